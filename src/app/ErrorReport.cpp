@@ -1,0 +1,22 @@
+#include "app/ErrorReport.h"
+
+#include <QMessageBox>
+
+namespace kanalino {
+
+QString FormReportText(const QString& description, const QString& procedure) {
+    return description + QStringLiteral("\r\nin kanalino.frmMain.") + procedure +
+           QStringLiteral(" at line 0");
+}
+
+QString MainReportText(const QString& description, int line) {
+    return description + QStringLiteral("\r\nin Project1.Module1.Main at line ") +
+           QString::number(line);
+}
+
+void MessageBoxReporter::Report(const QString& caption, const QString& text) {
+    QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok);
+    box.exec();
+}
+
+} // namespace kanalino

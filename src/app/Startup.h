@@ -1,0 +1,8 @@
+#pragma once
+
+namespace kanalino {
+
+// Start-up: single instance, then the main window and its event loop. Returns the exit code.
+int Main(int argc, char** argv);
+
+} // namespace kanalino

@@ -1,0 +1,17 @@
+#pragma once
+
+namespace kanalino {
+
+// The state of the whole keyboard, whichever program has the focus. Keys are named by
+// Windows virtual-key codes (0x41 'A', 0x1B Escape, 0x91 Scroll Lock, ...), the codes the
+// settings file stores.
+class KeyState {
+public:
+    virtual ~KeyState() = default;
+    // Reads the state of every key at once; IsDown answers from that snapshot.
+    virtual void Refresh() = 0;
+    // True when the key was down at the last Refresh. Unknown codes count as up.
+    virtual bool IsDown(int virtualKey) const = 0;
+};
+
+} // namespace kanalino
