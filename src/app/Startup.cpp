@@ -1,12 +1,62 @@
 #include "app/Startup.h"
 
+#include "app/ErrorReport.h"
+#include "app/RemoteWindow.h"
+#include "app/SingleInstance.h"
+#include "app/TerminationSignals.h"
+#include "platform/Platform.h"
+
 #include <QApplication>
+#include <QSessionManager>
 
 namespace kanalino {
 
+namespace {
+
+// The error box of the start-up procedure. Its caption is the application title of that
+// moment, which the second copy has already renamed.
+void ReportMainFailure(const QString& description, int line) {
+    MessageBoxReporter().Report(QStringLiteral("%&irgendwas"), MainReportText(description, line));
+}
+
+} // namespace
+
 int Main(int argc, char** argv) {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(kApplicationTitle);
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    SingleInstance instance;
+    if (instance.Claim() == SingleInstance::Role::Secondary) {
+        QString error;
+        if (!instance.NotifyPrimary(&error))
+            ReportMainFailure(error, 110);
+        return 0;
+    }
+
+    PlatformServices services;
+    services.keyState = CreateKeyState();
+    services.windowSystem = CreateWindowSystem();
+    services.programStarter = CreateProgramStarter();
+    services.errorReporter = std::make_unique<MessageBoxReporter>();
+
+    WindowOptions options;
+    options.programFolder = QCoreApplication::applicationDirPath();
+    RemoteWindow window(std::move(options), std::move(services));
+    window.FormLoad();
+    window.move(181, 134);
+    window.show();
+    window.StartTimers();
+
+    QObject::connect(&instance, &SingleInstance::ActivationRequested, &window,
+                     &RemoteWindow::BringForward);
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::TerminationRequested, &window,
+                     &QWidget::close);
+    // The end of the desktop session closes the window like the window manager does.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
+                     [&window](QSessionManager&) { window.close(); });
+    return QApplication::exec();
 }
 
 } // namespace kanalino

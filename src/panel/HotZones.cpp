@@ -53,7 +53,9 @@ const std::array<HotZone, 34> kZones{{
 
 } // namespace
 
-std::span<const HotZone> HotZones() { return kZones; }
+std::span<const HotZone> HotZones() {
+    return kZones;
+}
 
 const HotZone* HotZoneAt(QPoint p) {
     for (const HotZone& zone : kZones) {

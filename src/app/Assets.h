@@ -1,0 +1,9 @@
+#pragma once
+
+namespace kanalino {
+
+// Registers the embedded picture and icon. They live in a static library, whose resource
+// initialiser the linker would otherwise drop.
+void InitAssets();
+
+} // namespace kanalino

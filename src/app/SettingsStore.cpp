@@ -1,0 +1,100 @@
+#include "app/SettingsStore.h"
+
+#include "app/ErrorReport.h"
+#include "app/IniFile.h"
+
+#include <QCoreApplication>
+
+#include <limits>
+
+namespace kanalino {
+
+namespace {
+
+std::optional<qint64> ToInteger(const std::optional<QString>& stored, qint64 lowest,
+                                qint64 highest) {
+    if (!stored)
+        return 0;
+    const QString text = stored->trimmed();
+    qsizetype pos = 0;
+    bool negative = false;
+    if (pos < text.size() && (text[pos] == u'-' || text[pos] == u'+')) {
+        negative = text[pos] == u'-';
+        ++pos;
+    }
+    if (pos == text.size())
+        return std::nullopt;
+    qint64 magnitude = 0;
+    for (; pos < text.size(); ++pos) {
+        const char16_t c = text[pos].unicode();
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        magnitude = magnitude * 10 + (c - u'0');
+        // Leading zeros aside, a value this large is out of range for every field.
+        if (magnitude > highest + 1)
+            return std::nullopt;
+    }
+    const qint64 value = negative ? -magnitude : magnitude;
+    if (value < lowest || value > highest)
+        return std::nullopt;
+    return value;
+}
+
+template <typename T> std::optional<T> ToField(const std::optional<QString>& stored) {
+    const auto value =
+        ToInteger(stored, std::numeric_limits<T>::min(), std::numeric_limits<T>::max());
+    if (!value)
+        return std::nullopt;
+    return static_cast<T>(*value);
+}
+
+QString Text(const QString& iniPath, const QString& key) {
+    return ini::ReadSetting(iniPath, key).value_or(QString());
+}
+
+} // namespace
+
+std::optional<qint32> ToInt32(const std::optional<QString>& stored) {
+    return ToField<qint32>(stored);
+}
+
+std::optional<qint16> ToInt16(const std::optional<QString>& stored) {
+    return ToField<qint16>(stored);
+}
+
+QString SettingsFilePath() {
+    return QCoreApplication::applicationDirPath() + u'/' + kApplicationTitle +
+           QStringLiteral(".ini");
+}
+
+Settings LoadSettings(const QString& iniPath) {
+    Settings s;
+    s.DBOXip = Text(iniPath, QStringLiteral("DBOXip"));
+    s.ProgramFilesPath = Text(iniPath, QStringLiteral("ProgramFilesPath"));
+    s.DVDdecrypterPath = Text(iniPath, QStringLiteral("DVDdecrypterPath"));
+    s.CloneDVDPath = Text(iniPath, QStringLiteral("CloneDVDPath"));
+    s.PowerDVDPath = Text(iniPath, QStringLiteral("PowerDVDPath"));
+    // A failed conversion leaves the field at 0, which the defaults below then replace.
+    s.CodeKey = ToInt32(ini::ReadSetting(iniPath, QStringLiteral("CodeKey"))).value_or(0);
+    s.TimeouT = ToInt16(ini::ReadSetting(iniPath, QStringLiteral("TimeouT"))).value_or(0);
+    s.DBOXpassword = Text(iniPath, QStringLiteral("DBOXpassword"));
+    if (s.TimeouT == 0)
+        s.TimeouT = 300;
+    if (s.CodeKey == 0)
+        s.CodeKey = 27;
+    return s;
+}
+
+void SaveSettings(const QString& iniPath, const Settings& s) {
+    ini::WriteSettings(iniPath, {
+                                    {QStringLiteral("TimeouT"), QString::number(s.TimeouT)},
+                                    {QStringLiteral("DBOXip"), s.DBOXip},
+                                    {QStringLiteral("ProgramFilesPath"), s.ProgramFilesPath},
+                                    {QStringLiteral("DVDdecrypterPath"), s.DVDdecrypterPath},
+                                    {QStringLiteral("CloneDVDPath"), s.CloneDVDPath},
+                                    {QStringLiteral("PowerDVDPath"), s.PowerDVDPath},
+                                    {QStringLiteral("CodeKey"), QString::number(s.CodeKey)},
+                                });
+}
+
+} // namespace kanalino

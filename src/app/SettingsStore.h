@@ -1,0 +1,32 @@
+#pragma once
+
+#include "app/Settings.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <optional>
+
+namespace kanalino {
+
+// The settings file beside the program: its folder, "/", the application title and ".ini".
+QString SettingsFilePath();
+
+// Reads every key once, in the order DBOXip, ProgramFilesPath, DVDdecrypterPath,
+// CloneDVDPath, PowerDVDPath, CodeKey, TimeouT, DBOXpassword, then applies the defaults:
+// a TimeouT of 0 becomes 300, a CodeKey of 0 becomes 27. Never fails: a missing or unreadable
+// file gives empty texts and the defaults.
+Settings LoadSettings(const QString& iniPath);
+
+// Writes TimeouT, DBOXip, ProgramFilesPath, DVDdecrypterPath, CloneDVDPath, PowerDVDPath and
+// CodeKey, in that order, in one atomic save. DBOXpassword is never written. A failing write
+// goes unnoticed.
+void SaveSettings(const QString& iniPath, const Settings& settings);
+
+// A stored number: blanks, an optional sign and decimal digits, within the range of the
+// integer; no value gives 0. Anything else (a fraction, an exponent, a hexadecimal form,
+// digits other than 0-9) fails.
+std::optional<qint32> ToInt32(const std::optional<QString>& stored);
+std::optional<qint16> ToInt16(const std::optional<QString>& stored);
+
+} // namespace kanalino

@@ -1,0 +1,136 @@
+#include "app/SingleInstance.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <unistd.h>
+
+namespace kanalino {
+
+namespace {
+
+const QByteArray kActivate = "activate\n";
+const QByteArray kDone = "ok\n";
+
+QString RuntimeFolder() {
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (!runtime.isEmpty() && QDir().mkpath(runtime))
+        return runtime;
+    return QDir::tempPath();
+}
+
+} // namespace
+
+SingleInstance::SingleInstance(const QString& key, QObject* parent) : QObject(parent) {
+    const QString base =
+        RuntimeFolder() + u'/' + key + u'-' + QString::number(static_cast<qulonglong>(getuid()));
+    lockPath_ = base + QStringLiteral(".lock");
+    serverPath_ = base + QStringLiteral(".socket");
+}
+
+SingleInstance::~SingleInstance() {
+    if (server_)
+        server_->close();
+    // The lock goes last, so that no new primary's socket is removed by our close.
+    lock_.reset();
+}
+
+SingleInstance::Role SingleInstance::Claim() {
+    if (claimed_)
+        return role_;
+    claimed_ = true;
+    lock_ = std::make_unique<QLockFile>(lockPath_);
+    // Only a lock whose process is gone counts as stale, however long the primary has run.
+    lock_->setStaleLockTime(0);
+    if (lock_->tryLock(0)) {
+        role_ = Role::Primary;
+        Listen();
+        return role_;
+    }
+    if (lock_->error() == QLockFile::LockFailedError) {
+        lock_.reset();
+        role_ = Role::Secondary;
+        return role_;
+    }
+    lock_.reset();
+    role_ = Role::Primary;
+    listenError_ = QStringLiteral("cannot create the lock file %1").arg(lockPath_);
+    return role_;
+}
+
+void SingleInstance::Listen() {
+    server_ = new QLocalServer(this);
+    server_->setSocketOptions(QLocalServer::UserAccessOption);
+    // Holding the lock, any socket file here is a crashed copy's leftover.
+    QLocalServer::removeServer(serverPath_);
+    if (!server_->listen(serverPath_)) {
+        listenError_ = server_->errorString();
+        return;
+    }
+    connect(server_, &QLocalServer::newConnection, this, &SingleInstance::OnNewConnection);
+}
+
+void SingleInstance::OnNewConnection() {
+    while (QLocalSocket* socket = server_->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+            if (!socket->canReadLine()) {
+                // Nothing but the one short request is expected.
+                if (socket->bytesAvailable() > 64)
+                    socket->abort();
+                return;
+            }
+            const QByteArray request = socket->readLine();
+            if (request != kActivate) {
+                socket->abort();
+                return;
+            }
+            socket->write(kDone);
+            socket->disconnectFromServer();
+            emit ActivationRequested();
+        });
+    }
+}
+
+bool SingleInstance::NotifyPrimary(QString* error, int timeoutMs) {
+    if (claimed_ && role_ == Role::Primary) {
+        if (error)
+            *error = QStringLiteral("This copy is the running one.");
+        return false;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    auto remaining = [&] { return std::max<qint64>(0, timeoutMs - clock.elapsed()); };
+    QString lastError = QStringLiteral("no answer");
+    // The primary may hold the lock but not listen yet: try again until the time is up.
+    do {
+        QLocalSocket socket;
+        socket.connectToServer(serverPath_);
+        if (socket.waitForConnected(static_cast<int>(remaining()))) {
+            socket.write(kActivate);
+            socket.waitForBytesWritten(static_cast<int>(remaining()));
+            QByteArray answer;
+            while (!answer.endsWith('\n') && remaining() > 0 &&
+                   (socket.bytesAvailable() > 0 ||
+                    socket.waitForReadyRead(static_cast<int>(remaining()))))
+                answer += socket.readAll();
+            if (answer == kDone)
+                return true;
+            lastError = socket.errorString();
+            break;
+        }
+        lastError = socket.errorString();
+        QThread::msleep(50);
+    } while (remaining() > 0);
+    if (error)
+        *error = QStringLiteral("The running copy of the program cannot be reached (%1).")
+                     .arg(lastError);
+    return false;
+}
+
+} // namespace kanalino

@@ -1,0 +1,283 @@
+#include "box/KeySender.h"
+#include "panel/KeyboardMode.h"
+#include "platform/fake/FakeKeyState.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+using namespace kanalino;
+
+namespace {
+
+constexpr int kEsc = 0x1B, kScroll = 0x91, kHome = 0x24, kEnd = 0x23;
+
+// Keyboard mode over a fake keyboard, a real key sender and a recording panel. Time is
+// simulated: each Poll advances 75 ms and ends the guard time when it has run out.
+class KeyboardModeTest : public ::testing::Test {
+protected:
+    KeyboardModeTest() {
+        sender.SetTimeouT(300);
+        PanelOperations ops;
+        ops.SendKeyCommand = [this](const QString& key) {
+            const auto before = lines.size();
+            sender.SendKeyCommand(key);
+            if (lines.size() != before)
+                guardStart = now;
+        };
+        auto record = [this](const char* name) { return [this, name] { calls.push_back(name); }; };
+        ops.StartRecordMacro = record("record");
+        ops.StartScartMacro = record("scart");
+        ops.CloneDvd = record("clonedvd");
+        ops.DvdDecrypter = record("dvddecrypter");
+        ops.PowerDvd = record("powerdvd");
+        ops.Tmpgenc = record("tmpgenc");
+        ops.MpgBrowser = record("mpgbrowser");
+        buttons = std::make_unique<KeyButtons>(ops);
+
+        KeyboardMode::Hooks hooks;
+        hooks.LetEventsRun = [this] {
+            ++eventRuns;
+            if (duringEvents)
+                duringEvents();
+        };
+        hooks.RestartConnection = [this] { calls.push_back("restart"); };
+        hooks.MarkKeyboardMode = [this] {
+            sender.MarkKeyboardMode();
+            guardStart = now;
+        };
+        hooks.LastKeySent = [this] { return sender.LastKeySent(); };
+        hooks.Announce = [this](const QString& text) { announcements.push_back(text); };
+        mode = std::make_unique<KeyboardMode>(&keys, flags, *buttons, std::move(hooks));
+    }
+
+    void Poll(int times = 1) {
+        for (int i = 0; i < times; ++i) {
+            if (sender.T_Prell().isActive() && now - guardStart >= 300)
+                sender.T_Prell_Timer();
+            mode->Timer2_Timer();
+            now += 75;
+        }
+    }
+    // A short press: down for exactly one poll.
+    void Tap(int vk) {
+        keys.Press(vk);
+        Poll();
+        keys.Release(vk);
+        Poll();
+    }
+    std::vector<std::string> Sent() const {
+        std::vector<std::string> keysSent;
+        for (const QByteArray& line : lines)
+            keysSent.push_back(line.split(' ').value(1).toStdString());
+        return keysSent;
+    }
+    void Latch() {
+        Tap(kScroll);
+        Poll(5); // past the guard time
+    }
+
+    FakeKeyState keys;
+    KeyboardModeFlags flags;
+    std::vector<QByteArray> lines;
+    KeySender sender{[this](const QByteArray& line) {
+                         lines.push_back(line);
+                         return true;
+                     },
+                     flags};
+    std::unique_ptr<KeyButtons> buttons;
+    std::unique_ptr<KeyboardMode> mode;
+    std::vector<std::string> calls;
+    std::vector<QString> announcements;
+    std::function<void()> duringEvents;
+    int eventRuns = 0;
+    long now = 0;
+    long guardStart = 0;
+};
+
+TEST_F(KeyboardModeTest, OffOnlyCodeKeyAndScrollLockAct) {
+    for (int vk : {int('O'), int('C'), int('A'), int('Q'), kHome, 0x35})
+        Tap(vk);
+    EXPECT_TRUE(lines.empty());
+    EXPECT_TRUE(calls.empty());
+    EXPECT_FALSE(flags.KeyboardModeActive);
+}
+
+TEST_F(KeyboardModeTest, CodeKeyArmsForOneKeyCommand) {
+    Tap(kEsc);
+    EXPECT_TRUE(flags.KeyboardModeActive);
+    Tap('O');
+    Poll(5);
+    Tap('O');
+    EXPECT_EQ(Sent(), std::vector<std::string>{"KEY_OK"});
+    EXPECT_EQ(lines.front(), QByteArray("rcsim KEY_OK 0  300\r\n"));
+    EXPECT_FALSE(flags.KeyboardModeActive);
+}
+
+TEST_F(KeyboardModeTest, ToolMacroAndRestartKeysLeaveItArmed) {
+    Tap(kEsc);
+    for (int vk : {'C', 'D', 'P', 'T', 'U', 'A', 'S', 'Q'})
+        Tap(vk);
+    EXPECT_EQ(calls, (std::vector<std::string>{"clonedvd", "dvddecrypter", "powerdvd", "tmpgenc",
+                                               "mpgbrowser", "record", "scart", "restart"}));
+    EXPECT_TRUE(flags.KeyboardModeActive);
+    Tap('O');
+    EXPECT_EQ(Sent(), std::vector<std::string>{"KEY_OK"});
+}
+
+TEST_F(KeyboardModeTest, ArmedStateHasNoTimeLimit) {
+    Tap(kEsc);
+    Poll(3600 * 1000 / 75); // an hour with no key down
+    Tap('5');
+    EXPECT_EQ(Sent(), std::vector<std::string>{"KEY_5"});
+}
+
+TEST_F(KeyboardModeTest, CodeKeyComesFromTheSettings) {
+    mode->SetCodeKey(0x70); // F1
+    Tap(kEsc);
+    EXPECT_FALSE(flags.KeyboardModeActive);
+    Tap(0x70);
+    EXPECT_TRUE(flags.KeyboardModeActive);
+}
+
+TEST_F(KeyboardModeTest, LatchedHeldKeyRepeatsOncePerGuardTime) {
+    Latch();
+    EXPECT_EQ(announcements, std::vector<QString>{"Keyboard Mode = DBOX"});
+    keys.Press('O');
+    Poll(14); // 1050 ms: sent at 0, 300, 600 and 900 ms
+    keys.Release('O');
+    EXPECT_EQ(Sent(), std::vector<std::string>(4, "KEY_OK"));
+    EXPECT_TRUE(flags.KeyboardModeActive);
+}
+
+TEST_F(KeyboardModeTest, LatchedTwoHeldKeysAlternateOnEveryPoll) {
+    Latch();
+    keys.Press('1');
+    keys.Press('2');
+    Poll(3);
+    EXPECT_EQ(Sent(),
+              (std::vector<std::string>{"KEY_1", "KEY_2", "KEY_1", "KEY_2", "KEY_1", "KEY_2"}));
+}
+
+TEST_F(KeyboardModeTest, LatchedToolKeyActsOnEveryPoll) {
+    Latch();
+    keys.Press('P');
+    Poll(4);
+    EXPECT_EQ(calls, std::vector<std::string>(4, "powerdvd"));
+}
+
+TEST_F(KeyboardModeTest, ScrollLockSwitchesOncePerPressAndAgainAfterTheGuard) {
+    keys.Press(kScroll);
+    Poll(10); // held: the marker keeps the guard running, no second switch
+    keys.Release(kScroll);
+    EXPECT_TRUE(flags.KeyboardModeLatched);
+    EXPECT_EQ(sender.LastKeySent(), "Keyboardmode");
+    Tap(kScroll); // within the guard time after the release: no switch
+    EXPECT_TRUE(flags.KeyboardModeLatched);
+    Poll(5);
+    Tap(kScroll);
+    EXPECT_FALSE(flags.KeyboardModeLatched);
+    EXPECT_FALSE(flags.KeyboardModeActive);
+    EXPECT_EQ(announcements,
+              (std::vector<QString>{"Keyboard Mode = DBOX", "Keyboard Mode = normal"}));
+}
+
+TEST_F(KeyboardModeTest, ScrollLockSwitchesAtOnceAfterAKeyCommand) {
+    Tap(kScroll);
+    Tap('O'); // a key command replaces the marker
+    Tap(kScroll);
+    EXPECT_FALSE(flags.KeyboardModeLatched);
+}
+
+TEST_F(KeyboardModeTest, UnlatchingClearsAnArmedFlagToo) {
+    Latch();
+    Tap(kEsc);
+    Tap(kScroll);
+    EXPECT_FALSE(flags.KeyboardModeActive);
+    EXPECT_FALSE(flags.KeyboardModeLatched);
+}
+
+TEST_F(KeyboardModeTest, TypedWordSendsOnlyMappedLetters) {
+    Latch();
+    for (int vk : {'H', 'E', 'L', 'L', 'O'}) {
+        Tap(vk);
+        Poll(5);
+    }
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"KEY_HOME", "KEY_OK"}));
+}
+
+TEST_F(KeyboardModeTest, EveryKeyCommandEntry) {
+    const std::vector<std::pair<int, std::string>> table{
+        {0x26, "KEY_UP"},        {0x28, "KEY_DOWN"},       {0x27, "KEY_RIGHT"}, {0x25, "KEY_LEFT"},
+        {kHome, "KEY_VOLUMEUP"}, {kEnd, "KEY_VOLUMEDOWN"}, {'0', "KEY_0"},      {'1', "KEY_1"},
+        {'9', "KEY_9"},          {'B', "KEY_BLUE"},        {'G', "KEY_GREEN"},  {'H', "KEY_HOME"},
+        {'M', "KEY_MUTE"},       {'O', "KEY_OK"},          {'R', "KEY_RED"},    {'V', "KEY_SETUP"},
+        {'W', "KEY_POWER"},      {'X', "KEY_HELP"},        {'Y', "KEY_YELLOW"}};
+    Latch();
+    for (const auto& [vk, key] : table) {
+        lines.clear();
+        Tap(vk);
+        EXPECT_EQ(Sent(), std::vector<std::string>{key}) << "virtual key " << vk;
+    }
+}
+
+// What the events run inside a tick do to the flag decides whether the entry acts.
+struct OrderCase {
+    int vk;
+    bool activeBefore;
+    bool expectAct;
+    int expectEventRuns;
+};
+
+class EntryOrder : public KeyboardModeTest, public ::testing::WithParamInterface<OrderCase> {};
+
+TEST_P(EntryOrder, FlagIsTestedWhereTheEntrySaysSo) {
+    const OrderCase c = GetParam();
+    flags.KeyboardModeActive = c.activeBefore;
+    flags.KeyboardModeLatched = true; // keep key commands from clearing the flag themselves
+    duringEvents = [this, c] { flags.KeyboardModeActive = !c.activeBefore; };
+    keys.Press(c.vk);
+    mode->Timer2_Timer();
+    const bool acted = !lines.empty() || !calls.empty();
+    EXPECT_EQ(acted, c.expectAct);
+    EXPECT_EQ(eventRuns, c.expectEventRuns);
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, EntryOrder,
+                         ::testing::Values(
+                             // most entries: events, test, act
+                             OrderCase{'D', false, true, 1}, OrderCase{'D', true, false, 1},
+                             OrderCase{'O', false, true, 1},
+                             // C and P: test, events, act
+                             OrderCase{'C', false, false, 0}, OrderCase{'C', true, true, 1},
+                             OrderCase{'P', false, false, 0}, OrderCase{'P', true, true, 1},
+                             // T, V and Q: test, act, events (events run either way)
+                             OrderCase{'T', false, false, 1}, OrderCase{'T', true, true, 1},
+                             OrderCase{'V', false, false, 1}, OrderCase{'V', true, true, 1},
+                             OrderCase{'Q', false, false, 1}, OrderCase{'Q', true, true, 1},
+                             // X: events, test, act, events
+                             OrderCase{'X', false, true, 2}, OrderCase{'X', true, false, 2}));
+
+TEST(KeyboardModeWithoutKeyboard, StaysOffWithoutAnyError) {
+    KeyboardModeFlags flags;
+    KeyButtons buttons{PanelOperations{}};
+    KeyboardMode mode(nullptr, flags, buttons, {});
+    mode.Start();
+    EXPECT_FALSE(mode.Timer2().isActive());
+    mode.Timer2_Timer();
+    EXPECT_FALSE(flags.KeyboardModeActive);
+}
+
+TEST(KeyboardModePolling, ReadsTheKeyboardOncePerPoll) {
+    FakeKeyState keys;
+    KeyboardModeFlags flags;
+    KeyButtons buttons{PanelOperations{}};
+    KeyboardMode mode(&keys, flags, buttons, {});
+    mode.Start();
+    EXPECT_EQ(mode.Timer2().interval(), 75);
+    for (int i = 0; i < 10; ++i)
+        mode.Timer2_Timer();
+    EXPECT_EQ(keys.refreshes(), 10);
+}
+
+} // namespace

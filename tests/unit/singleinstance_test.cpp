@@ -1,0 +1,230 @@
+#include "app/SingleInstance.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QLockFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <unistd.h>
+#include <vector>
+
+using namespace kanalino;
+
+namespace {
+
+// The tests start copies of this very executable, which run only the disabled child test
+// below and report on stdout in lines beginning with "@@".
+const char* const kChildKey = "KANALINO_SINGLEINSTANCE_CHILD_KEY";
+
+bool SpinUntil(const std::function<bool()>& done, int timeoutMs = 15000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+void Report(const QByteArray& line) {
+    std::printf("@@%s\n", line.constData());
+    std::fflush(stdout);
+}
+
+TEST(SingleInstanceChild, DISABLED_Run) {
+    const QString key = qEnvironmentVariable(kChildKey);
+    if (key.isEmpty())
+        GTEST_SKIP() << "only run as a child of the other tests";
+    SingleInstance instance(key);
+    if (instance.Claim() == SingleInstance::Role::Secondary) {
+        Report("role secondary");
+        QString error;
+        Report(instance.NotifyPrimary(&error, 10000) ? "notify ok"
+                                                     : "notify failed " + error.toUtf8());
+        return;
+    }
+    Report("role primary");
+    int activations = 0;
+    QObject::connect(&instance, &SingleInstance::ActivationRequested,
+                     [&] { Report("activated " + QByteArray::number(++activations)); });
+    // Runs until the test ends it.
+    QEventLoop().exec();
+}
+
+class Child {
+public:
+    explicit Child(const QString& key) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kChildKey), key);
+        process_.setProcessEnvironment(env);
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QObject::connect(&process_, &QProcess::readyReadStandardOutput,
+                         [this] { output_ += process_.readAllStandardOutput(); });
+        process_.start(QCoreApplication::applicationFilePath(),
+                       {QStringLiteral("--gtest_also_run_disabled_tests"),
+                        QStringLiteral("--gtest_filter=SingleInstanceChild.DISABLED_Run")});
+    }
+
+    ~Child() {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.kill();
+            process_.waitForFinished(5000);
+        }
+    }
+
+    QList<QByteArray> Reports() const {
+        QList<QByteArray> reports;
+        for (const QByteArray& line : output_.split('\n')) {
+            if (line.startsWith("@@"))
+                reports.append(line.mid(2));
+        }
+        return reports;
+    }
+
+    bool Reported(const QByteArray& report) const { return Reports().contains(report); }
+
+    // The role line, waiting for it while events run.
+    QByteArray Role() {
+        SpinUntil([this] { return Reported("role primary") || Reported("role secondary"); });
+        return Reported("role primary") ? "primary" : Reported("role secondary") ? "secondary" : "";
+    }
+
+    bool Finished() const { return process_.state() == QProcess::NotRunning; }
+
+    void KillHard() {
+        process_.kill(); // SIGKILL: no clean-up at all
+        process_.waitForFinished(5000);
+    }
+
+private:
+    QProcess process_;
+    QByteArray output_;
+};
+
+class SingleInstanceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // A private runtime folder, so that nothing here meets a real running copy.
+        savedRuntime_ = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", runtime_.path().toLocal8Bit());
+        key_ = QStringLiteral("KanalinoTest-") +
+               QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    }
+    void TearDown() override { qputenv("XDG_RUNTIME_DIR", savedRuntime_); }
+
+    QTemporaryDir runtime_;
+    QByteArray savedRuntime_;
+    QString key_;
+};
+
+TEST_F(SingleInstanceTest, NamesIncludeTheUserAndLieInTheRuntimeFolder) {
+    SingleInstance instance(key_);
+    const QString user = QString::number(static_cast<qulonglong>(getuid()));
+    EXPECT_TRUE(instance.LockFilePath().startsWith(runtime_.path() + u'/'));
+    EXPECT_TRUE(instance.LockFilePath().contains(key_ + u'-' + user));
+    EXPECT_TRUE(instance.ServerPath().startsWith(runtime_.path() + u'/'));
+    EXPECT_NE(instance.LockFilePath(), instance.ServerPath());
+}
+
+TEST_F(SingleInstanceTest, SecondStartReachesThePrimary) {
+    SingleInstance primary(key_);
+    ASSERT_EQ(primary.Claim(), SingleInstance::Role::Primary);
+    EXPECT_EQ(primary.Claim(), SingleInstance::Role::Primary) << "the role is decided once";
+    EXPECT_TRUE(primary.ListenError().isEmpty()) << primary.ListenError().toStdString();
+    int activations = 0;
+    QObject::connect(&primary, &SingleInstance::ActivationRequested, [&] { ++activations; });
+
+    Child second(key_);
+    EXPECT_EQ(second.Role(), "secondary");
+    ASSERT_TRUE(SpinUntil([&] { return second.Finished(); }));
+    EXPECT_TRUE(second.Reported("notify ok")) << second.Reports().join(' ').toStdString();
+    EXPECT_TRUE(SpinUntil([&] { return activations == 1; }));
+
+    SingleInstance inProcess(key_);
+    EXPECT_EQ(inProcess.Claim(), SingleInstance::Role::Secondary);
+}
+
+TEST_F(SingleInstanceTest, SimultaneousStartsLeaveExactlyOnePrimary) {
+    std::vector<std::unique_ptr<Child>> children;
+    for (int i = 0; i < 5; ++i)
+        children.push_back(std::make_unique<Child>(key_));
+    Child* primary = nullptr;
+    int secondaries = 0;
+    for (auto& child : children) {
+        const QByteArray role = child->Role();
+        if (role == "primary") {
+            EXPECT_EQ(primary, nullptr) << "a second primary";
+            primary = child.get();
+        } else {
+            EXPECT_EQ(role, "secondary");
+            ++secondaries;
+        }
+    }
+    ASSERT_NE(primary, nullptr);
+    EXPECT_EQ(secondaries, 4);
+    for (auto& child : children) {
+        if (child.get() == primary)
+            continue;
+        ASSERT_TRUE(SpinUntil([&] { return child->Finished(); }));
+        EXPECT_TRUE(child->Reported("notify ok")) << child->Reports().join(' ').toStdString();
+    }
+    EXPECT_TRUE(SpinUntil([&] { return primary->Reported("activated 4"); }));
+    EXPECT_FALSE(primary->Finished());
+}
+
+TEST_F(SingleInstanceTest, CrashedPrimaryDoesNotBlockANewStart) {
+    const SingleInstance names(key_);
+    auto crashed = std::make_unique<Child>(key_);
+    ASSERT_EQ(crashed->Role(), "primary");
+    crashed->KillHard();
+    // The leftovers are still there.
+    ASSERT_TRUE(QFile::exists(names.LockFilePath()));
+    ASSERT_TRUE(QFile::exists(names.ServerPath()));
+
+    Child next(key_);
+    EXPECT_EQ(next.Role(), "primary");
+    Child third(key_);
+    EXPECT_EQ(third.Role(), "secondary");
+    ASSERT_TRUE(SpinUntil([&] { return third.Finished(); }));
+    EXPECT_TRUE(third.Reported("notify ok")) << third.Reports().join(' ').toStdString();
+    EXPECT_TRUE(SpinUntil([&] { return next.Reported("activated 1"); }));
+}
+
+TEST_F(SingleInstanceTest, ClosedPrimaryLeavesNothingBehind) {
+    QString lock;
+    QString socket;
+    {
+        SingleInstance first(key_);
+        ASSERT_EQ(first.Claim(), SingleInstance::Role::Primary);
+        lock = first.LockFilePath();
+        socket = first.ServerPath();
+        EXPECT_TRUE(QFile::exists(lock));
+        EXPECT_TRUE(QFile::exists(socket));
+    }
+    EXPECT_FALSE(QFile::exists(lock));
+    EXPECT_FALSE(QFile::exists(socket));
+    SingleInstance next(key_);
+    EXPECT_EQ(next.Claim(), SingleInstance::Role::Primary);
+}
+
+TEST_F(SingleInstanceTest, UnreachablePrimaryIsReportedAsAFailure) {
+    SingleInstance secondary(key_);
+    // A live lock with nobody listening: a primary that hangs before it listens.
+    QLockFile held(secondary.LockFilePath());
+    ASSERT_TRUE(held.tryLock(0));
+    ASSERT_EQ(secondary.Claim(), SingleInstance::Role::Secondary);
+    QString error;
+    EXPECT_FALSE(secondary.NotifyPrimary(&error, 300));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+} // namespace
