@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/KeyState.h"
+#include "platform/ProgramStarter.h"
+#include "platform/WindowSystem.h"
+
+#include <memory>
+
+namespace kanalino {
+
+// The real platform services. Without an X11 display (another Qt platform, e.g. a Wayland
+// session) the window system and key state are inert stand-ins: no windows, every key up.
+// Never returns nullptr.
+std::unique_ptr<WindowSystem> CreateWindowSystem();
+std::unique_ptr<ProgramStarter> CreateProgramStarter();
+std::unique_ptr<KeyState> CreateKeyState();
+
+} // namespace kanalino

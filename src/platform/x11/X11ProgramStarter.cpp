@@ -1,0 +1,101 @@
+#include "platform/x11/X11ProgramStarter.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace kanalino {
+
+namespace {
+
+void Describe(QString* errorDescription, const QString& text) {
+    if (errorDescription != nullptr) {
+        *errorDescription = text;
+    }
+}
+
+QString FindOnPath(const QString& name) {
+    return QStandardPaths::findExecutable(name);
+}
+
+bool LaunchDetached(const ProgramLaunch& launch) {
+    return QProcess::startDetached(launch.program, launch.arguments);
+}
+
+} // namespace
+
+bool IsWindowsPath(const QString& command) {
+    const bool driveLetter = command.size() >= 2 && command.at(0).isLetter() &&
+                             command.at(0).unicode() < 0x80 && command.at(1) == u':';
+    return driveLetter || command.contains(u'\\');
+}
+
+bool PlanProgramLaunch(const QString& command, StartWindow state,
+                       const ExecutableLookup& findExecutable, ProgramLaunch* launch,
+                       QString* errorDescription) {
+    if (command.isEmpty()) {
+        Describe(errorDescription, QStringLiteral("No program given"));
+        return false;
+    }
+    if (IsWindowsPath(command)) {
+        // A path ending in a separator names a folder ("\" alone when no paths are set).
+        if (command.endsWith(u'\\') || command.endsWith(u':')) {
+            Describe(errorDescription,
+                     QStringLiteral("No program file in the path %1").arg(command));
+            return false;
+        }
+        const QString wine = findExecutable(QStringLiteral("wine"));
+        if (wine.isEmpty()) {
+            Describe(errorDescription,
+                     QStringLiteral("Wine is not installed; cannot start %1").arg(command));
+            return false;
+        }
+        launch->program = wine;
+        launch->arguments =
+            state == StartWindow::Maximised
+                ? QStringList{QStringLiteral("start"), QStringLiteral("/max"), command}
+                : QStringList{QStringLiteral("start"), command};
+        return true;
+    }
+    QString program = command;
+    if (!command.contains(u'/')) {
+        program = findExecutable(command);
+        if (program.isEmpty()) {
+            Describe(errorDescription, QStringLiteral("File not found: %1").arg(command));
+            return false;
+        }
+    }
+    const QFileInfo file(program);
+    if (!file.exists()) {
+        Describe(errorDescription, QStringLiteral("File not found: %1").arg(command));
+        return false;
+    }
+    if (!file.isFile() || !file.isExecutable()) {
+        Describe(errorDescription, QStringLiteral("Not an executable program: %1").arg(command));
+        return false;
+    }
+    launch->program = program;
+    launch->arguments.clear();
+    return true;
+}
+
+X11ProgramStarter::X11ProgramStarter() : X11ProgramStarter(FindOnPath, LaunchDetached) {}
+
+X11ProgramStarter::X11ProgramStarter(ExecutableLookup findExecutable, Launcher launcher)
+    : findExecutable_(std::move(findExecutable)), launcher_(std::move(launcher)) {}
+
+bool X11ProgramStarter::Start(const QString& command, StartWindow state,
+                              QString* errorDescription) {
+    ProgramLaunch launch;
+    if (!PlanProgramLaunch(command, state, findExecutable_, &launch, errorDescription)) {
+        return false;
+    }
+    if (!launcher_(launch)) {
+        Describe(errorDescription,
+                 QStringLiteral("The program could not be started: %1").arg(command));
+        return false;
+    }
+    return true;
+}
+
+} // namespace kanalino

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/ProgramStarter.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace kanalino {
+
+// How a command is handed to the operating system.
+struct ProgramLaunch {
+    QString program;
+    QStringList arguments;
+};
+
+// Looks a program name up on PATH; empty when it is not there.
+using ExecutableLookup = std::function<QString(const QString& name)>;
+
+// True for a command written as a Windows path: a drive letter ("C:") at the start or a
+// backslash anywhere.
+bool IsWindowsPath(const QString& command);
+
+// Decides how a command is started: a Windows path through `wine start [/max]`, anything
+// else as the program itself with no arguments and no shell. False, with a description of
+// what is missing, when it cannot be started at all.
+bool PlanProgramLaunch(const QString& command, StartWindow state,
+                       const ExecutableLookup& findExecutable, ProgramLaunch* launch,
+                       QString* errorDescription);
+
+// Starts programs detached on Linux. A native program's window state is up to that program;
+// there is no general way to ask an X11 program to start maximised.
+class X11ProgramStarter final : public ProgramStarter {
+public:
+    using Launcher = std::function<bool(const ProgramLaunch& launch)>;
+
+    X11ProgramStarter();
+    X11ProgramStarter(ExecutableLookup findExecutable, Launcher launcher);
+
+    bool Start(const QString& command, StartWindow state, QString* errorDescription) override;
+
+private:
+    ExecutableLookup findExecutable_;
+    Launcher launcher_;
+};
+
+} // namespace kanalino

@@ -1,0 +1,115 @@
+#include "tools/ToolLauncher.h"
+
+#include "tools/WindowFinder.h"
+
+namespace kanalino {
+
+namespace {
+
+struct Tool {
+    const char* procedure;
+    // Null: no search, a new instance on every press.
+    const char* searchText;
+    QString (*command)(const Settings&);
+    StartWindow window;
+};
+
+// The separator is always inserted, whatever ProgramFilesPath ends with.
+QString UnderProgramFiles(const Settings& s, const QString& path) {
+    return s.ProgramFilesPath + u'\\' + path;
+}
+
+QString CloneDvdCommand(const Settings& s) {
+    return UnderProgramFiles(s, s.CloneDVDPath);
+}
+QString DvdDecrypterCommand(const Settings& s) {
+    return UnderProgramFiles(s, s.DVDdecrypterPath);
+}
+QString TmpgEncCommand(const Settings& s) {
+    return UnderProgramFiles(
+        s, QStringLiteral("Pegasys Inc\\TMPGEnc DVD Author\\TMPGEncDVDAuthor.exe"));
+}
+QString PowerDvdCommand(const Settings& s) {
+    return UnderProgramFiles(s, s.PowerDVDPath);
+}
+QString MpegBrowserCommand(const Settings&) {
+    return QStringLiteral("D:\\_Proggys\\mpegbrowser\\MpegBrowser.exe");
+}
+
+constexpr Tool kTools[] = {
+    {"BUT_clonedvd_Click", "CloneDVD", CloneDvdCommand, StartWindow::Maximised},
+    {"BUT_DVDdecrypter_Click", "DVD Decrypter", DvdDecrypterCommand, StartWindow::Normal},
+    {"BUT_tmpgnc_Click", "TMPGEnc DVD Author", TmpgEncCommand, StartWindow::Normal},
+    {"BUT_Powerdvd_Click", nullptr, PowerDvdCommand, StartWindow::Maximised},
+    {"BUT_MpgBrowser_Click", nullptr, MpegBrowserCommand, StartWindow::Normal},
+};
+
+} // namespace
+
+ToolLauncher::ToolLauncher(WindowSystem& windows, ProgramStarter& starter, ErrorReporter& reporter,
+                           const Settings& settings, OwnWindow ownWindow)
+    : windows_(windows), starter_(starter), reporter_(reporter), settings_(settings),
+      ownWindow_(std::move(ownWindow)) {}
+
+void ToolLauncher::BUT_clonedvd_Click() {
+    Run(0);
+}
+void ToolLauncher::BUT_DVDdecrypter_Click() {
+    Run(1);
+}
+void ToolLauncher::BUT_tmpgnc_Click() {
+    Run(2);
+}
+void ToolLauncher::BUT_Powerdvd_Click() {
+    Run(3);
+}
+void ToolLauncher::BUT_MpgBrowser_Click() {
+    Run(4);
+}
+
+void ToolLauncher::Command1_Click() {
+    windows_.MakeTopmost(windows_.FindByExactTitle(kCommand1WindowTitle));
+}
+
+QString ToolLauncher::CommandFor(const QString& procedure, const Settings& settings) {
+    for (const Tool& tool : kTools) {
+        if (procedure == QLatin1String(tool.procedure)) {
+            return tool.command(settings);
+        }
+    }
+    return {};
+}
+
+void ToolLauncher::Run(int index) {
+    const Tool& tool = kTools[index];
+    const QString procedure = QString::fromLatin1(tool.procedure);
+    if (tool.searchText != nullptr) {
+        const QString searchText = QString::fromLatin1(tool.searchText);
+        QString error;
+        const bool found =
+            FindWindowByTitlePrefix(windows_, searchText, ownWindow_ ? ownWindow_() : 0, &error);
+        if (!error.isEmpty()) {
+            // Then carry on as if nothing had been found: start the tool.
+            Report(procedure, error);
+        } else if (found) {
+            if (!ActivateWindowByTitle(windows_, searchText, &error)) {
+                Report(procedure, error);
+            }
+            return;
+        }
+    }
+    QString error;
+    if (!starter_.Start(tool.command(settings_), tool.window, &error)) {
+        Report(procedure, error);
+    }
+}
+
+void ToolLauncher::Report(const QString& procedure, const QString& description) {
+    // A report must say what went wrong even when the platform gave no words for it.
+    reporter_.Report(
+        kApplicationTitle,
+        FormReportText(description.isEmpty() ? QStringLiteral("Operation failed") : description,
+                       procedure));
+}
+
+} // namespace kanalino

@@ -1,0 +1,59 @@
+#include "tools/WindowFinder.h"
+
+#include <vector>
+
+namespace kanalino {
+
+bool HasWindowStyle(WindowSystem& windows, WindowId window) {
+    return (windows.Style(window) & WindowStyleMask) == WindowStyleMask;
+}
+
+bool FindWindowByTitlePrefix(WindowSystem& windows, const QString& prefix, WindowId own,
+                             QString* errorDescription) {
+    if (errorDescription != nullptr) {
+        errorDescription->clear();
+    }
+    std::vector<WindowId> order;
+    if (!windows.ListTopLevelWindows(order, errorDescription)) {
+        if (errorDescription != nullptr && errorDescription->isEmpty()) {
+            *errorDescription = QStringLiteral("The windows cannot be listed");
+        }
+        return false;
+    }
+    for (const WindowId window : order) {
+        if (window == own || !HasWindowStyle(windows, window)) {
+            continue;
+        }
+        const QString title = windows.Title(window);
+        if (!title.isEmpty() && title.startsWith(prefix, Qt::CaseSensitive)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ActivateWindowByTitle(WindowSystem& windows, const QString& title, QString* errorDescription) {
+    const WindowId exact = windows.FindByExactTitle(title);
+    windows.MakeTopmost(exact);
+    if (exact != 0 && windows.Activate(exact)) {
+        return true;
+    }
+    std::vector<WindowId> order;
+    if (windows.ListTopLevelWindows(order, nullptr)) {
+        for (const WindowId window : order) {
+            if (window == exact) {
+                continue;
+            }
+            const QString candidate = windows.Title(window);
+            if (candidate.startsWith(title, Qt::CaseSensitive) && windows.Activate(window)) {
+                return true;
+            }
+        }
+    }
+    if (errorDescription != nullptr) {
+        *errorDescription = QStringLiteral("No window titled \"%1\" can be activated").arg(title);
+    }
+    return false;
+}
+
+} // namespace kanalino

@@ -1,0 +1,215 @@
+#include "platform/Platform.h"
+#include "platform/x11/X11ProgramStarter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace kanalino {
+namespace {
+
+constexpr const char* kWine = "/opt/wine/bin/wine";
+
+// Files of a Linux tool, made in a temporary folder: "$" in a case stands for that folder.
+class StartPlan : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        MakeFile(QStringLiteral("tool.sh"), true);
+        MakeFile(QStringLiteral("with blank/run me.sh"), true);
+        MakeFile(QStringLiteral("notes.txt"), false);
+    }
+
+    void MakeFile(const QString& name, bool executable) {
+        const QString path = dir_.filePath(name);
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\n");
+        file.close();
+        if (executable) {
+            file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+        }
+    }
+
+    QString Expand(const char* text) const {
+        return QString::fromUtf8(text).replace(u'$', dir_.path());
+    }
+
+    QTemporaryDir dir_;
+};
+
+struct PlanCase {
+    const char* command;
+    StartWindow state;
+    bool wineInstalled;
+    const char* program; // null: the start is refused
+    std::vector<const char*> arguments;
+    const char* error; // the description when refused
+};
+
+TEST_F(StartPlan, DecidesHowEachCommandIsStarted) {
+    const PlanCase cases[] = {
+        {"", StartWindow::Normal, true, nullptr, {}, "No program given"},
+        {"C:\\Programme\\CloneDVD\\CloneDVD.exe",
+         StartWindow::Maximised,
+         true,
+         kWine,
+         {"start", "/max", "C:\\Programme\\CloneDVD\\CloneDVD.exe"},
+         ""},
+        {"C:\\Programme\\DVDD\\D.exe",
+         StartWindow::Normal,
+         true,
+         kWine,
+         {"start", "C:\\Programme\\DVDD\\D.exe"},
+         ""},
+        {"\\Pegasys Inc\\TMPGEnc.exe",
+         StartWindow::Normal,
+         true,
+         kWine,
+         {"start", "\\Pegasys Inc\\TMPGEnc.exe"},
+         ""},
+        {"d:/tools/x.exe", StartWindow::Normal, true, kWine, {"start", "d:/tools/x.exe"}, ""},
+        {"C:\\Programme\\\\p.exe",
+         StartWindow::Maximised,
+         true,
+         kWine,
+         {"start", "/max", "C:\\Programme\\\\p.exe"},
+         ""},
+        {"C:\\Programme\\CloneDVD.exe",
+         StartWindow::Maximised,
+         false,
+         nullptr,
+         {},
+         "Wine is not installed; cannot start C:\\Programme\\CloneDVD.exe"},
+        {"\\", StartWindow::Maximised, true, nullptr, {}, "No program file in the path \\"},
+        {"C:\\Programme\\",
+         StartWindow::Normal,
+         true,
+         nullptr,
+         {},
+         "No program file in the path C:\\Programme\\"},
+        {"$/tool.sh", StartWindow::Maximised, false, "$/tool.sh", {}, ""},
+        {"$/with blank/run me.sh", StartWindow::Normal, false, "$/with blank/run me.sh", {}, ""},
+        {"$/missing.sh", StartWindow::Normal, false, nullptr, {}, "File not found: $/missing.sh"},
+        {"$/notes.txt",
+         StartWindow::Normal,
+         false,
+         nullptr,
+         {},
+         "Not an executable program: $/notes.txt"},
+        {"$/with blank",
+         StartWindow::Normal,
+         false,
+         nullptr,
+         {},
+         "Not an executable program: $/with blank"},
+        {"sh", StartWindow::Normal, false, "/bin/sh", {}, ""},
+        {"no-such-program",
+         StartWindow::Normal,
+         false,
+         nullptr,
+         {},
+         "File not found: no-such-program"},
+    };
+    for (const PlanCase& c : cases) {
+        const QString command = Expand(c.command);
+        SCOPED_TRACE(command.toStdString());
+        const ExecutableLookup lookup = [&](const QString& name) {
+            if (name == QLatin1String("wine")) {
+                return c.wineInstalled ? QString::fromUtf8(kWine) : QString();
+            }
+            return name == QLatin1String("sh") ? QStringLiteral("/bin/sh") : QString();
+        };
+        ProgramLaunch launch;
+        QString error;
+        const bool ok = PlanProgramLaunch(command, c.state, lookup, &launch, &error);
+        EXPECT_EQ(ok, c.program != nullptr);
+        if (ok) {
+            EXPECT_EQ(launch.program, Expand(c.program));
+            QStringList arguments;
+            for (const char* a : c.arguments) {
+                arguments << QString::fromUtf8(a);
+            }
+            EXPECT_EQ(launch.arguments, arguments);
+        } else {
+            EXPECT_EQ(error, Expand(c.error));
+        }
+    }
+}
+
+TEST(WindowsPath, DriveLetterOrBackslash) {
+    EXPECT_TRUE(IsWindowsPath(QStringLiteral("C:")));
+    EXPECT_TRUE(IsWindowsPath(QStringLiteral("z:foo.exe")));
+    EXPECT_TRUE(IsWindowsPath(QStringLiteral("tools\\x.exe")));
+    EXPECT_FALSE(IsWindowsPath(QStringLiteral("/usr/bin/x")));
+    EXPECT_FALSE(IsWindowsPath(QStringLiteral("x")));
+    EXPECT_FALSE(IsWindowsPath(QStringLiteral("1:")));
+}
+
+TEST(ProgramStart, LauncherRefusalIsAFailure) {
+    std::vector<ProgramLaunch> launched;
+    X11ProgramStarter starter([](const QString&) { return QStringLiteral("/usr/bin/wine"); },
+                              [&](const ProgramLaunch& launch) {
+                                  launched.push_back(launch);
+                                  return false;
+                              });
+    QString error;
+    EXPECT_FALSE(starter.Start(QStringLiteral("C:\\x.exe"), StartWindow::Normal, &error));
+    ASSERT_EQ(launched.size(), 1u);
+    EXPECT_EQ(launched[0].program, QStringLiteral("/usr/bin/wine"));
+    EXPECT_EQ(error, QStringLiteral("The program could not be started: C:\\x.exe"));
+
+    launched.clear();
+    EXPECT_FALSE(starter.Start(QString(), StartWindow::Normal, &error));
+    EXPECT_TRUE(launched.empty());
+    EXPECT_EQ(error, QStringLiteral("No program given"));
+}
+
+TEST(ProgramStart, RealStartReturnsAtOnceAndRunsTheProgram) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString script = dir.filePath(QStringLiteral("tool with blank.sh"));
+    const QString marker = dir.filePath(QStringLiteral("ran"));
+    {
+        QFile file(script);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("#!/bin/sh\ntouch '%1'\n").arg(marker).toUtf8());
+        file.close();
+        file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+    }
+    X11ProgramStarter starter;
+    QString error;
+    ASSERT_TRUE(starter.Start(script, StartWindow::Maximised, &error)) << error.toStdString();
+    // The start does not wait; wait here for the detached program to leave its trace.
+    for (int i = 0; i < 500 && !QFile::exists(marker); ++i) {
+        QThread::msleep(10);
+    }
+    EXPECT_TRUE(QFile::exists(marker));
+}
+
+// Without an X11 display the platform still hands out services: inert ones, never null.
+TEST(PlatformWithoutX11, InertStandIns) {
+    auto keys = CreateKeyState();
+    ASSERT_NE(keys, nullptr);
+    keys->Refresh();
+    EXPECT_FALSE(keys->IsDown(0x1B));
+    EXPECT_FALSE(keys->IsDown(0x91));
+
+    auto windows = CreateWindowSystem();
+    ASSERT_NE(windows, nullptr);
+    std::vector<WindowId> list{1, 2};
+    EXPECT_TRUE(windows->ListTopLevelWindows(list, nullptr));
+    EXPECT_TRUE(list.empty());
+    EXPECT_FALSE(windows->Activate(1));
+    windows->MakeTopmost(1);
+
+    EXPECT_NE(CreateProgramStarter(), nullptr);
+}
+
+} // namespace
+} // namespace kanalino

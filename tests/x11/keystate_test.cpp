@@ -1,0 +1,106 @@
+#include "platform/x11/X11KeyState.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace kanalino {
+namespace {
+
+void Xdotool(const QString& action, const QString& key) {
+    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {action, key}), 0)
+        << action.toStdString() << " " << key.toStdString();
+}
+
+void SetLayout(const QString& layout) {
+    ASSERT_EQ(QProcess::execute(QStringLiteral("setxkbmap"), {layout}), 0) << layout.toStdString();
+}
+
+// The server sees another client's key events in its own time: poll until it has.
+bool SeenWithin(X11KeyState& keys, const std::function<bool()>& condition) {
+    for (int i = 0; i < 300; ++i) {
+        keys.Refresh();
+        if (condition()) {
+            return true;
+        }
+        QThread::msleep(10);
+    }
+    return false;
+}
+
+std::vector<int> DownCodes(const X11KeyState& keys) {
+    std::vector<int> down;
+    for (int code = 0; code < 256; ++code) {
+        if (keys.IsDown(code)) {
+            down.push_back(code);
+        }
+    }
+    return down;
+}
+
+class X11Keys : public ::testing::Test {
+protected:
+    void SetUp() override {
+        keys_ = X11KeyState::Open();
+        ASSERT_NE(keys_, nullptr) << "no X11 display";
+    }
+    std::unique_ptr<X11KeyState> keys_;
+};
+
+struct KeyCase {
+    int virtualKey;
+    const char* keysym;
+    // Every code down while it is held: xdotool adds Shift or Num Lock where the keysym needs it.
+    std::vector<int> down;
+};
+
+TEST_F(X11Keys, KeysPressedByAnotherClientAreSeenDownThenUp) {
+    const KeyCase cases[] = {
+        {0x43, "c", {0x43}},          {0x4F, "O", {0x10, 0x4F, 0xA0}}, {0x1B, "Escape", {0x1B}},
+        {0x26, "Up", {0x26}},         {0x25, "Left", {0x25}},          {0x24, "Home", {0x24}},
+        {0x23, "End", {0x23}},        {0x91, "Scroll_Lock", {0x91}},   {0x35, "5", {0x35}},
+        {0x70, "F1", {0x70}},         {0x0D, "Return", {0x0D}},        {0x0D, "KP_Enter", {0x0D}},
+        {0x60, "KP_0", {0x60, 0x90}}, {0x20, "space", {0x20}},         {0x13, "Pause", {0x13}},
+        {0x2E, "Delete", {0x2E}},
+    };
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.keysym);
+        const QString key = QString::fromLatin1(c.keysym);
+        Xdotool(QStringLiteral("keydown"), key);
+        EXPECT_TRUE(SeenWithin(*keys_, [&] { return keys_->IsDown(c.virtualKey); }));
+        EXPECT_EQ(DownCodes(*keys_), c.down);
+        Xdotool(QStringLiteral("keyup"), key);
+        EXPECT_TRUE(SeenWithin(*keys_, [&] { return DownCodes(*keys_).empty(); }));
+    }
+}
+
+TEST_F(X11Keys, UnknownCodesCountAsUp) {
+    keys_->Refresh();
+    for (const int code : {-1, 0, 7, 256, 100000}) {
+        EXPECT_FALSE(keys_->IsDown(code)) << code;
+    }
+}
+
+TEST_F(X11Keys, LayoutChangeRemapsTheLetters) {
+    const int builds = keys_->mappingBuilds();
+    // The German layout swaps Y and Z; a stale translation would report the other letter.
+    SetLayout(QStringLiteral("de"));
+    EXPECT_TRUE(SeenWithin(*keys_, [&] { return keys_->mappingBuilds() > builds; }));
+    Xdotool(QStringLiteral("keydown"), QStringLiteral("z"));
+    EXPECT_TRUE(SeenWithin(*keys_, [&] { return keys_->IsDown(0x5A); }));
+    EXPECT_FALSE(keys_->IsDown(0x59));
+    Xdotool(QStringLiteral("keyup"), QStringLiteral("z"));
+    SetLayout(QStringLiteral("us"));
+    EXPECT_TRUE(SeenWithin(*keys_, [&] { return DownCodes(*keys_).empty(); }));
+    Xdotool(QStringLiteral("keydown"), QStringLiteral("y"));
+    EXPECT_TRUE(SeenWithin(*keys_, [&] { return keys_->IsDown(0x59); }));
+    EXPECT_FALSE(keys_->IsDown(0x5A));
+    Xdotool(QStringLiteral("keyup"), QStringLiteral("y"));
+}
+
+} // namespace
+} // namespace kanalino

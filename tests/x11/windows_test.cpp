@@ -1,0 +1,227 @@
+#include "platform/x11/X11WindowSystem.h"
+#include "tools/WindowFinder.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QThread>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include "platform/x11/X11Support.h"
+
+#include <X11/Xatom.h>
+
+#include <functional>
+#include <memory>
+
+namespace kanalino {
+namespace {
+
+bool Within(const std::function<bool()>& condition) {
+    for (int i = 0; i < 500; ++i) {
+        QCoreApplication::processEvents();
+        if (condition()) {
+            return true;
+        }
+        QThread::msleep(10);
+    }
+    return false;
+}
+
+// A window of another program: an xmessage with the given title.
+class OtherWindow {
+public:
+    explicit OtherWindow(const QString& title) {
+        process_.start(QStringLiteral("xmessage"),
+                       {QStringLiteral("-title"), title, QStringLiteral("a tool window")});
+    }
+    ~OtherWindow() { Close(); }
+    void Close() {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.kill();
+            process_.waitForFinished();
+        }
+    }
+
+private:
+    QProcess process_;
+};
+
+// Reads root and window properties back on a connection of the test's own.
+class Observer {
+public:
+    Observer() : display_(XOpenDisplay(nullptr)) {}
+    ~Observer() {
+        if (display_ != nullptr) {
+            XCloseDisplay(display_);
+        }
+    }
+    bool ok() const { return display_ != nullptr; }
+
+    WindowId ActiveWindow() {
+        x11::Property active(display_, DefaultRootWindow(display_), Intern("_NET_ACTIVE_WINDOW"),
+                             XA_WINDOW);
+        return active.ok() && active.count() > 0 ? active.Long(0) : 0;
+    }
+
+    bool IsAbove(WindowId window) {
+        x11::ErrorTrap trap(display_);
+        x11::Property state(display_, window, Intern("_NET_WM_STATE"), XA_ATOM);
+        for (unsigned long i = 0; state.ok() && i < state.count(); ++i) {
+            if (state.Long(i) == Intern("_NET_WM_STATE_ABOVE")) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    ::Atom Intern(const char* name) { return XInternAtom(display_, name, False); }
+    Display* display_;
+};
+
+WindowId WindowTitled(WindowSystem& system, const QString& title) {
+    std::vector<WindowId> windows;
+    if (system.ListTopLevelWindows(windows, nullptr)) {
+        for (const WindowId w : windows) {
+            if (system.Title(w) == title) {
+                return w;
+            }
+        }
+    }
+    return 0;
+}
+
+class X11Windows : public ::testing::Test {
+protected:
+    void SetUp() override {
+        system_ = X11WindowSystem::Open();
+        ASSERT_NE(system_, nullptr) << "no X11 display";
+        ASSERT_TRUE(observer_.ok());
+    }
+
+    WindowId WaitForWindow(const QString& title) {
+        WindowId id = 0;
+        Within([&] { return (id = WindowTitled(*system_, title)) != 0; });
+        return id;
+    }
+
+    std::unique_ptr<X11WindowSystem> system_;
+    Observer observer_;
+};
+
+TEST_F(X11Windows, FindsActivatesAndRaisesOnlyTheExactTitle) {
+    ASSERT_TRUE(system_->HasWindowManager());
+    OtherWindow longer(QStringLiteral("CloneDVD 2"));
+    const WindowId longerId = WaitForWindow(QStringLiteral("CloneDVD 2"));
+    ASSERT_NE(longerId, 0u);
+    EXPECT_TRUE(Within([&] { return system_->Style(longerId) == kWindowStyleVisible; }));
+
+    EXPECT_TRUE(FindWindowByTitlePrefix(*system_, QStringLiteral("CloneDVD"), 0));
+    EXPECT_FALSE(FindWindowByTitlePrefix(*system_, QStringLiteral("clonedvd"), 0));
+    EXPECT_FALSE(FindWindowByTitlePrefix(*system_, QStringLiteral("CloneDVD 2 and more"), 0));
+    EXPECT_FALSE(FindWindowByTitlePrefix(*system_, QStringLiteral("CloneDVD"), longerId));
+
+    OtherWindow exact(QStringLiteral("CloneDVD"));
+    const WindowId exactId = WaitForWindow(QStringLiteral("CloneDVD"));
+    ASSERT_NE(exactId, 0u);
+    EXPECT_EQ(system_->FindByExactTitle(QStringLiteral("CloneDVD")), exactId);
+
+    // Only a prefix match for this title: activated, not made topmost.
+    QString error;
+    ASSERT_TRUE(ActivateWindowByTitle(*system_, QStringLiteral("CloneDVD "), &error))
+        << error.toStdString();
+    EXPECT_TRUE(Within([&] { return observer_.ActiveWindow() == longerId; }));
+    EXPECT_FALSE(observer_.IsAbove(longerId));
+
+    ASSERT_TRUE(ActivateWindowByTitle(*system_, QStringLiteral("CloneDVD"), &error))
+        << error.toStdString();
+    EXPECT_TRUE(Within([&] { return observer_.ActiveWindow() == exactId; }));
+    EXPECT_TRUE(Within([&] { return observer_.IsAbove(exactId); }));
+    EXPECT_FALSE(observer_.IsAbove(longerId));
+
+    // The most recently activated window is now first in Z order.
+    std::vector<WindowId> order;
+    ASSERT_TRUE(system_->ListTopLevelWindows(order, &error));
+    ASSERT_FALSE(order.empty());
+    EXPECT_EQ(order.front(), exactId);
+
+    EXPECT_FALSE(ActivateWindowByTitle(*system_, QStringLiteral("DVD Decrypter"), &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST_F(X11Windows, OwnWindowIsSkipped) {
+    QWidget own;
+    own.setWindowTitle(QStringLiteral("DVD Decrypter"));
+    own.show();
+    const WindowId ownId = WaitForWindow(QStringLiteral("DVD Decrypter"));
+    ASSERT_EQ(ownId, static_cast<WindowId>(own.winId()));
+    EXPECT_FALSE(FindWindowByTitlePrefix(*system_, QStringLiteral("DVD Decrypter"), ownId));
+    EXPECT_TRUE(FindWindowByTitlePrefix(*system_, QStringLiteral("DVD Decrypter"), 0));
+}
+
+TEST_F(X11Windows, VanishedWindowsAreHarmless) {
+    auto tool = std::make_unique<OtherWindow>(QStringLiteral("TMPGEnc DVD Author"));
+    const WindowId id = WaitForWindow(QStringLiteral("TMPGEnc DVD Author"));
+    ASSERT_NE(id, 0u);
+    std::vector<WindowId> before;
+    ASSERT_TRUE(system_->ListTopLevelWindows(before, nullptr));
+    tool->Close();
+    ASSERT_TRUE(Within([&] { return system_->Style(id) == 0; }));
+
+    // The walk goes on over a window that has gone since the list was read.
+    for (const WindowId w : before) {
+        (void)system_->Title(w);
+    }
+    EXPECT_TRUE(system_->Title(id).isEmpty());
+    EXPECT_FALSE(system_->Activate(id));
+    system_->MakeTopmost(id);
+    const WindowId never = 0x3fffff0;
+    EXPECT_TRUE(system_->Title(never).isEmpty());
+    EXPECT_EQ(system_->Style(never), 0u);
+    EXPECT_FALSE(system_->Activate(never));
+    system_->MakeTopmost(never);
+    EXPECT_FALSE(FindWindowByTitlePrefix(*system_, QStringLiteral("TMPGEnc"), 0));
+}
+
+// Runs in a nested session without a window manager, started by the test below.
+TEST_F(X11Windows, WithoutWindowManagerFallsBackToRootChildren) {
+    if (qEnvironmentVariableIsEmpty("KANALINO_WINDOWS_NO_WM_CHILD")) {
+        GTEST_SKIP() << "runs inside WithoutWindowManager";
+    }
+    ASSERT_FALSE(system_->HasWindowManager());
+    OtherWindow tool(QStringLiteral("DVD Decrypter 3.5"));
+    const WindowId id = WaitForWindow(QStringLiteral("DVD Decrypter 3.5"));
+    ASSERT_NE(id, 0u);
+    EXPECT_TRUE(FindWindowByTitlePrefix(*system_, QStringLiteral("DVD Decrypter"), 0));
+    QString error;
+    EXPECT_TRUE(ActivateWindowByTitle(*system_, QStringLiteral("DVD Decrypter"), &error))
+        << error.toStdString();
+    std::vector<WindowId> order;
+    ASSERT_TRUE(system_->ListTopLevelWindows(order, &error));
+    EXPECT_EQ(order.front(), id);
+}
+
+TEST(WithoutWindowManager, NestedSession) {
+    if (!qEnvironmentVariableIsEmpty("KANALINO_WINDOWS_NO_WM_CHILD")) {
+        GTEST_SKIP();
+    }
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KANALINO_NO_WM"), QStringLiteral("1"));
+    env.insert(QStringLiteral("KANALINO_NO_TRAY"), QStringLiteral("1"));
+    env.insert(QStringLiteral("KANALINO_WINDOWS_NO_WM_CHILD"), QStringLiteral("1"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QStringLiteral(KANALINO_TEST_SUPPORT_DIR "/xsession.sh"),
+                {QCoreApplication::applicationFilePath(),
+                 QStringLiteral("--gtest_filter=X11Windows.WithoutWindowManager*")});
+    ASSERT_TRUE(child.waitForFinished(120000));
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0);
+}
+
+} // namespace
+} // namespace kanalino
