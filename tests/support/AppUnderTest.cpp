@@ -1,0 +1,79 @@
+#include "AppUnderTest.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QRegularExpression>
+
+namespace kanalino::test {
+
+AppUnderTest::AppUnderTest() : env_(QProcessEnvironment::systemEnvironment()) {
+    QFile::copy(QStringLiteral(KANALINO_BIN), dir_.filePath(QStringLiteral("Kanalino")));
+    QFile::setPermissions(dir_.filePath(QStringLiteral("Kanalino")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(runtime_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    env_.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
+}
+
+AppUnderTest::~AppUnderTest() {
+    for (auto& process : processes_) {
+        if (process->state() != QProcess::NotRunning) {
+            process->kill();
+            process->waitForFinished(3000);
+        }
+    }
+}
+
+void AppUnderTest::WriteIni(const QByteArray& bytes) const {
+    QFile file(iniPath());
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+}
+
+QByteArray AppUnderTest::ReadIni() const {
+    QFile file(iniPath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool AppUnderTest::IniExists() const {
+    return QFile::exists(iniPath());
+}
+
+int AppUnderTest::Start() {
+    auto process = std::make_unique<QProcess>();
+    process->setProcessEnvironment(env_);
+    process->setWorkingDirectory(dir_.path());
+    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process->start(dir_.filePath(QStringLiteral("Kanalino")), {});
+    process->waitForStarted(5000);
+    processes_.push_back(std::move(process));
+    return int(processes_.size()) - 1;
+}
+
+bool AppUnderTest::WaitForExit(int index, int timeoutMs) {
+    QProcess& p = *processes_.at(index);
+    return WaitUntil([&p] { return p.state() == QProcess::NotRunning; }, timeoutMs);
+}
+
+void AppUnderTest::Terminate(int index) {
+    processes_.at(index)->terminate();
+}
+
+QString RunTool(const QString& program, const QStringList& arguments, int* exitCode,
+                int timeoutMs) {
+    QProcess tool;
+    tool.start(program, arguments);
+    tool.waitForFinished(timeoutMs);
+    if (exitCode)
+        *exitCode = tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
+    return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+}
+
+QStringList VisibleWindows(const QString& title) {
+    const QString out = RunTool(
+        QStringLiteral("xdotool"),
+        {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+         QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$')});
+    return out.isEmpty() ? QStringList{} : out.split(QLatin1Char('\n'));
+}
+
+} // namespace kanalino::test

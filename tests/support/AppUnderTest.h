@@ -1,0 +1,52 @@
+#pragma once
+
+#include "LoopbackPeer.h"
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <chrono>
+#include <functional>
+#include <memory>
+
+namespace kanalino::test {
+
+// A copy of the program in a folder of its own, with its own settings file and its own
+// runtime folder, so that tests running side by side never see each other's copy.
+class AppUnderTest {
+public:
+    AppUnderTest();
+    ~AppUnderTest();
+
+    QString folder() const { return dir_.path(); }
+    QString iniPath() const { return dir_.filePath(QStringLiteral("Kanalino.ini")); }
+    void WriteIni(const QByteArray& bytes) const;
+    QByteArray ReadIni() const; // empty when there is no file
+    bool IniExists() const;
+
+    // Starts one more copy of the program; returns its index.
+    int Start();
+    QProcess& process(int index = 0) { return *processes_.at(index); }
+    // Waits for the copy to end; false on timeout.
+    bool WaitForExit(int index = 0, int timeoutMs = 10000);
+    void Terminate(int index = 0);
+
+    QProcessEnvironment environment() const { return env_; }
+
+private:
+    QTemporaryDir dir_;
+    QTemporaryDir runtime_;
+    QProcessEnvironment env_;
+    std::vector<std::unique_ptr<QProcess>> processes_;
+};
+
+// Runs a command line tool (xdotool, wmctrl, ...) and returns its standard output, trimmed.
+QString RunTool(const QString& program, const QStringList& arguments, int* exitCode = nullptr,
+                int timeoutMs = 10000);
+
+// The X window ids of visible windows whose title matches the pattern exactly.
+QStringList VisibleWindows(const QString& title);
+
+} // namespace kanalino::test

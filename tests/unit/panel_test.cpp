@@ -1,0 +1,230 @@
+// The painted keys of the main window, clicked with the mouse, against a real telnet peer and
+// a real web server on loopback.
+#include "app/ConnectionLog.h"
+#include "app/ErrorReport.h"
+#include "app/RemoteWindow.h"
+#include "box/KeyMacros.h"
+#include "box/KeySender.h"
+#include "box/TelnetConnection.h"
+#include "platform/fake/FakeKeyState.h"
+#include "platform/fake/FakeProgramStarter.h"
+#include "platform/fake/FakeWindowSystem.h"
+#include "support/HttpTestServer.h"
+#include "support/LoopbackPeer.h"
+#include "support/QtPrinters.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace kanalino;
+using namespace kanalino::test;
+
+namespace {
+
+class RecordingReporter final : public ErrorReporter {
+public:
+    void Report(const QString& caption, const QString& text) override {
+        reports.push_back(caption + QLatin1Char('|') + text);
+    }
+    std::vector<QString> reports;
+};
+
+class PanelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QFile ini(folder.filePath(QStringLiteral("Kanalino.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[INI]\r\nDBOXip=127.0.0.1\r\nProgramFilesPath=C:\\Programme\r\n"
+                  "PowerDVDPath=PowerDVD\\PowerDVD.exe\r\n");
+        ini.close();
+
+        PlatformServices services;
+        auto starter = std::make_unique<FakeProgramStarter>();
+        auto reporter = std::make_unique<RecordingReporter>();
+        starts = starter.get();
+        reports = reporter.get();
+        services.keyState = std::make_unique<FakeKeyState>();
+        services.windowSystem = std::make_unique<FakeWindowSystem>();
+        services.programStarter = std::move(starter);
+        services.errorReporter = std::move(reporter);
+        WindowOptions options{folder.path(), telnet.port(), http.port()};
+        window = std::make_unique<RemoteWindow>(options, std::move(services));
+        window->EndProgramNow = [this] { ++ended; };
+        window->FormLoad();
+
+        window->telnet().T_Connect_Timer(); // step 0: connect
+        ASSERT_TRUE(WaitUntil([this] {
+            return window->telnet().Winsock1().state() == QAbstractSocket::ConnectedState &&
+                   telnet.connectionCount() == 1;
+        }));
+    }
+
+    void Mouse(QEvent::Type type, QPoint at, Qt::MouseButton button) {
+        QMouseEvent event(type, at, window->mapToGlobal(at), button,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : button,
+                          Qt::NoModifier);
+        QApplication::sendEvent(window.get(), &event);
+    }
+    void Click(QPoint at, Qt::MouseButton button = Qt::LeftButton) {
+        Mouse(QEvent::MouseButtonPress, at, button);
+        Mouse(QEvent::MouseButtonRelease, at, button);
+    }
+    // What the box received since the last call.
+    QByteArray NewBytes() {
+        WaitUntil([] { return false; }, 50);
+        const QByteArray all = telnet.received(0);
+        QByteArray fresh = all.mid(seen);
+        seen = all.size();
+        return fresh;
+    }
+
+    QTemporaryDir folder;
+    LoopbackTcpPeer telnet;
+    HttpTestServer http{HttpTestServer::Reply{}};
+    std::unique_ptr<RemoteWindow> window;
+    FakeProgramStarter* starts = nullptr;
+    RecordingReporter* reports = nullptr;
+    int ended = 0;
+    qsizetype seen = 0;
+};
+
+struct ZoneLine {
+    QPoint at;
+    const char* line;
+};
+
+TEST_F(PanelTest, EveryKeyZoneSendsItsCommand) {
+    const std::vector<ZoneLine> table{
+        {{55, 68}, "KEY_GREEN"},
+        {{88, 68}, "KEY_YELLOW"},
+        {{112, 84}, "KEY_BLUE"},
+        {{30, 84}, "KEY_RED"},
+        {{30, 117}, "KEY_HELP"},
+        {{114, 117}, "KEY_SETUP"},
+        {{73, 142}, "KEY_UP"},
+        {{101, 170}, "KEY_RIGHT"},
+        {{49, 174}, "KEY_LEFT"},
+        {{73, 194}, "KEY_DOWN"},
+        {{38, 223}, "KEY_OK"},
+        {{108, 223}, "KEY_HOME"},
+        {{50, 255}, "KEY_VOLUMEDOWN"},
+        {{98, 257}, "KEY_VOLUMEUP"},
+        {{72, 289}, "KEY_MUTE"},
+        {{38, 320}, "KEY_1"},
+        {{71, 323}, "KEY_2"},
+        {{108, 319}, "KEY_3"},
+        {{38, 347}, "KEY_4"},
+        {{73, 350}, "KEY_5"},
+        {{108, 348}, "KEY_6"},
+        {{38, 380}, "KEY_7"},
+        {{73, 377}, "KEY_8"},
+        {{110, 377}, "KEY_9"},
+        {{72, 405}, "KEY_0"},
+        // The overlaps: the zone on top takes the click.
+        {{104, 75}, "KEY_BLUE"},
+        {{44, 76}, "KEY_GREEN"},
+        {{42, 76}, "KEY_RED"},
+    };
+    for (const ZoneLine& c : table) {
+        Click(c.at);
+        EXPECT_EQ(NewBytes(), QByteArray("rcsim ") + c.line + " 0  300\r\n")
+            << "at " << c.at.x() << "," << c.at.y();
+        window->keySender().T_Prell_Timer();
+    }
+}
+
+TEST_F(PanelTest, SameKeyTwiceWithinTheGuardSendsOnce) {
+    Click({38, 223});
+    Click({38, 223});
+    EXPECT_EQ(NewBytes(), QByteArray("rcsim KEY_OK 0  300\r\n"));
+    window->keySender().T_Prell_Timer();
+    Click({38, 223});
+    EXPECT_EQ(NewBytes(), QByteArray("rcsim KEY_OK 0  300\r\n"));
+}
+
+TEST_F(PanelTest, OnlyAWholeLeftClickOnOneZoneActs) {
+    Click({38, 223}, Qt::RightButton);
+    Click({38, 223}, Qt::MiddleButton);
+    Mouse(QEvent::MouseButtonPress, {38, 223}, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, {108, 223}, Qt::LeftButton); // released on Home
+    Click({73, 168});                                              // the pad's centre has no zone
+    Click({100, 290 + 15}); // the rim of the T.Enc key does nothing
+    EXPECT_EQ(NewBytes(), QByteArray());
+    EXPECT_TRUE(starts->starts.empty());
+    EXPECT_EQ(ended, 0);
+}
+
+TEST_F(PanelTest, MacroZonesStartTheirSeries) {
+    Click({73, 90}); // REC
+    EXPECT_EQ(NewBytes(), QByteArray());
+    window->macros().T_REC_Timer();
+    EXPECT_EQ(NewBytes(), QByteArray("rcsim KEY_RED 0 300\r\n"));
+    Click({73, 112}); // Scart
+    window->macros().T_ScarT_Timer();
+    EXPECT_EQ(NewBytes(), QByteArray("rcsim KEY_SETUP 0 300\r\n"));
+}
+
+TEST_F(PanelTest, ToolZonesRunTheirHandlers) {
+    Click({37, 288});  // PDVD
+    Click({107, 290}); // T.Enc
+    ASSERT_EQ(starts->starts.size(), 2u);
+    EXPECT_EQ(starts->starts[0].command, QStringLiteral("C:\\Programme\\PowerDVD\\PowerDVD.exe"));
+    EXPECT_EQ(starts->starts[0].state, StartWindow::Maximised);
+    EXPECT_EQ(
+        starts->starts[1].command,
+        QStringLiteral("C:\\Programme\\Pegasys Inc\\TMPGEnc DVD Author\\TMPGEncDVDAuthor.exe"));
+    EXPECT_EQ(starts->starts[1].state, StartWindow::Normal);
+}
+
+TEST_F(PanelTest, ResetRestartsTheLoginAndPowerEnds) {
+    window->telnet().T_Connect_Timer();
+    Click({75, 21}); // reset
+    EXPECT_EQ(window->telnet().ConnectStep(), 0);
+    EXPECT_TRUE(window->telnet().T_Connect().isActive());
+    EXPECT_EQ(ended, 0);
+    Click({100, 30}); // power symbol
+    EXPECT_EQ(ended, 1);
+    Click({119, 50}); // its corner lies under the dash key
+    EXPECT_EQ(ended, 1);
+}
+
+TEST_F(PanelTest, SendKeyAndEnterSendTheMessageAsAPopup) {
+    Click({71, 511}); // Send
+    window->txtSendMessage()->setText(QStringLiteral("gr\u00fcn &=#?+"));
+    for (auto modifiers : {Qt::NoModifier, Qt::ShiftModifier}) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, modifiers);
+        QApplication::sendEvent(window->txtSendMessage(), &press);
+    }
+    const auto lines = http.requestLines();
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0], "GET /control/message?popup=your%20Message HTTP/1.1");
+    EXPECT_EQ(lines[1], "GET /control/message?popup=gr%FCn%20%26%3D%23%3F%2B HTTP/1.1");
+    EXPECT_EQ(lines[2], lines[1]);
+    EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("download.tmp"))));
+}
+
+TEST_F(PanelTest, BoxOutputShowsInTheLogUntilTheNextClearing) {
+    telnet.send(QByteArray("\xff\xfd\x01login: ", 10));
+    ASSERT_TRUE(WaitUntil(
+        [this] { return window->Text2()->toPlainText().contains(QStringLiteral("login: ")); }));
+    EXPECT_EQ(window->Text2()->toPlainText(),
+              QStringLiteral("Client: connect\n<FF><FD><01>login: "));
+    EXPECT_EQ(window->Text2()->textCursor().position(), 0);
+    window->log().Timer1_Timer();
+    EXPECT_EQ(window->Text2()->toPlainText(), QString());
+}
+
+TEST_F(PanelTest, LoadStepFillsTheWindow) {
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Kanalino. 1.5 62"));
+    EXPECT_EQ(window->size(), QSize(150, 533));
+    EXPECT_EQ(window->Text3()->text(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(window->txtSendMessage()->text(), QStringLiteral("your Message"));
+    EXPECT_EQ(window->keySender().T_Prell().interval(), 300);
+}
+
+} // namespace

@@ -1,0 +1,139 @@
+// The program as a user meets it: real processes on a private X display with a window
+// manager and a notification area.
+#include "support/AppUnderTest.h"
+
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+using namespace kanalino::test;
+
+namespace {
+
+const QString kTitle = QStringLiteral("Kanalino. 1.5 62");
+
+// The point of the screen over a pixel of the picture (the window opens at 181, 134).
+QStringList ClickAt(int x, int y) {
+    return {QStringLiteral("mousemove"), QString::number(181 + x), QString::number(134 + y),
+            QStringLiteral("click"), QStringLiteral("1")};
+}
+
+QString WaitForWindow() {
+    QString id;
+    WaitUntil(
+        [&] {
+            const QStringList ids = VisibleWindows(kTitle);
+            id = ids.isEmpty() ? QString() : ids.first();
+            return !id.isEmpty();
+        },
+        10000);
+    return id;
+}
+
+// Empty address: no connection is made, nothing slows the start down.
+const QByteArray kUserFile = "; my remote\r\n"
+                             "[INI]\r\n"
+                             "DBOXip=\r\n"
+                             "DBOXpassword = \"s3cret\"\r\n"
+                             "TimeouT=abc\r\n"
+                             "\r\n"
+                             "[Other]\r\n"
+                             "Key=1\r\n";
+
+TEST(App, OpensAsTheRemoteAtItsPlaceWithItsTitle) {
+    AppUnderTest app;
+    app.WriteIni(kUserFile);
+    app.Start();
+    const QString id = WaitForWindow();
+    ASSERT_FALSE(id.isEmpty());
+    const QString geometry =
+        RunTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), id});
+    EXPECT_TRUE(geometry.contains(QStringLiteral("Position: 181,134"))) << geometry.toStdString();
+    EXPECT_TRUE(geometry.contains(QStringLiteral("Geometry: 150x533"))) << geometry.toStdString();
+}
+
+TEST(App, SigtermWritesTheSevenSettingsAndKeepsTheRest) {
+    AppUnderTest app;
+    app.WriteIni(kUserFile);
+    app.Start();
+    ASSERT_FALSE(WaitForWindow().isEmpty());
+    app.Terminate();
+    ASSERT_TRUE(app.WaitForExit());
+    EXPECT_EQ(app.process().exitCode(), 0);
+    EXPECT_EQ(app.ReadIni(), QByteArray("; my remote\r\n"
+                                        "[INI]\r\n"
+                                        "DBOXip=\r\n"
+                                        "DBOXpassword = \"s3cret\"\r\n"
+                                        "TimeouT=300\r\n"
+                                        "ProgramFilesPath=\r\n"
+                                        "DVDdecrypterPath=\r\n"
+                                        "CloneDVDPath=\r\n"
+                                        "PowerDVDPath=\r\n"
+                                        "CodeKey=27\r\n"
+                                        "\r\n"
+                                        "[Other]\r\n"
+                                        "Key=1\r\n"));
+}
+
+TEST(App, WindowManagerCloseWritesANewSettingsFile) {
+    AppUnderTest app;
+    app.Start();
+    ASSERT_FALSE(WaitForWindow().isEmpty());
+    int rc = -1;
+    RunTool(QStringLiteral("wmctrl"), {QStringLiteral("-c"), kTitle}, &rc);
+    EXPECT_EQ(rc, 0);
+    ASSERT_TRUE(app.WaitForExit());
+    const QByteArray ini = app.ReadIni();
+    EXPECT_TRUE(ini.startsWith("[INI]")) << ini.toStdString();
+    EXPECT_LT(ini.indexOf("TimeouT=300"), ini.indexOf("CodeKey=27"));
+    EXPECT_FALSE(ini.contains("DBOXpassword"));
+}
+
+TEST(App, PowerSymbolEndsAtOnceAndWritesNothing) {
+    AppUnderTest app;
+    app.Start();
+    ASSERT_FALSE(WaitForWindow().isEmpty());
+    RunTool(QStringLiteral("xdotool"), ClickAt(100, 30));
+    ASSERT_TRUE(app.WaitForExit());
+    EXPECT_FALSE(app.IniExists());
+}
+
+TEST(App, SecondStartBringsTheFirstBackFromTheTrayAndEnds) {
+    AppUnderTest app;
+    app.WriteIni(kUserFile);
+    app.Start();
+    ASSERT_FALSE(WaitForWindow().isEmpty());
+    // Three seconds after start the window goes to the notification area.
+    ASSERT_TRUE(WaitUntil([] { return VisibleWindows(kTitle).isEmpty(); }, 8000));
+    const QByteArray before = app.ReadIni();
+    const int second = app.Start();
+    ASSERT_TRUE(app.WaitForExit(second));
+    EXPECT_EQ(app.process(second).exitCode(), 0);
+    EXPECT_TRUE(WaitUntil([] { return VisibleWindows(kTitle).size() == 1; }, 5000));
+    EXPECT_EQ(app.ReadIni(), before);
+    EXPECT_EQ(app.process(0).state(), QProcess::Running);
+}
+
+TEST(App, SeveralStartsAtOnceLeaveOneRunningCopy) {
+    AppUnderTest app;
+    for (int i = 0; i < 4; ++i)
+        app.Start();
+    ASSERT_FALSE(WaitForWindow().isEmpty());
+    int ended = 0;
+    WaitUntil(
+        [&] {
+            ended = 0;
+            for (int i = 0; i < 4; ++i)
+                ended += app.process(i).state() == QProcess::NotRunning;
+            return ended == 3;
+        },
+        10000);
+    EXPECT_EQ(ended, 3);
+    for (int i = 0; i < 4; ++i) {
+        if (app.process(i).state() == QProcess::NotRunning) {
+            EXPECT_EQ(app.process(i).exitCode(), 0);
+        }
+    }
+    EXPECT_EQ(VisibleWindows(kTitle).size(), 1);
+}
+
+} // namespace
