@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+namespace kanalino {
+
+// TimeouT as it ends every key command and macro line: " 300", but "-5" with no space of its own.
+QByteArray TimeoutSuffix(qint16 timeout);
+
+// "rcsim " key " 0 " TimeouT CR LF: two spaces before a non-negative number.
+QByteArray KeyCommandLine(const QString& key, qint16 timeout);
+
+// text " 0" TimeouT CR LF: one space before a non-negative number.
+QByteArray MacroLine(const QString& text, qint16 timeout);
+
+} // namespace kanalino

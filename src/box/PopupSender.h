@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace kanalino {
+
+// The message as Windows-1252 bytes, unreserved characters kept, every other byte as %XX.
+QByteArray EncodePopupText(const QString& message);
+
+// "http://" host "/control/message?popup=" and the encoded message; the host is used as typed.
+QString PopupUrl(const QString& host, const QString& message, quint16 port = 80);
+
+// Shows a message on the television through the box's web server, fire and forget.
+class PopupSender {
+public:
+    explicit PopupSender(QString programFolder, quint16 port = 80);
+
+    // Blocks until the transfer has ended; its outcome is not reported.
+    void Send(const QString& host, const QString& message);
+
+private:
+    QString programFolder_;
+    quint16 port_;
+};
+
+} // namespace kanalino

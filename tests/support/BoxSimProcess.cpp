@@ -1,0 +1,54 @@
+#include "BoxSimProcess.h"
+
+#include "LoopbackPeer.h"
+
+#include <QRegularExpression>
+
+namespace kanalino::test {
+
+BoxSimProcess::BoxSimProcess(const QStringList& extraArguments) {
+    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process_.start(QStringLiteral(KANALINO_SIM_BIN),
+                   QStringList{QStringLiteral("--telnet-port"), QStringLiteral("0"),
+                               QStringLiteral("--http-port"), QStringLiteral("0")} +
+                       extraArguments);
+    static const QRegularExpression ready(QStringLiteral("^ready telnet=(\\d+) http=(\\d+)$"));
+    WaitUntil([this] {
+        const QList<QByteArray>& all = lines();
+        if (all.isEmpty())
+            return process_.state() == QProcess::NotRunning;
+        const QRegularExpressionMatch match = ready.match(QString::fromUtf8(all.first()));
+        if (match.hasMatch()) {
+            telnetPort_ = static_cast<quint16>(match.captured(1).toUInt());
+            httpPort_ = static_cast<quint16>(match.captured(2).toUInt());
+        }
+        return true;
+    });
+}
+
+BoxSimProcess::~BoxSimProcess() {
+    if (process_.state() != QProcess::NotRunning) {
+        process_.kill();
+        process_.waitForFinished(3000);
+    }
+}
+
+const QList<QByteArray>& BoxSimProcess::lines() {
+    Collect();
+    return lines_;
+}
+
+bool BoxSimProcess::waitForLine(const QByteArray& line, int timeoutMs) {
+    return WaitUntil([&] { return lines().contains(line); }, timeoutMs);
+}
+
+void BoxSimProcess::Collect() {
+    pending_ += process_.readAllStandardOutput();
+    qsizetype end;
+    while ((end = pending_.indexOf('\n')) >= 0) {
+        lines_.append(pending_.left(end));
+        pending_.remove(0, end + 1);
+    }
+}
+
+} // namespace kanalino::test

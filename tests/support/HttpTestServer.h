@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+namespace kanalino::test {
+
+// A minimal HTTP/1.0 server on 127.0.0.1 serving from its own thread, so that it can answer
+// while the test's thread is blocked in a transfer.
+class HttpTestServer {
+public:
+    struct Reply {
+        int status = 200;
+        QByteArray body = "ok";
+        bool silent = false; // accept and read the request, never answer
+    };
+
+    explicit HttpTestServer(Reply reply);
+    ~HttpTestServer();
+    HttpTestServer(const HttpTestServer&) = delete;
+    HttpTestServer& operator=(const HttpTestServer&) = delete;
+
+    quint16 port() const { return port_; }
+    // The request lines received so far ("GET /path HTTP/1.1").
+    QList<QByteArray> requestLines() const;
+
+private:
+    void Serve();
+    void Handle(int client);
+
+    Reply reply_;
+    int listenFd_ = -1;
+    int wakePipe_[2] = {-1, -1};
+    quint16 port_ = 0;
+    mutable std::mutex mutex_;
+    QList<QByteArray> requests_;
+    QList<int> heldOpen_;
+    std::thread thread_;
+};
+
+} // namespace kanalino::test

@@ -1,0 +1,191 @@
+#include "box/KeySender.h"
+#include "support/LoopbackPeer.h"
+
+#include <gtest/gtest.h>
+
+using namespace kanalino;
+
+namespace {
+
+// Records every line handed to the connection; connected decides whether it goes out.
+struct Wire {
+    LineWriter writer() {
+        return [this](const QByteArray& line) {
+            attempts << line;
+            if (connected)
+                sent << line;
+            return connected;
+        };
+    }
+    bool connected = true;
+    QList<QByteArray> attempts;
+    QList<QByteArray> sent;
+};
+
+struct LineCase {
+    const char* key;
+    qint16 timeout;
+    QByteArray line;
+};
+
+class KeyCommandLines : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(KeyCommandLines, LineHasTwoSpacesBeforeANonNegativeNumber) {
+    Wire wire;
+    KeyboardModeFlags flags;
+    KeySender sender(wire.writer(), flags);
+    sender.SetTimeouT(GetParam().timeout);
+    sender.SendKeyCommand(QString::fromLatin1(GetParam().key));
+    ASSERT_EQ(wire.sent.size(), 1);
+    EXPECT_EQ(wire.sent.first(), GetParam().line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, KeyCommandLines,
+    ::testing::Values(LineCase{"KEY_OK", 300, "rcsim KEY_OK 0  300\r\n"},
+                      LineCase{"KEY_VOLUMEUP", 300, "rcsim KEY_VOLUMEUP 0  300\r\n"},
+                      LineCase{"KEY_OK", -5, "rcsim KEY_OK 0 -5\r\n"},
+                      LineCase{"KEY_0", 120, "rcsim KEY_0 0  120\r\n"},
+                      LineCase{"KEY_HOME", 32767, "rcsim KEY_HOME 0  32767\r\n"},
+                      LineCase{"KEY_BLUE", -32768, "rcsim KEY_BLUE 0 -32768\r\n"}));
+
+TEST(KeySender, VolumeUpLineIs27BytesAndOkLineIs21) {
+    Wire wire;
+    KeyboardModeFlags flags;
+    KeySender sender(wire.writer(), flags);
+    sender.SetTimeouT(300);
+    sender.SendKeyCommand(QStringLiteral("KEY_VOLUMEUP"));
+    sender.SendKeyCommand(QStringLiteral("KEY_OK"));
+    ASSERT_EQ(wire.sent.size(), 2);
+    EXPECT_EQ(wire.sent[0].size(), 27);
+    EXPECT_EQ(wire.sent[1].size(), 21);
+}
+
+TEST(KeySender, GuardIntervalFollowsTimeouTUnlessNegative) {
+    Wire wire;
+    KeyboardModeFlags flags;
+    KeySender sender(wire.writer(), flags);
+    EXPECT_EQ(sender.T_Prell().interval(), 150);
+    EXPECT_FALSE(sender.T_Prell().isActive());
+    sender.SetTimeouT(-5);
+    EXPECT_EQ(sender.T_Prell().interval(), 150);
+    sender.SetTimeouT(120);
+    EXPECT_EQ(sender.T_Prell().interval(), 120);
+    sender.SetTimeouT(-5);
+    EXPECT_EQ(sender.T_Prell().interval(), 120);
+}
+
+// One step of a guard scenario: a key to send, or '~' to let T_Prell fire, or '!' for
+// keyboard mode's Scroll Lock marker, or '-'/'+' to take the connection down/up.
+struct GuardCase {
+    const char* name;
+    std::vector<const char*> steps;
+    std::vector<const char*> attempted; // keys that reached the connection, in order
+    const char* lastKeySent;
+    bool guardRunning;
+};
+
+class GuardScenarios : public ::testing::TestWithParam<GuardCase> {};
+
+TEST_P(GuardScenarios, OnlyKeysDifferentFromLastKeySentPass) {
+    Wire wire;
+    KeyboardModeFlags flags;
+    KeySender sender(wire.writer(), flags);
+    sender.SetTimeouT(300);
+    for (const char* step : GetParam().steps) {
+        const QByteArray s(step);
+        if (s == "~")
+            sender.T_Prell_Timer();
+        else if (s == "!")
+            sender.MarkKeyboardMode();
+        else if (s == "-")
+            wire.connected = false;
+        else if (s == "+")
+            wire.connected = true;
+        else
+            sender.SendKeyCommand(QString::fromLatin1(step));
+    }
+    QList<QByteArray> expected;
+    for (const char* key : GetParam().attempted)
+        expected << "rcsim " + QByteArray(key) + " 0  300\r\n";
+    EXPECT_EQ(wire.attempts, expected);
+    EXPECT_EQ(sender.LastKeySent(), QString::fromLatin1(GetParam().lastKeySent));
+    EXPECT_EQ(sender.T_Prell().isActive(), GetParam().guardRunning);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Guard, GuardScenarios,
+    ::testing::Values(
+        GuardCase{"SameKeyWithinGuard", {"KEY_OK", "KEY_OK"}, {"KEY_OK"}, "KEY_OK", true},
+        GuardCase{
+            "SameKeyAfterGuard", {"KEY_OK", "~", "KEY_OK"}, {"KEY_OK", "KEY_OK"}, "KEY_OK", true},
+        GuardCase{"GuardEndEmptiesMemory", {"KEY_OK", "~"}, {"KEY_OK"}, "", false},
+        GuardCase{"AlternatingKeys",
+                  {"KEY_UP", "KEY_DOWN", "KEY_UP"},
+                  {"KEY_UP", "KEY_DOWN", "KEY_UP"},
+                  "KEY_UP",
+                  true},
+        GuardCase{"KeyIsCaseSensitive", {"KEY_OK", "key_ok"}, {"KEY_OK", "key_ok"}, "key_ok", true},
+        GuardCase{"DroppedWhileDisconnectedStillGuards",
+                  {"-", "KEY_MUTE", "+", "KEY_MUTE"},
+                  {"KEY_MUTE"},
+                  "KEY_MUTE",
+                  true},
+        GuardCase{"KeyboardModeMarkerLetsAnyKeyPass",
+                  {"KEY_OK", "!", "KEY_OK"},
+                  {"KEY_OK", "KEY_OK"},
+                  "KEY_OK",
+                  true},
+        GuardCase{"MarkerAloneRunsTheGuard", {"!"}, {}, "Keyboardmode", true},
+        GuardCase{"PowerButtonsDoubleCallAfterItsOwnGuard",
+                  {"KEY_POWER", "KEY_POWER", "KEY_POWER"},
+                  {"KEY_POWER"},
+                  "KEY_POWER",
+                  true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct FlagCase {
+    const char* name;
+    bool latched;
+    bool activeBefore;
+    bool dropped; // the key equals LastKeySent
+    bool activeAfter;
+};
+
+class KeyboardModeClearing : public ::testing::TestWithParam<FlagCase> {};
+
+TEST_P(KeyboardModeClearing, OnlyASentKeyEndsUnlatchedKeyboardMode) {
+    Wire wire;
+    KeyboardModeFlags flags;
+    KeySender sender(wire.writer(), flags);
+    if (GetParam().dropped)
+        sender.SendKeyCommand(QStringLiteral("KEY_OK"));
+    flags.KeyboardModeLatched = GetParam().latched;
+    flags.KeyboardModeActive = GetParam().activeBefore;
+    wire.connected = false; // the flag is cleared even when the line is lost
+    sender.SendKeyCommand(QStringLiteral("KEY_OK"));
+    EXPECT_EQ(flags.KeyboardModeActive, GetParam().activeAfter);
+    EXPECT_EQ(flags.KeyboardModeLatched, GetParam().latched);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flags, KeyboardModeClearing,
+    ::testing::Values(FlagCase{"UnlatchedSentClears", false, true, false, false},
+                      FlagCase{"LatchedSentKeeps", true, true, false, true},
+                      FlagCase{"LatchedInactiveStaysInactive", true, false, false, false},
+                      FlagCase{"UnlatchedDroppedKeeps", false, true, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(KeySender, RealTimerEndsTheGuard) {
+    Wire wire;
+    KeyboardModeFlags flags;
+    KeySender sender(wire.writer(), flags);
+    sender.SetTimeouT(5);
+    sender.SendKeyCommand(QStringLiteral("KEY_OK"));
+    ASSERT_TRUE(kanalino::test::WaitUntil([&] { return sender.LastKeySent().isEmpty(); }));
+    EXPECT_FALSE(sender.T_Prell().isActive());
+    sender.SendKeyCommand(QStringLiteral("KEY_OK"));
+    EXPECT_EQ(wire.sent.size(), 2);
+}
+
+} // namespace

@@ -1,0 +1,81 @@
+#include "box/HttpFetch.h"
+#include "box/KeySender.h"
+#include "box/PopupSender.h"
+#include "box/TelnetConnection.h"
+#include "support/BoxSimProcess.h"
+#include "support/LoopbackPeer.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace kanalino;
+using kanalino::test::BoxSimProcess;
+using kanalino::test::WaitUntil;
+
+namespace {
+
+TEST(BoxSimulator, PlaysTheTelnetLoginAndRecordsKeyLines) {
+    BoxSimProcess sim;
+    ASSERT_TRUE(sim.ready());
+
+    TelnetConnection connection(sim.telnetPort());
+    connection.setHostSource([] { return QStringLiteral("127.0.0.1"); });
+    connection.setPassword(QStringLiteral("geheim"));
+    QByteArray log;
+    QObject::connect(&connection, &TelnetConnection::LogAppend,
+                     [&](const QByteArray& bytes) { log += bytes; });
+    connection.T_Connect_Timer();
+    ASSERT_TRUE(sim.waitForLine("telnet connect"));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return connection.Winsock1().state() == QAbstractSocket::ConnectedState; }));
+    connection.T_Connect_Timer();
+    connection.T_Connect_Timer();
+    ASSERT_TRUE(sim.waitForLine("telnet password geheim"));
+
+    KeyboardModeFlags flags;
+    KeySender sender([&](const QByteArray& line) { return connection.SendData(line); }, flags);
+    sender.SendKeyCommand(QStringLiteral("KEY_OK"));
+    connection.SendData("a\tb\\\n");
+    ASSERT_TRUE(sim.waitForLine("telnet line a\\x09b\\\\\\x0A"));
+
+    const QList<QByteArray> expected{"telnet connect", "telnet line root", "telnet password geheim",
+                                     "telnet line rcsim KEY_OK 0  300",
+                                     "telnet line a\\x09b\\\\\\x0A"};
+    EXPECT_EQ(sim.lines().mid(1), expected);
+    ASSERT_TRUE(WaitUntil([&] { return log.endsWith("root@box:~# ") && log.contains("KEY_OK"); }));
+    EXPECT_TRUE(log.startsWith(QByteArray("Client: connect\r\n\xFF\xFB\x01\xFF\xFB\x03login: ")));
+
+    connection.RestartConnection();
+    connection.T_Connect_Timer();
+    ASSERT_TRUE(sim.waitForLine("telnet disconnect"));
+}
+
+TEST(BoxSimulator, ShowsDecodedPopupsAndAnswersOk) {
+    BoxSimProcess sim;
+    ASSERT_TRUE(sim.ready());
+    QTemporaryDir folder;
+    const QString url = PopupUrl(QStringLiteral("127.0.0.1"),
+                                 QString::fromUtf8("gr\xC3\xBCn & blau = 100%"), sim.httpPort());
+    EXPECT_EQ(HttpGetText(url, folder.path()), QStringLiteral("ok\n"));
+    ASSERT_TRUE(sim.waitForLine("popup gr\xC3\xBCn & blau = 100%"));
+    EXPECT_TRUE(
+        sim.lines().contains("http GET /control/message?popup=gr%FCn%20%26%20blau%20%3D%20100%25"));
+
+    EXPECT_EQ(
+        HttpGetText(QStringLiteral("http://127.0.0.1:%1/other").arg(sim.httpPort()), folder.path()),
+        QStringLiteral("Error"));
+    ASSERT_TRUE(sim.waitForLine("http GET /other"));
+}
+
+TEST(BoxSimulator, AnswersWithTheStatusItIsGiven) {
+    BoxSimProcess sim({QStringLiteral("--http-status"), QStringLiteral("500")});
+    ASSERT_TRUE(sim.ready());
+    QTemporaryDir folder;
+    PopupSender(folder.path(), sim.httpPort()).Send(QStringLiteral("127.0.0.1"), "x");
+    ASSERT_TRUE(sim.waitForLine("popup x"));
+    EXPECT_EQ(
+        HttpGetText(PopupUrl(QStringLiteral("127.0.0.1"), "y", sim.httpPort()), folder.path()),
+        QStringLiteral("Error"));
+}
+
+} // namespace

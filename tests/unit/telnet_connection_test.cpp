@@ -1,0 +1,192 @@
+#include "box/TelnetConnection.h"
+#include "support/LoopbackPeer.h"
+
+#include <gtest/gtest.h>
+
+using namespace kanalino;
+using kanalino::test::LoopbackTcpPeer;
+using kanalino::test::UnusedTcpPort;
+using kanalino::test::WaitUntil;
+
+namespace {
+
+// A connection wired as the main window wires it, with the log and announcements recorded.
+struct Rig {
+    explicit Rig(quint16 port, QString host = QStringLiteral("127.0.0.1"))
+        : connection(port), host(std::move(host)) {
+        connection.setHostSource([this] {
+            ++hostReads;
+            return this->host;
+        });
+        connection.setAnnounce([this](const QString& text) { announcements << text; });
+        QObject::connect(&connection, &TelnetConnection::LogAppend,
+                         [this](const QByteArray& bytes) { log += bytes; });
+    }
+
+    bool connected() {
+        return WaitUntil(
+            [this] { return connection.Winsock1().state() == QAbstractSocket::ConnectedState; });
+    }
+
+    TelnetConnection connection;
+    QString host;
+    int hostReads = 0;
+    QStringList announcements;
+    QByteArray log;
+};
+
+struct LoginCase {
+    const char* password;
+    QByteArray expected;
+};
+
+class TelnetLogin : public ::testing::TestWithParam<LoginCase> {};
+
+TEST_P(TelnetLogin, WritesUserAndPasswordLinesButLogsOnlyTheAttempt) {
+    LoopbackTcpPeer peer;
+    Rig rig(peer.port());
+    rig.connection.setPassword(QString::fromUtf8(GetParam().password));
+
+    rig.connection.T_Connect_Timer();
+    EXPECT_EQ(rig.log, QByteArray("Client: connect\r\n"));
+    ASSERT_TRUE(rig.connected());
+    rig.connection.T_Connect_Timer();
+    rig.connection.T_Connect_Timer();
+
+    const QByteArray expected = GetParam().expected;
+    ASSERT_TRUE(WaitUntil([&] { return peer.received(0).size() >= expected.size(); }));
+    EXPECT_EQ(peer.received(0), expected);
+    EXPECT_EQ(rig.connection.ConnectStep(), 3);
+    EXPECT_FALSE(rig.connection.T_Connect().isActive());
+    EXPECT_EQ(rig.announcements, QStringList{QStringLiteral("kanalino bereit.")});
+    EXPECT_EQ(rig.log, QByteArray("Client: connect\r\n"));
+    EXPECT_EQ(rig.hostReads, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Passwords, TelnetLogin,
+                         ::testing::Values(LoginCase{"geheim", "root\r\ngeheim\r\n"},
+                                           LoginCase{"", "root\r\n\r\n"},
+                                           LoginCase{"gr\xC3\xBCn", "root\r\ngr\xFCn\r\n"}));
+
+TEST(TelnetConnection, TimerIsThe500msStepMachineStartedByStart) {
+    TelnetConnection connection;
+    EXPECT_EQ(connection.T_Connect().interval(), 500);
+    EXPECT_FALSE(connection.T_Connect().isActive());
+    connection.Start();
+    EXPECT_TRUE(connection.T_Connect().isActive());
+    EXPECT_EQ(connection.ConnectStep(), 0);
+}
+
+TEST(TelnetConnection, RestartMidSequenceClosesTheHalfMadeConnectionAndLogsInAgain) {
+    LoopbackTcpPeer peer;
+    Rig rig(peer.port());
+    rig.connection.setPassword(QStringLiteral("pw"));
+    rig.connection.Start();
+    rig.connection.T_Connect_Timer();
+    ASSERT_TRUE(rig.connected());
+    rig.connection.T_Connect_Timer();
+
+    rig.connection.RestartConnection();
+    EXPECT_EQ(rig.connection.ConnectStep(), 0);
+    EXPECT_TRUE(rig.connection.T_Connect().isActive());
+    // Nothing happens to the connection until the next tick.
+    EXPECT_EQ(rig.connection.Winsock1().state(), QAbstractSocket::ConnectedState);
+
+    rig.host = QStringLiteral("localhost");
+    rig.connection.T_Connect_Timer();
+    EXPECT_EQ(rig.hostReads, 2);
+    ASSERT_TRUE(WaitUntil([&] { return peer.connectionCount() == 2 && !peer.isOpen(0); }));
+    ASSERT_TRUE(rig.connected());
+    rig.connection.T_Connect_Timer();
+    rig.connection.T_Connect_Timer();
+    ASSERT_TRUE(WaitUntil([&] { return peer.received(1).size() >= 10; }));
+
+    EXPECT_EQ(peer.received(0), QByteArray("root\r\n"));
+    EXPECT_EQ(peer.received(1), QByteArray("root\r\npw\r\n"));
+    EXPECT_EQ(rig.log, QByteArray("Client: connect\r\nClient: connect\r\n"));
+    EXPECT_EQ(rig.announcements.size(), 1);
+
+    // After a finished sequence a restart repeats all of it, announcement included.
+    rig.connection.RestartConnection();
+    for (int tick = 0; tick < 3; ++tick)
+        rig.connection.T_Connect_Timer();
+    EXPECT_EQ(rig.announcements.size(), 2);
+    EXPECT_EQ(rig.connection.ConnectStep(), 3);
+}
+
+TEST(TelnetConnection, StepsAfterTheLastDoNothingButCount) {
+    LoopbackTcpPeer peer;
+    Rig rig(peer.port());
+    for (int tick = 0; tick < 5; ++tick)
+        rig.connection.T_Connect_Timer();
+    EXPECT_EQ(rig.connection.ConnectStep(), 5);
+    EXPECT_EQ(rig.announcements.size(), 1);
+    EXPECT_EQ(rig.hostReads, 1);
+}
+
+struct DeadHostCase {
+    const char* name;
+    bool emptyHost;
+};
+
+class TelnetDeadHost : public ::testing::TestWithParam<DeadHostCase> {};
+
+TEST_P(TelnetDeadHost, SequenceRunsItsCourseAndWritesAreDropped) {
+    Rig rig(UnusedTcpPort(), GetParam().emptyHost ? QString() : QStringLiteral("127.0.0.1"));
+    rig.connection.Start();
+    rig.connection.T_Connect_Timer();
+    EXPECT_EQ(rig.log, QByteArray("Client: connect\r\n"));
+    WaitUntil(
+        [&] { return rig.connection.Winsock1().state() == QAbstractSocket::UnconnectedState; });
+    EXPECT_FALSE(rig.connection.SendData("rcsim KEY_OK 0  300\r\n"));
+    rig.connection.T_Connect_Timer();
+    rig.connection.T_Connect_Timer();
+    EXPECT_EQ(rig.connection.ConnectStep(), 3);
+    EXPECT_FALSE(rig.connection.T_Connect().isActive());
+    EXPECT_EQ(rig.announcements.size(), 1);
+    EXPECT_EQ(rig.log, QByteArray("Client: connect\r\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Hosts, TelnetDeadHost,
+                         ::testing::Values(DeadHostCase{"RefusedPort", false},
+                                           DeadHostCase{"EmptyAddress", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TelnetConnection, ReceivedPiecesAreLoggedUnchangedAndNegotiationIsNotAnswered) {
+    LoopbackTcpPeer peer;
+    Rig rig(peer.port());
+    rig.connection.T_Connect_Timer();
+    ASSERT_TRUE(rig.connected());
+    ASSERT_TRUE(WaitUntil([&] { return peer.connectionCount() == 1; }));
+
+    const QByteArray first("\xFF\xFB\x01\xFF\xFB\x03login: ", 13);
+    peer.send(first);
+    ASSERT_TRUE(WaitUntil([&] { return rig.log.endsWith("login: "); }));
+    peer.send("\xE4\r\nroot@box:~# ");
+    ASSERT_TRUE(WaitUntil([&] { return rig.log.endsWith("# "); }));
+
+    EXPECT_EQ(rig.log, "Client: connect\r\n" + first + "\xE4\r\nroot@box:~# ");
+    WaitUntil([] { return false; }, 50);
+    EXPECT_EQ(peer.received(0), QByteArray());
+}
+
+TEST(TelnetConnection, WritesAreDroppedBeforeConnectingAndAfterThePeerClosed) {
+    LoopbackTcpPeer peer;
+    Rig rig(peer.port());
+    EXPECT_FALSE(rig.connection.SendData("root\r\n"));
+
+    rig.connection.T_Connect_Timer();
+    ASSERT_TRUE(rig.connected());
+    EXPECT_TRUE(rig.connection.SendData("one\r\n"));
+    ASSERT_TRUE(WaitUntil([&] { return peer.received(0) == "one\r\n"; }));
+
+    peer.closeLatest();
+    ASSERT_TRUE(WaitUntil(
+        [&] { return rig.connection.Winsock1().state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_FALSE(rig.connection.SendData("two\r\n"));
+    // No reconnect happens by itself.
+    WaitUntil([] { return false; }, 50);
+    EXPECT_EQ(peer.connectionCount(), 1);
+}
+
+} // namespace
