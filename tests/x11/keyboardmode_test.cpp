@@ -1,0 +1,100 @@
+// Keyboard mode on a real X server: keys typed while another program has the focus reach the
+// box through the desktop-wide key state.
+#include "app/ErrorReport.h"
+#include "app/RemoteWindow.h"
+#include "box/KeySender.h"
+#include "box/TelnetConnection.h"
+#include "panel/KeyboardMode.h"
+#include "platform/Platform.h"
+#include "platform/fake/FakeProgramStarter.h"
+#include "platform/fake/FakeWindowSystem.h"
+#include "support/HttpTestServer.h"
+#include "support/LoopbackPeer.h"
+#include "support/QtPrinters.h"
+
+#include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace kanalino;
+using namespace kanalino::test;
+
+namespace {
+
+class NoReports final : public ErrorReporter {
+public:
+    void Report(const QString&, const QString&) override {}
+};
+
+// Runs xdotool without blocking the event loop, so the 75 ms polls go on meanwhile.
+void Xdotool(const QStringList& arguments) {
+    QProcess tool;
+    tool.start(QStringLiteral("xdotool"), arguments);
+    ASSERT_TRUE(tool.waitForStarted());
+    ASSERT_TRUE(WaitUntil([&] { return tool.state() == QProcess::NotRunning; }, 10000));
+}
+
+// A held key, long enough for at least two polls.
+void Press(const QString& key) {
+    Xdotool({QStringLiteral("keydown"), key, QStringLiteral("sleep"), QStringLiteral("0.2"),
+             QStringLiteral("keyup"), key});
+}
+
+TEST(KeyboardModeOnX11, KeysTypedIntoAnotherWindowReachTheBox) {
+    QTemporaryDir folder;
+    LoopbackTcpPeer box;
+    HttpTestServer web{HttpTestServer::Reply{}};
+
+    PlatformServices services;
+    services.keyState = CreateKeyState();
+    services.windowSystem = std::make_unique<FakeWindowSystem>();
+    services.programStarter = std::make_unique<FakeProgramStarter>();
+    services.errorReporter = std::make_unique<NoReports>();
+    RemoteWindow window({folder.path(), box.port(), web.port()}, std::move(services));
+    window.FormLoad();
+    window.Text3()->setText(QStringLiteral("127.0.0.1"));
+    window.show();
+    window.telnet().T_Connect_Timer();
+    ASSERT_TRUE(WaitUntil([&] { return box.connectionCount() == 1; }));
+    window.keyboardMode().Start();
+
+    // Another program takes the focus.
+    QProcess other;
+    other.start(QStringLiteral("xmessage"), {QStringLiteral("-name"), QStringLiteral("other"),
+                                             QStringLiteral("another program")});
+    ASSERT_TRUE(WaitUntil(
+        [] {
+            QProcess search;
+            search.start(
+                QStringLiteral("xdotool"),
+                {QStringLiteral("search"), QStringLiteral("--classname"), QStringLiteral("other")});
+            search.waitForFinished();
+            return search.exitCode() == 0;
+        },
+        10000));
+    Xdotool({QStringLiteral("search"), QStringLiteral("--classname"), QStringLiteral("other"),
+             QStringLiteral("windowactivate"), QStringLiteral("--sync")});
+    ASSERT_FALSE(window.isActiveWindow());
+
+    Press(QStringLiteral("o")); // keyboard mode is off: nothing
+    Press(QStringLiteral("Escape"));
+    Press(QStringLiteral("o"));
+    ASSERT_TRUE(WaitUntil([&] { return box.received(0).contains("KEY_OK"); }));
+    EXPECT_EQ(box.received(0), QByteArray("rcsim KEY_OK 0  300\r\n"));
+    EXPECT_FALSE(window.flags().KeyboardModeActive);
+
+    // Latched: Shift does not matter, and the announcement goes to the television.
+    Press(QStringLiteral("Scroll_Lock"));
+    ASSERT_TRUE(WaitUntil([&] { return web.requestLines().size() == 1; }));
+    EXPECT_EQ(web.requestLines().first(),
+              "GET /control/message?popup=Keyboard%20Mode%20%3D%20DBOX HTTP/1.1");
+    window.keySender().T_Prell_Timer();
+    Press(QStringLiteral("shift+h"));
+    ASSERT_TRUE(WaitUntil([&] { return box.received(0).contains("KEY_HOME"); }));
+    EXPECT_TRUE(window.flags().KeyboardModeLatched);
+    other.kill();
+    other.waitForFinished();
+}
+
+} // namespace
