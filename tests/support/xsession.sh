@@ -22,7 +22,8 @@ for _ in $(seq 100); do
 done
 [ -s "$tmp/display" ] || { echo "Xvfb did not start"; cat "$tmp/xvfb.log"; exit 1; }
 export DISPLAY=":$(head -n1 "$tmp/display")"
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+# No session bus: tray icons then use the X11 notification area that trayer offers.
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM DBUS_SESSION_BUS_ADDRESS
 
 if [ "${KANALINO_NO_WM:-0}" != 1 ]; then
     openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
@@ -36,10 +37,18 @@ if [ "${KANALINO_NO_TRAY:-0}" != 1 ]; then
     trayer --edge bottom --align right --widthtype pixel --width 200 --height 32 \
         >"$tmp/trayer.log" 2>&1 &
     pids+=($!)
-    for _ in $(seq 100); do
-        xprop -root 2>/dev/null | grep -q '_NET_SYSTEM_TRAY' && break
+    # The notification area is a selection that trayer takes once its panel window exists;
+    # wait for the window, then give it a moment to announce the selection.
+    for _ in $(seq 200); do
+        xdotool search --onlyvisible --class trayer >/dev/null 2>&1 && break
         sleep 0.05
     done
+    xdotool search --onlyvisible --class trayer >/dev/null 2>&1 || {
+        echo "trayer did not start"
+        cat "$tmp/trayer.log"
+        exit 1
+    }
+    sleep 0.2
 fi
 
 "$@"
