@@ -1,0 +1,53 @@
+#include "app/TrayIcon.h"
+
+#include "app/ErrorReport.h"
+
+#include <QWidget>
+
+namespace kanalino {
+
+TrayIcon::TrayIcon(QWidget* window, const QIcon& icon, Availability trayAvailable, QObject* parent)
+    : QObject(parent), window_(window), tray_(icon), trayAvailable_(std::move(trayAvailable)) {
+    tray_.setToolTip(kApplicationTitle);
+    // Queued: the restore must not run inside the tray widget's own mouse handler, which
+    // the restore hides.
+    connect(&tray_, &QSystemTrayIcon::activated, this, &TrayIcon::OnActivated,
+            Qt::QueuedConnection);
+}
+
+void TrayIcon::SetTrayIcon(bool show) {
+    tray_.setVisible(show);
+}
+
+void TrayIcon::MinimiseToTray() {
+    if (!trayAvailable_()) {
+        // Hiding now would leave nothing to bring the window back with.
+        SetTrayIcon(false);
+        if (!window_->isVisible())
+            window_->show();
+        return;
+    }
+    SetTrayIcon(true);
+    window_->hide();
+}
+
+void TrayIcon::RestoreFromTray() {
+    window_->setWindowState(window_->windowState() &
+                            ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+    SetTrayIcon(false);
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
+}
+
+void TrayIcon::OnActivated(QSystemTrayIcon::ActivationReason reason) {
+    // A notification that arrives while one is being handled is dropped, not queued.
+    if (TrayCallbackBusy)
+        return;
+    TrayCallbackBusy = true;
+    if (reason == QSystemTrayIcon::Trigger)
+        RestoreFromTray();
+    TrayCallbackBusy = false;
+}
+
+} // namespace kanalino

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QIcon>
+#include <QObject>
+#include <QSystemTrayIcon>
+
+#include <functional>
+
+class QWidget;
+
+namespace kanalino {
+
+// The notification-area icon that stands in for the hidden main window. A left click on the
+// icon brings the window back; other buttons and hovering do nothing, and there is no menu.
+class TrayIcon : public QObject {
+    Q_OBJECT
+public:
+    using Availability = std::function<bool()>;
+
+    // `window` must outlive this object. `trayAvailable` tells whether a notification area
+    // is there right now; it is asked on every MinimiseToTray.
+    TrayIcon(QWidget* window, const QIcon& icon,
+             Availability trayAvailable = &QSystemTrayIcon::isSystemTrayAvailable,
+             QObject* parent = nullptr);
+
+    // Shows (true) or removes (false) the one icon, tool tip "Kanalino". Showing an icon that
+    // is shown, or removing one that is not, changes nothing.
+    void SetTrayIcon(bool show);
+    // Icon shown, window hidden; the window state is left as it is. Without a notification
+    // area the window stays where the user can reach it: nothing is hidden.
+    void MinimiseToTray();
+    // Window state normal, icon removed, window shown, raised and activated.
+    void RestoreFromTray();
+
+    bool IconShown() const { return tray_.isVisible(); }
+    const QSystemTrayIcon& Icon() const { return tray_; }
+
+    // The icon's notification, public so that tests can deliver nested ones.
+    void OnActivated(QSystemTrayIcon::ActivationReason reason);
+
+private:
+    QWidget* window_;
+    QSystemTrayIcon tray_;
+    Availability trayAvailable_;
+    bool TrayCallbackBusy = false;
+};
+
+} // namespace kanalino

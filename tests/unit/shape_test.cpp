@@ -1,0 +1,175 @@
+#include "app/WindowShape.h"
+
+#include <QBitmap>
+#include <QPalette>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+static void RegisterAssets() {
+    Q_INIT_RESOURCE(kanalino_assets);
+}
+
+using namespace kanalino;
+
+namespace {
+
+const QRgb kKey = qRgb(11, 12, 13);
+
+// Rows of a small picture: '.' is the key colour, any other letter a colour of its own.
+QImage Picture(const std::vector<std::string>& rows) {
+    const int w = static_cast<int>(rows.front().size());
+    QImage image(w, static_cast<int>(rows.size()), QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < w; ++x) {
+            switch (rows[y][x]) {
+            case '.':
+                image.setPixel(x, y, kKey);
+                break;
+            case 'b':
+                image.setPixel(x, y, qRgb(11, 12, 14));
+                break; // blue one off
+            case 'g':
+                image.setPixel(x, y, qRgb(11, 13, 13));
+                break; // green one off
+            case 'r':
+                image.setPixel(x, y, qRgb(10, 12, 13));
+                break; // red one off
+            default:
+                image.setPixel(x, y, qRgb(200, 30, 30));
+                break;
+            }
+        }
+    }
+    return image;
+}
+
+std::vector<QRect> Rects(const QRegion& region) {
+    return {region.begin(), region.end()};
+}
+
+struct RegionCase {
+    const char* name;
+    std::vector<std::string> rows;
+    std::vector<QRect> expected; // the rectangles of the run scan
+};
+
+void PrintTo(const RegionCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RunScan : public ::testing::TestWithParam<RegionCase> {};
+
+TEST_P(RunScan, CoversExactlyTheNonKeyPixels) {
+    const RegionCase& c = GetParam();
+    const QImage image = Picture(c.rows);
+    QRegion expected;
+    for (const QRect& r : c.expected)
+        expected += r;
+    const QRegion region = CreateRegionFromPicture(image, kKey);
+    EXPECT_EQ(region, expected) << c.name;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            EXPECT_EQ(region.contains(QPoint(x, y)), c.rows[y][x] != '.')
+                << c.name << " at " << x << "," << y;
+    }
+    // The same mask as Qt's own colour mask, so either may shape a window.
+    const QRegion qtMask(QBitmap::fromImage(image.createMaskFromColor(kKey, Qt::MaskInColor)));
+    EXPECT_EQ(region, qtMask) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, RunScan,
+    ::testing::Values(RegionCase{"one channel one off stays", {"..bgr.."}, {{2, 0, 3, 1}}},
+                      RegionCase{"hole inside the outline",
+                                 {"xxxxx", "x...x", "xxxxx"},
+                                 {{0, 0, 5, 1}, {0, 1, 1, 1}, {4, 1, 1, 1}, {0, 2, 5, 1}}},
+                      RegionCase{"line of key pixels only adds nothing",
+                                 {".x.", "...", ".x."},
+                                 {{1, 0, 1, 1}, {1, 2, 1, 1}}},
+                      RegionCase{"line without key pixels is whole",
+                                 {"xxxx", ".xx."},
+                                 {{0, 0, 4, 1}, {1, 1, 2, 1}}},
+                      RegionCase{"run reaching the right edge ends at the width",
+                                 {"..xxx", "x...x"},
+                                 {{2, 0, 3, 1}, {0, 1, 1, 1}, {4, 1, 1, 1}}},
+                      RegionCase{"several runs on one line",
+                                 {"x.xx.x."},
+                                 {{0, 0, 1, 1}, {2, 0, 2, 1}, {5, 0, 1, 1}}},
+                      RegionCase{"all key", {"...", "..."}, {}}));
+
+TEST(RunScan, IgnoresAlphaAndPictureFormat) {
+    QImage image(3, 1, QImage::Format_ARGB32);
+    image.setPixel(0, 0, qRgba(11, 12, 13, 0));
+    image.setPixel(1, 0, qRgba(11, 12, 13, 255));
+    image.setPixel(2, 0, qRgba(1, 2, 3, 128));
+    const QRegion region = CreateRegionFromPicture(image, qRgba(11, 12, 13, 77));
+    EXPECT_EQ(Rects(region), std::vector<QRect>{QRect(2, 0, 1, 1)});
+}
+
+TEST(RunScan, RemotePictureGivesQtsColourMask) {
+    RegisterAssets();
+    const QImage picture(QStringLiteral(":/assets/remote.png"));
+    ASSERT_EQ(picture.size(), QSize(150, 533));
+    const QRegion region = CreateRegionFromPicture(picture, kKey);
+    EXPECT_EQ(region,
+              QRegion(QBitmap::fromImage(picture.createMaskFromColor(kKey, Qt::MaskInColor))));
+    // Lines 0 to 532 only, never beyond the picture.
+    EXPECT_EQ(region.boundingRect() & QRect(0, 0, 150, 533), region.boundingRect());
+    EXPECT_FALSE(region.contains(QPoint(0, 0)));
+    EXPECT_TRUE(region.contains(QPoint(75, 266)));
+}
+
+TEST(TranslateColour, ReadsTheBgrLayoutAndSystemColours) {
+    QPalette palette;
+    palette.setColor(QPalette::Active, QPalette::Button, QColor(1, 2, 3));
+    palette.setColor(QPalette::Active, QPalette::Highlight, QColor(4, 5, 6));
+    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(7, 8, 9));
+    struct Case {
+        qint64 colour;
+        std::optional<QRgb> rgb;
+    };
+    const Case cases[] = {
+        {0x000D0C0B, qRgb(11, 12, 13)},
+        {0x00FF0000, qRgb(0, 0, 255)},
+        {0x8000000F, qRgb(1, 2, 3)},                       // button face, as an unsigned value
+        {static_cast<qint32>(0x8000000Du), qRgb(4, 5, 6)}, // highlight, as a negative value
+        {0x80000011, qRgb(7, 8, 9)},                       // grey text
+        {0x80000019, std::nullopt},                        // index 25 has no colour
+        {0x80000040, std::nullopt},                        // beyond the table
+        {0x01000005, std::nullopt},                        // not an RGB value
+    };
+    for (const Case& c : cases) {
+        const auto rgb = TranslateColour(c.colour, palette);
+        ASSERT_EQ(rgb.has_value(), c.rgb.has_value()) << std::hex << c.colour;
+        if (rgb) {
+            EXPECT_EQ(*rgb & 0xffffff, *c.rgb & 0xffffff) << std::hex << c.colour;
+        }
+    }
+}
+
+TEST(ApplyTransparentColor, MasksTheWindowToThePicture) {
+    QWidget form;
+    form.resize(5, 3);
+    const QImage image = Picture({"xxxxx", "x...x", "xxxxx"});
+    EXPECT_TRUE(ApplyTransparentColor(&form, image, kTransparentColour));
+    EXPECT_EQ(form.mask(), CreateRegionFromPicture(image, kKey));
+
+    // A system colour is turned into its RGB value before the scan.
+    QWidget other;
+    QPalette palette = other.palette();
+    palette.setColor(QPalette::Active, QPalette::Button, QColor(200, 30, 30));
+    other.setPalette(palette);
+    EXPECT_TRUE(ApplyTransparentColor(&other, image, 0x8000000F));
+    EXPECT_EQ(other.mask(), QRegion(1, 1, 3, 1));
+
+    QWidget untouched;
+    EXPECT_FALSE(ApplyTransparentColor(&untouched, image, 0x80000019));
+    EXPECT_TRUE(untouched.mask().isEmpty());
+    EXPECT_FALSE(ApplyTransparentColor(nullptr, image, kTransparentColour));
+}
+
+} // namespace

@@ -1,0 +1,305 @@
+// The notification-area icon under a real X server with openbox and trayer (xsession.sh).
+#include "app/TrayIcon.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QScreen>
+#include <QThread>
+#include <QWidget>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace kanalino;
+
+namespace {
+
+// Runs the event loop until `done` holds or the deadline passes; the deadline only stops a
+// hung test, the result never depends on how long it took.
+bool WaitUntil(const std::function<bool()>& done, int deadlineMs = 10000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > deadlineMs)
+            return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(10);
+    }
+    return true;
+}
+
+// Lets the X server and the window manager deliver whatever an action set off.
+void Settle() {
+    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("sleep"), QStringLiteral("0.3")});
+    for (int i = 0; i < 20; ++i) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(10);
+    }
+}
+
+QString Output(const QString& program, const QStringList& args) {
+    QProcess process;
+    process.start(program, args);
+    process.waitForFinished(10000);
+    return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+void Xdotool(const QStringList& args) {
+    Output(QStringLiteral("xdotool"), args);
+}
+
+// Qt's widget for a docked icon, one per shown icon.
+QList<QWidget*> IconWidgets() {
+    QList<QWidget*> found;
+    for (QWidget* w : QApplication::allWidgets()) {
+        if (qstrcmp(w->metaObject()->className(), "QSystemTrayIconSys") == 0 && w->isVisible())
+            found.append(w);
+    }
+    return found;
+}
+
+// The windows inside trayer's panel, as xwininfo lists them.
+QString TrayerTree() {
+    QString tree;
+    const QStringList ids =
+        Output(QStringLiteral("xdotool"),
+               {QStringLiteral("search"), QStringLiteral("--class"), QStringLiteral("trayer")})
+            .split('\n', Qt::SkipEmptyParts);
+    for (const QString& id : ids)
+        tree += Output(QStringLiteral("xwininfo"),
+                       {QStringLiteral("-tree"), QStringLiteral("-id"), id});
+    return tree;
+}
+
+bool Docked(QWidget* icon) {
+    const QString hex = QStringLiteral("0x%1").arg(icon->winId(), 0, 16);
+    return TrayerTree().contains(hex);
+}
+
+QIcon TestIcon() {
+    QPixmap pixmap(32, 32);
+    pixmap.fill(QColor(200, 40, 40));
+    return QIcon(pixmap);
+}
+
+bool TrayMissing() {
+    return qgetenv("KANALINO_NO_TRAY") == "1";
+}
+
+class Tray : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (TrayMissing())
+            GTEST_SKIP() << "needs a notification area";
+        ASSERT_TRUE(WaitUntil(&QSystemTrayIcon::isSystemTrayAvailable));
+        window.setWindowFlag(Qt::FramelessWindowHint);
+        window.setGeometry(200, 150, 150, 533);
+        window.show();
+        ASSERT_TRUE(WaitUntil([&] { return window.windowHandle()->isExposed(); }));
+    }
+
+    // Minimises to the tray and waits until the icon sits in trayer's panel.
+    QWidget* MinimiseAndDock() {
+        tray.MinimiseToTray();
+        QWidget* icon = nullptr;
+        const bool docked = WaitUntil([&] {
+            const auto icons = IconWidgets();
+            icon = icons.isEmpty() ? nullptr : icons.first();
+            // Docked, and moved into trayer's panel along the bottom of the screen.
+            const QRect screen = QGuiApplication::primaryScreen()->geometry();
+            return icon != nullptr && Docked(icon) &&
+                   tray.Icon().geometry().top() > screen.bottom() - 40;
+        });
+        return docked ? icon : nullptr;
+    }
+
+    void ClickIcon(const char* button) {
+        const QPoint c = tray.Icon().geometry().center();
+        Xdotool({"mousemove", QString::number(c.x()), QString::number(c.y())});
+        Xdotool({"click", button});
+    }
+
+    QWidget window;
+    TrayIcon tray{&window, TestIcon()};
+};
+
+TEST_F(Tray, DocksInTrayerAndLeftClickRestores) {
+    QWidget* icon = MinimiseAndDock();
+    ASSERT_NE(icon, nullptr);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(tray.IconShown());
+    EXPECT_EQ(tray.Icon().toolTip(), QStringLiteral("Kanalino"));
+
+    // Pointing, the right and the middle button leave the window in the tray.
+    const QPoint c = tray.Icon().geometry().center();
+    Xdotool({"mousemove", QString::number(c.x()), QString::number(c.y())});
+    Settle();
+    for (const char* button : {"3", "2"}) {
+        ClickIcon(button);
+        Settle();
+        EXPECT_FALSE(window.isVisible()) << "button " << button;
+        EXPECT_TRUE(tray.IconShown()) << "button " << button;
+    }
+
+    ClickIcon("1");
+    ASSERT_TRUE(WaitUntil([&] { return window.isVisible(); }));
+    EXPECT_FALSE(tray.IconShown());
+    EXPECT_TRUE(WaitUntil([] { return IconWidgets().isEmpty(); }));
+    EXPECT_FALSE(window.windowState() & Qt::WindowMinimized);
+}
+
+TEST_F(Tray, LeftPressAloneRestores) {
+    // Qt reports the left button on X11 as a Trigger on the press, not on the release.
+    ASSERT_NE(MinimiseAndDock(), nullptr);
+    const QPoint c = tray.Icon().geometry().center();
+    Xdotool({"mousemove", QString::number(c.x()), QString::number(c.y())});
+    Settle();
+    Xdotool({"mousedown", "1"});
+    EXPECT_TRUE(WaitUntil([&] { return window.isVisible(); }, 3000));
+    Xdotool({"mouseup", "1"});
+    Settle();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(tray.IconShown());
+}
+
+TEST_F(Tray, TwiceMinimisedLeavesOneIcon) {
+    ASSERT_NE(MinimiseAndDock(), nullptr);
+    tray.MinimiseToTray();
+    Settle();
+    EXPECT_EQ(IconWidgets().size(), 1);
+    EXPECT_EQ(TrayerTree().count(QStringLiteral("0x%1").arg(IconWidgets().first()->winId(), 0, 16)),
+              1);
+    EXPECT_FALSE(window.isVisible());
+
+    ClickIcon("1");
+    ASSERT_TRUE(WaitUntil([&] { return window.isVisible(); }));
+    EXPECT_TRUE(WaitUntil([] { return IconWidgets().isEmpty(); }));
+    EXPECT_FALSE(tray.IconShown());
+}
+
+TEST_F(Tray, MinimisedWindowComesBackNormal) {
+    window.showMinimized();
+    ASSERT_NE(MinimiseAndDock(), nullptr);
+    EXPECT_TRUE(window.windowState() & Qt::WindowMinimized);
+    tray.OnActivated(QSystemTrayIcon::Trigger);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(window.windowState() & Qt::WindowMinimized);
+}
+
+TEST_F(Tray, RemovingAnIconNeverShownChangesNothing) {
+    tray.SetTrayIcon(false);
+    tray.SetTrayIcon(false);
+    EXPECT_FALSE(tray.IconShown());
+    EXPECT_TRUE(window.isVisible());
+}
+
+// Drops a notification that arrives while one is being handled.
+class NestedNotifier : public QObject {
+public:
+    explicit NestedNotifier(TrayIcon& tray) : tray_(tray) {}
+    int nested = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && nested == 0) {
+            ++nested;
+            static_cast<QWidget*>(watched)->hide();
+            tray_.OnActivated(QSystemTrayIcon::Trigger); // would show the window again
+        }
+        return false;
+    }
+
+private:
+    TrayIcon& tray_;
+};
+
+TEST_F(Tray, NestedNotificationIsDropped) {
+    tray.MinimiseToTray();
+    NestedNotifier notifier(tray);
+    window.installEventFilter(&notifier);
+    tray.OnActivated(QSystemTrayIcon::Trigger);
+    window.removeEventFilter(&notifier);
+    EXPECT_EQ(notifier.nested, 1);
+    EXPECT_FALSE(window.isVisible()) << "the nested notification restored the window";
+
+    // The guard is down again afterwards.
+    tray.OnActivated(QSystemTrayIcon::Trigger);
+    EXPECT_TRUE(window.isVisible());
+}
+
+TEST_F(Tray, NoNotificationAreaKeepsTheWindowShown) {
+    bool available = false;
+    TrayIcon injected(&window, TestIcon(), [&] { return available; });
+    injected.MinimiseToTray();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(injected.IconShown());
+
+    // A window hidden earlier comes back rather than staying out of reach.
+    window.hide();
+    injected.MinimiseToTray();
+    EXPECT_TRUE(window.isVisible());
+
+    available = true;
+    injected.MinimiseToTray();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(injected.IconShown());
+    injected.SetTrayIcon(false);
+}
+
+// Runs the TrayAbsent tests in a session of their own that has no notification area.
+TEST(TrayAbsentSession, Passes) {
+    if (TrayMissing())
+        GTEST_SKIP() << "already the session without a tray";
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KANALINO_NO_TRAY"), QStringLiteral("1"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(
+        QStringLiteral(KANALINO_TEST_SUPPORT_DIR "/xsession.sh"),
+        {QApplication::applicationFilePath(), QStringLiteral("--gtest_filter=TrayAbsent.*")});
+    ASSERT_TRUE(child.waitForFinished(120000));
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0);
+}
+
+TEST(TrayAbsent, WindowStaysAndALaterTrayIsUsed) {
+    if (!TrayMissing())
+        GTEST_SKIP() << "runs in the session without a tray";
+    ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable());
+    QWidget window;
+    window.setWindowFlag(Qt::FramelessWindowHint);
+    window.setGeometry(200, 150, 150, 533);
+    window.show();
+    ASSERT_TRUE(WaitUntil([&] { return window.windowHandle()->isExposed(); }));
+    TrayIcon tray(&window, TestIcon());
+
+    tray.MinimiseToTray();
+    Settle();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(window.windowHandle()->isExposed());
+    EXPECT_TRUE(IconWidgets().isEmpty());
+
+    // A notification area that appears meanwhile is used by the next minimise.
+    QProcess trayer;
+    trayer.start(QStringLiteral("trayer"), {"--edge", "bottom", "--align", "right", "--widthtype",
+                                            "pixel", "--width", "200", "--height", "32"});
+    ASSERT_TRUE(trayer.waitForStarted());
+    ASSERT_TRUE(WaitUntil(&QSystemTrayIcon::isSystemTrayAvailable));
+    tray.MinimiseToTray();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(WaitUntil([] {
+        const auto icons = IconWidgets();
+        return icons.size() == 1 && Docked(icons.first());
+    }));
+    tray.RestoreFromTray();
+    EXPECT_TRUE(window.isVisible());
+    trayer.terminate();
+    trayer.waitForFinished(5000);
+}
+
+} // namespace
