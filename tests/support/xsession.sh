@@ -28,7 +28,7 @@ unset WAYLAND_DISPLAY QT_QPA_PLATFORM DBUS_SESSION_BUS_ADDRESS
 if [ "${KANALINO_NO_WM:-0}" != 1 ]; then
     openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
     pids+=($!)
-    for _ in $(seq 100); do
+    for _ in $(seq 400); do
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
         sleep 0.05
     done
@@ -39,7 +39,8 @@ if [ "${KANALINO_NO_TRAY:-0}" != 1 ]; then
     pids+=($!)
     # The notification area is a selection that trayer takes once its panel window exists;
     # wait for the window, then give it a moment to announce the selection.
-    for _ in $(seq 200); do
+    # Generous: on a loaded machine (tests run side by side) trayer can take many seconds.
+    for _ in $(seq 600); do
         xdotool search --onlyvisible --class trayer >/dev/null 2>&1 && break
         sleep 0.05
     done

@@ -75,7 +75,7 @@ TEST(KeyboardModeOnX11, KeysTypedIntoAnotherWindowReachTheBox) {
         10000));
     Xdotool({QStringLiteral("search"), QStringLiteral("--classname"), QStringLiteral("other"),
              QStringLiteral("windowactivate"), QStringLiteral("--sync")});
-    ASSERT_FALSE(window.isActiveWindow());
+    ASSERT_TRUE(WaitUntil([&] { return !window.isActiveWindow(); }));
 
     Press(QStringLiteral("o")); // keyboard mode is off: nothing
     Press(QStringLiteral("Escape"));
