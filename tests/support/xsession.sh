@@ -16,7 +16,7 @@ exec 3>"$tmp/display"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
 pids+=($!)
 exec 3>&-
-for _ in $(seq 100); do
+for _ in $(seq 400); do
     [ -s "$tmp/display" ] && break
     sleep 0.05
 done
