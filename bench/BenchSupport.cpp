@@ -1,0 +1,215 @@
+#include "BenchSupport.h"
+
+#include "app/ErrorReport.h"
+#include "box/TelnetConnection.h"
+#include "platform/fake/FakeKeyState.h"
+#include "platform/fake/FakeProgramStarter.h"
+#include "platform/fake/FakeWindowSystem.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <algorithm>
+#include <arpa/inet.h>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace kanalino::bench {
+
+namespace {
+
+sockaddr_in Loopback(quint16 port) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    return address;
+}
+
+bool WaitReadable(int fd, int timeoutMs) {
+    pollfd p{fd, POLLIN, 0};
+    return ::poll(&p, 1, timeoutMs) > 0;
+}
+
+class SilentReporter final : public ErrorReporter {
+public:
+    void Report(const QString&, const QString&) override {}
+};
+
+} // namespace
+
+RawListener::RawListener() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address = Loopback(0);
+    if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(fd_, 8) != 0)
+        return;
+    socklen_t length = sizeof address;
+    if (::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        port_ = ntohs(address.sin_port);
+}
+
+RawListener::~RawListener() {
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+int RawListener::Accept(int timeoutMs) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!WaitReadable(fd_, 10)) {
+        QCoreApplication::processEvents();
+        if (clock.elapsed() > timeoutMs)
+            return -1;
+    }
+    return ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+}
+
+int RawConnect(quint16 port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address = Loopback(port);
+    if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0)
+        return fd;
+    if (fd >= 0)
+        ::close(fd);
+    return -1;
+}
+
+bool ReadExactly(int fd, int count, QByteArray& out, int timeoutMs) {
+    out.resize(count);
+    int got = 0;
+    QElapsedTimer clock;
+    while (got < count) {
+        const ssize_t n =
+            ::recv(fd, out.data() + got, static_cast<size_t>(count - got), MSG_DONTWAIT);
+        if (n > 0) {
+            got += static_cast<int>(n);
+            continue;
+        }
+        if (n == 0)
+            return false;
+        if (!clock.isValid())
+            clock.start();
+        else if (clock.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents();
+        WaitReadable(fd, 1);
+    }
+    return true;
+}
+
+void Drain(int fd) {
+    char buffer[4096];
+    while (::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT) > 0) {
+    }
+}
+
+BoxSim::BoxSim() {
+    process_.setStandardOutputFile(dir_.filePath(QStringLiteral("box.log")));
+    process_.setProcessChannelMode(QProcess::SeparateChannels);
+    process_.start(QStringLiteral(KANALINO_SIM_BIN),
+                   {QStringLiteral("--telnet-port"), QStringLiteral("0"),
+                    QStringLiteral("--http-port"), QStringLiteral("0")});
+    const QRegularExpression ready(QStringLiteral("^ready telnet=(\\d+) http=(\\d+)"),
+                                   QRegularExpression::MultilineOption);
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 5000) {
+        QFile log(dir_.filePath(QStringLiteral("box.log")));
+        if (log.open(QIODevice::ReadOnly)) {
+            const auto match = ready.match(QString::fromUtf8(log.readAll()));
+            if (match.hasMatch()) {
+                telnetPort_ = static_cast<quint16>(match.captured(1).toUInt());
+                httpPort_ = static_cast<quint16>(match.captured(2).toUInt());
+                return;
+            }
+        }
+        ::usleep(10000);
+    }
+}
+
+BoxSim::~BoxSim() {
+    process_.kill();
+    process_.waitForFinished(2000);
+}
+
+int BoxSim::CountLines(const QByteArray& prefix) const {
+    QFile log(dir_.filePath(QStringLiteral("box.log")));
+    if (!log.open(QIODevice::ReadOnly))
+        return 0;
+    int count = 0;
+    for (const QByteArray& line : log.readAll().split('\n'))
+        count += line.startsWith(prefix) ? 1 : 0;
+    return count;
+}
+
+WindowRig::WindowRig(quint16 telnetPort, quint16 httpPort) {
+    PlatformServices services;
+    auto keyState = std::make_unique<FakeKeyState>();
+    keys = keyState.get();
+    services.keyState = std::move(keyState);
+    services.windowSystem = std::make_unique<FakeWindowSystem>();
+    services.programStarter = std::make_unique<FakeProgramStarter>();
+    services.errorReporter = std::make_unique<SilentReporter>();
+    WindowOptions options;
+    options.programFolder = folder.path();
+    options.telnetPort = telnetPort;
+    options.httpPort = httpPort;
+    window = std::make_unique<RemoteWindow>(std::move(options), std::move(services));
+    window->EndProgramNow = [] {};
+    window->FormLoad();
+    window->Text3()->setText(QStringLiteral("127.0.0.1"));
+}
+
+WindowRig::~WindowRig() = default;
+
+bool WindowRig::Connect() {
+    TelnetConnection& telnet = window->telnet();
+    telnet.T_Connect_Timer(); // step 0: the connection attempt
+    QElapsedTimer clock;
+    clock.start();
+    while (telnet.Winsock1().state() != QAbstractSocket::ConnectedState) {
+        if (clock.elapsed() > 5000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+long VmRssKb() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+}
+
+double Percentile(std::vector<double> samples, double p) {
+    if (samples.empty())
+        return 0;
+    std::sort(samples.begin(), samples.end());
+    const auto rank = static_cast<std::size_t>(std::ceil(p / 100.0 * double(samples.size())));
+    return samples[std::clamp<std::size_t>(rank, 1, samples.size()) - 1];
+}
+
+void Record(const char* name, double value) {
+    const char* path = std::getenv("KANALINO_BENCH_RESULTS");
+    std::FILE* out = path ? std::fopen(path, "a") : stdout;
+    if (!out)
+        return;
+    std::fprintf(out, "%s %.6g\n", name, value);
+    if (out != stdout)
+        std::fclose(out);
+}
+
+} // namespace kanalino::bench

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "app/RemoteWindow.h"
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+#include <vector>
+
+namespace kanalino {
+class FakeKeyState;
+}
+
+namespace kanalino::bench {
+
+// A listening TCP socket on 127.0.0.1 read with plain system calls, so that what a figure
+// measures is the sender alone and never a second event loop on the receiving side.
+class RawListener {
+public:
+    RawListener();
+    ~RawListener();
+    RawListener(const RawListener&) = delete;
+    RawListener& operator=(const RawListener&) = delete;
+
+    quint16 port() const { return port_; }
+    // The next connection waiting to be accepted, or -1 after timeoutMs.
+    int Accept(int timeoutMs = 5000);
+
+private:
+    int fd_ = -1;
+    quint16 port_ = 0;
+};
+
+// A plain blocking client socket connected to 127.0.0.1:port, or -1.
+int RawConnect(quint16 port);
+
+// Reads exactly `count` bytes into `out`. While nothing is readable the Qt event loop runs, so
+// a sender that still has bytes queued in its own buffer can deliver them. False on timeout.
+bool ReadExactly(int fd, int count, QByteArray& out, int timeoutMs = 5000);
+
+// Discards whatever is readable now.
+void Drain(int fd);
+
+// The box simulator as a separate process on free loopback ports, its record in a file.
+class BoxSim {
+public:
+    BoxSim();
+    ~BoxSim();
+    bool ready() const { return httpPort_ != 0; }
+    quint16 telnetPort() const { return telnetPort_; }
+    quint16 httpPort() const { return httpPort_; }
+    // Lines of the record that begin with `prefix`.
+    int CountLines(const QByteArray& prefix) const;
+
+private:
+    QTemporaryDir dir_;
+    QProcess process_;
+    quint16 telnetPort_ = 0;
+    quint16 httpPort_ = 0;
+};
+
+// The main window with fake platform services (no X11 needed), its program folder private.
+struct WindowRig {
+    WindowRig(quint16 telnetPort, quint16 httpPort);
+    ~WindowRig();
+    QTemporaryDir folder;
+    FakeKeyState* keys = nullptr; // owned by the window
+    std::unique_ptr<RemoteWindow> window;
+
+    // Opens the telnet connection to 127.0.0.1 and waits until it is established.
+    bool Connect();
+};
+
+// Resident set size of this process in kB, from /proc/self/status.
+long VmRssKb();
+
+// The p-th percentile (0..100) by the nearest-rank method; 0 for no samples.
+double Percentile(std::vector<double> samples, double p);
+
+// Appends "name value" to the file named by KANALINO_BENCH_RESULTS (stdout when unset).
+void Record(const char* name, double value);
+
+} // namespace kanalino::bench

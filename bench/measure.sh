@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Runs every benchmark against the programs in the given build folder and prints one table,
+# each figure beside its floor measured in the same run. Usage: bench/measure.sh BUILD_DIR
+set -euo pipefail
+build=$(cd "${1:?build folder}" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+runs=${KANALINO_BENCH_RUNS:-7}
+idle=${KANALINO_BENCH_IDLE:-60}
+
+results=$(mktemp)
+trap 'rm -f "$results"' EXIT
+export KANALINO_BENCH_RESULTS=$results
+
+echo "== in-process figures (key to wire, popup send, window shape)" >&2
+QT_QPA_PLATFORM=offscreen "$build/bench/kanalino-bench-inprocess" >&2
+
+echo "== two simulated hours of use" >&2
+QT_QPA_PLATFORM=offscreen "$build/bench/kanalino-bench-soak" >&2
+
+echo "== whole processes on a private X display (start-up x$runs, then ${idle} s idle)" >&2
+KANALINO_NO_WM=1 KANALINO_NO_TRAY=1 "$here/../tests/support/xsession.sh" \
+    "$build/bench/kanalino-bench-process" --kanalino "$build/bin/Kanalino" \
+    --minimal "$build/bench/kanalino-bench-minimal" --runs "$runs" --idle "$idle" >&2
+
+awk -v runs="$runs" -v idle="$idle" '
+function ratio(a, b) { return b > 0 ? sprintf("%.2f×", a / b) : "—" }
+function verdict(ok) { return ok ? "met" : "missed" }
+function row(figure, mine, floor, r, target, met) {
+    printf "| %s | %s | %s | %s | %s | %s |\n", figure, mine, floor, r, target, met
+}
+function us(v) { return v >= 1000 ? sprintf("%.2f ms", v / 1000) : sprintf("%.1f µs", v) }
+function mb(kb) { return sprintf("%.1f MB", kb / 1024) }
+{ v[$1] = $2 }
+END {
+    print "| Figure | Kanalino | Floor | Ratio | Target | Result |"
+    print "|---|---|---|---|---|---|"
+    row("Key to wire, `SendKeyCommand`, median", us(v["key_send_p50_us"]), us(v["key_floor_p50_us"]),
+        ratio(v["key_send_p50_us"], v["key_floor_p50_us"]), "≤ 2×",
+        verdict(v["key_send_p50_us"] <= 2 * v["key_floor_p50_us"]))
+    row("Key to wire, `SendKeyCommand`, 99th percentile", us(v["key_send_p99_us"]), us(v["key_floor_p99_us"]),
+        ratio(v["key_send_p99_us"], v["key_floor_p99_us"]), "≤ 2×",
+        verdict(v["key_send_p99_us"] <= 2 * v["key_floor_p99_us"]))
+    row("Key to wire, click on a hot zone, median", us(v["key_click_p50_us"]), us(v["key_floor_p50_us"]),
+        ratio(v["key_click_p50_us"], v["key_floor_p50_us"]), "≤ 2×",
+        verdict(v["key_click_p50_us"] <= 2 * v["key_floor_p50_us"]))
+    row("Key to wire, click on a hot zone, 99th percentile", us(v["key_click_p99_us"]), us(v["key_floor_p99_us"]),
+        ratio(v["key_click_p99_us"], v["key_floor_p99_us"]), "≤ 2×",
+        verdict(v["key_click_p99_us"] <= 2 * v["key_floor_p99_us"]))
+    row("Start-up to mapped window, median of " runs, sprintf("%.0f ms", v["start_kanalino_ms"]),
+        sprintf("%.0f ms", v["start_minimal_ms"]), ratio(v["start_kanalino_ms"], v["start_minimal_ms"]),
+        "≤ 1.3×", verdict(v["start_kanalino_ms"] <= 1.3 * v["start_minimal_ms"]))
+    row("Start-up, floor with one text box (fonts loaded), for reference", sprintf("%.0f ms", v["start_kanalino_ms"]),
+        sprintf("%.0f ms", v["start_text_ms"]), ratio(v["start_kanalino_ms"], v["start_text_ms"]), "—", "for reference")
+    row("Resident memory after start", mb(v["rss_kanalino_kb"]), mb(v["rss_minimal_kb"]),
+        sprintf("+%.1f MB", (v["rss_kanalino_kb"] - v["rss_minimal_kb"]) / 1024), "≤ floor + 10 MB",
+        verdict(v["rss_kanalino_kb"] <= v["rss_minimal_kb"] + 10240))
+    row("Resident memory after " idle " s idle", mb(v["rss_kanalino_idle_end_kb"]), mb(v["rss_minimal_idle_end_kb"]),
+        sprintf("+%.1f MB", (v["rss_kanalino_idle_end_kb"] - v["rss_minimal_idle_end_kb"]) / 1024),
+        "≤ floor + 10 MB", verdict(v["rss_kanalino_idle_end_kb"] <= v["rss_minimal_idle_end_kb"] + 10240))
+    row("Resident memory, floor with one text box, for reference", mb(v["rss_kanalino_kb"]), mb(v["rss_text_kb"]),
+        sprintf("+%.1f MB", (v["rss_kanalino_kb"] - v["rss_text_kb"]) / 1024), "—", "for reference")
+    h1 = v["soak_rss_1h_kb"] - v["soak_rss_start_kb"]; h2 = v["soak_rss_2h_kb"] - v["soak_rss_1h_kb"]
+    row(sprintf("Resident memory over a simulated hour (in-process, %.1f s each)", v["soak_hour_seconds"]),
+        sprintf("%s → %s → %s", mb(v["soak_rss_start_kb"]), mb(v["soak_rss_1h_kb"]), mb(v["soak_rss_2h_kb"])),
+        "flat", sprintf("%+.1f MB, then %+.1f MB", h1 / 1024, h2 / 1024), "flat (< 1 MB per hour)",
+        verdict(h1 < 1024 && h2 < 1024))
+    row("CPU while idle, keyboard mode polling, " idle " s", sprintf("%.3f %%", v["idle_kanalino_pct"]),
+        sprintf("%.3f %%", v["idle_minimal_pct"]), "—", "< 0.3 % of one core",
+        verdict(v["idle_kanalino_pct"] < 0.3))
+    row("Popup send to the box simulator, median", us(v["popup_p50_us"]), us(v["popup_curl_p50_us"]) " (curl)",
+        ratio(v["popup_p50_us"], v["popup_curl_p50_us"]), "≤ 1.5×",
+        verdict(v["popup_p50_us"] <= 1.5 * v["popup_curl_p50_us"]))
+    row("Popup send against bare libcurl in-process, median", us(v["popup_p50_us"]), us(v["popup_libcurl_p50_us"]),
+        ratio(v["popup_p50_us"], v["popup_libcurl_p50_us"]), "—", "for reference")
+    row("Window shape: region scan of the 150 × 533 picture, median", us(v["shape_p50_us"]),
+        us(v["shape_floor_p50_us"]) " (pixel pass)", ratio(v["shape_p50_us"], v["shape_floor_p50_us"]), "—",
+        "for reference")
+}' "$results"

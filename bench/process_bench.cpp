@@ -1,0 +1,271 @@
+// Whole-process figures on the current X display, for Kanalino and the minimal Qt program:
+// start-up from fork to the 150 x 533 window being mapped, resident memory after start, and
+// CPU time over an idle period with both running side by side. Run it on a display without a
+// window manager, so that the programs' own windows are the root window's children.
+#include <X11/Xlib.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/select.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+int IgnoreXError(Display*, XErrorEvent*) {
+    return 0;
+}
+
+struct Options {
+    std::string kanalino;
+    std::string minimal;
+    int runs = 7;
+    int idleSeconds = 60;
+};
+
+// A program to start, by name and binary.
+struct Program {
+    std::string name;
+    std::string binary;
+    std::string argument; // empty for none
+};
+
+std::string MakeTempDir(const char* stem) {
+    std::string pattern = (fs::temp_directory_path() / (std::string(stem) + "-XXXXXX")).string();
+    if (!::mkdtemp(pattern.data()))
+        return {};
+    return pattern;
+}
+
+// Each start gets a runtime folder of its own, so single-instance locks never meet.
+pid_t Launch(const Program& program, const std::string& runtime) {
+    const pid_t pid = ::fork();
+    if (pid != 0)
+        return pid;
+    ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    ::unsetenv("QT_QPA_PLATFORM");
+    if (std::FILE* devnull = std::fopen("/dev/null", "w")) {
+        ::dup2(::fileno(devnull), STDOUT_FILENO);
+        ::dup2(::fileno(devnull), STDERR_FILENO);
+    }
+    if (program.argument.empty())
+        ::execl(program.binary.c_str(), program.binary.c_str(), static_cast<char*>(nullptr));
+    else
+        ::execl(program.binary.c_str(), program.binary.c_str(), program.argument.c_str(),
+                static_cast<char*>(nullptr));
+    ::_exit(127);
+}
+
+// Waits for a top-level window of 150 x 533 to be mapped; false after timeoutMs.
+bool WaitMapped(Display* dpy, int timeoutMs) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (Clock::now() < deadline) {
+        while (XPending(dpy) > 0) {
+            XEvent event;
+            XNextEvent(dpy, &event);
+            if (event.type != MapNotify)
+                continue;
+            XWindowAttributes attributes;
+            if (XGetWindowAttributes(dpy, event.xmap.window, &attributes) &&
+                attributes.width == 150 && attributes.height == 533)
+                return true;
+        }
+        const auto left =
+            std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now());
+        timeval wait{0, std::max<long>(0, std::min<long>(left.count(), 100000))};
+        fd_set fds;
+        FD_ZERO(&fds);
+        FD_SET(ConnectionNumber(dpy), &fds);
+        ::select(ConnectionNumber(dpy) + 1, &fds, nullptr, nullptr, &wait);
+    }
+    return false;
+}
+
+void Stop(pid_t pid) {
+    ::kill(pid, SIGTERM);
+    for (int i = 0; i < 200; ++i) {
+        if (::waitpid(pid, nullptr, WNOHANG) == pid)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+}
+
+long RssKb(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+    }
+    return -1;
+}
+
+// CPU time of all the process's threads, in seconds, from the scheduler's own nanosecond
+// account (/proc/PID/task/TID/schedstat): the tick-sampled utime/stime of /proc/PID/stat is
+// too coarse for a program that wakes for a few microseconds at a time.
+double CpuSeconds(pid_t pid) {
+    double total = 0;
+    std::error_code error;
+    for (const auto& task :
+         fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        std::ifstream schedstat(task.path() / "schedstat");
+        double ns = 0;
+        if (schedstat >> ns)
+            total += ns / 1e9;
+    }
+    return total;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    if (values.empty())
+        return 0;
+    const std::size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+void Record(const char* name, double value) {
+    const char* path = std::getenv("KANALINO_BENCH_RESULTS");
+    std::FILE* out = path ? std::fopen(path, "a") : stdout;
+    if (!out)
+        return;
+    std::fprintf(out, "%s %.6g\n", name, value);
+    if (out != stdout)
+        std::fclose(out);
+}
+
+// Milliseconds from fork to the mapped window, or a negative value when it never appeared.
+double TimeStart(Display* dpy, const Program& program) {
+    const std::string runtime = MakeTempDir("kanalino-bench-runtime");
+    const auto start = Clock::now();
+    const pid_t pid = Launch(program, runtime);
+    const bool mapped = WaitMapped(dpy, 10000);
+    const auto end = Clock::now();
+    Stop(pid);
+    fs::remove_all(runtime);
+    return mapped ? std::chrono::duration<double, std::milli>(end - start).count() : -1;
+}
+
+bool ParseOptions(int argc, char** argv, Options& options) {
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string name = argv[i];
+        const std::string value = argv[i + 1];
+        if (name == "--kanalino")
+            options.kanalino = value;
+        else if (name == "--minimal")
+            options.minimal = value;
+        else if (name == "--runs")
+            options.runs = std::max(1, std::atoi(value.c_str()));
+        else if (name == "--idle")
+            options.idleSeconds = std::max(1, std::atoi(value.c_str()));
+        else
+            return false;
+    }
+    return !options.kanalino.empty() && !options.minimal.empty();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!ParseOptions(argc, argv, options)) {
+        std::fprintf(stderr, "usage: %s --kanalino BIN --minimal BIN [--runs N] [--idle S]\n",
+                     argv[0]);
+        return 2;
+    }
+    Display* dpy = XOpenDisplay(nullptr);
+    if (!dpy) {
+        std::fprintf(stderr, "no X display\n");
+        return 1;
+    }
+    XSetErrorHandler(&IgnoreXError);
+    XSelectInput(dpy, DefaultRootWindow(dpy), SubstructureNotifyMask);
+    XSync(dpy, False);
+
+    // Kanalino runs as a copy with a settings file of its own: no box address, so it makes
+    // no connection attempt, and the user's settings are never touched.
+    const std::string folder = MakeTempDir("kanalino-bench");
+    const fs::path copy = fs::path(folder) / "Kanalino";
+    fs::copy_file(options.kanalino, copy);
+    std::ofstream(fs::path(folder) / "Kanalino.ini", std::ios::binary) << "[INI]\r\nDBOXip=\r\n";
+    const Program kanalino{"kanalino", copy.string(), {}};
+    const Program minimal{"minimal", options.minimal, {}};
+    // For the note: the same floor with one text box, which makes Qt load its fonts.
+    const Program text{"text", options.minimal, "--text-box"};
+    const std::vector<const Program*> programs{&kanalino, &minimal, &text};
+
+    std::vector<std::vector<double>> starts(programs.size());
+    for (int run = 0; run < options.runs; ++run) {
+        // Rotate the order, so no program always finds warmer caches.
+        for (std::size_t k = 0; k < programs.size(); ++k) {
+            const std::size_t p = (k + std::size_t(run)) % programs.size();
+            const double ms = TimeStart(dpy, *programs[p]);
+            if (ms < 0) {
+                std::fprintf(stderr, "%s never mapped its window\n", programs[p]->name.c_str());
+                return 1;
+            }
+            starts[p].push_back(ms);
+        }
+    }
+    for (std::size_t p = 0; p < programs.size(); ++p)
+        Record(("start_" + programs[p]->name + "_ms").c_str(), Median(starts[p]));
+    {
+        const std::string runtime = MakeTempDir("kanalino-bench-runtime");
+        const pid_t pid = Launch(text, runtime);
+        if (WaitMapped(dpy, 10000)) {
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            Record("rss_text_kb", double(RssKb(pid)));
+        }
+        Stop(pid);
+        fs::remove_all(runtime);
+    }
+
+    // Both side by side for the idle period.
+    const std::string runtimeA = MakeTempDir("kanalino-bench-runtime");
+    const std::string runtimeB = MakeTempDir("kanalino-bench-runtime");
+    const pid_t a = Launch(kanalino, runtimeA);
+    const bool aMapped = WaitMapped(dpy, 10000);
+    const pid_t b = Launch(minimal, runtimeB);
+    const bool bMapped = WaitMapped(dpy, 10000);
+    if (!aMapped || !bMapped) {
+        std::fprintf(stderr, "a window never appeared for the idle measurement\n");
+        Stop(a);
+        Stop(b);
+        return 1;
+    }
+    // Past Kanalino's start-up sequence (login steps, announcement, the 3 s hide timer).
+    std::this_thread::sleep_for(std::chrono::seconds(4));
+    Record("rss_kanalino_kb", double(RssKb(a)));
+    Record("rss_minimal_kb", double(RssKb(b)));
+    const double cpuA = CpuSeconds(a), cpuB = CpuSeconds(b);
+    const auto idleStart = Clock::now();
+    std::this_thread::sleep_for(std::chrono::seconds(options.idleSeconds));
+    const double seconds = std::chrono::duration<double>(Clock::now() - idleStart).count();
+    Record("idle_kanalino_pct", 100.0 * (CpuSeconds(a) - cpuA) / seconds);
+    Record("idle_minimal_pct", 100.0 * (CpuSeconds(b) - cpuB) / seconds);
+    Record("rss_kanalino_idle_end_kb", double(RssKb(a)));
+    Record("rss_minimal_idle_end_kb", double(RssKb(b)));
+    Stop(a);
+    Stop(b);
+    fs::remove_all(runtimeA);
+    fs::remove_all(runtimeB);
+    fs::remove_all(folder);
+    XCloseDisplay(dpy);
+    return 0;
+}

@@ -1,0 +1,210 @@
+// An hour of use in a few seconds: the main window with its real telnet and popup paths to the
+// box simulator, fake keys for keyboard mode, every handler called directly as fast as it
+// returns. The resident set is read after a warm-up, after one simulated hour and after two,
+// so that growth per hour can be told apart from what start-up leaves behind.
+#include "BenchSupport.h"
+
+#include "app/ConnectionLog.h"
+#include "box/KeyMacros.h"
+#include "box/KeySender.h"
+#include "box/TelnetConnection.h"
+#include "panel/HotZones.h"
+#include "panel/KeyButtons.h"
+#include "panel/KeyboardMode.h"
+#include "platform/fake/FakeKeyState.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <cstdio>
+
+using namespace kanalino;
+using namespace kanalino::bench;
+
+namespace {
+
+constexpr int kTicksPerHour = 48000; // keyboard-mode polls, one per 75 ms
+constexpr int kEscape = 0x1B;
+constexpr int kScrollLock = 0x91;
+
+const char* const kKeys[] = {"KEY_0",        "KEY_1",          "KEY_2",     "KEY_OK",  "KEY_UP",
+                             "KEY_DOWN",     "KEY_LEFT",       "KEY_RIGHT", "KEY_RED", "KEY_HOME",
+                             "KEY_VOLUMEUP", "KEY_VOLUMEDOWN", "KEY_MUTE"};
+
+struct Counts {
+    long polls = 0, keys = 0, clicks = 0, macros = 0, popups = 0, clearings = 0;
+};
+
+class Use {
+public:
+    explicit Use(WindowRig& rig) : rig_(rig), window_(*rig.window) {
+        for (const HotZone& zone : HotZones()) {
+            const KeyButton& button = KeyButtonFor(zone.button);
+            if (zone.action == ZoneAction::PerformButton && button.keyName && button.enabled &&
+                HotZoneAt(zone.rect.center()) == &zone)
+                zones_.push_back(QPointF(zone.rect.center()));
+        }
+    }
+
+    void Run(int ticks) {
+        for (int i = 0; i < ticks; ++i, ++tick_)
+            Tick();
+    }
+    const Counts& counts() const { return counts_; }
+
+private:
+    void Tick() {
+        Keyboard(tick_ % 2400);
+        window_.keyboardMode().Timer2_Timer();
+        ++counts_.polls;
+        if (tick_ % 4 == 0)
+            window_.keySender().T_Prell_Timer(); // the 300 ms guard time has run out
+        if (tick_ % 10 == 0)
+            KeyPress();
+        if (tick_ % 400 == 0)
+            Macro(
+                window_.macros().T_REC(), [this] { window_.macros().BUT_RECORD_Click(); },
+                [this] { window_.macros().T_REC_Timer(); });
+        if (tick_ % 800 == 400)
+            Macro(
+                window_.macros().T_ScarT(), [this] { window_.macros().BUT_Scart_Click(); },
+                [this] { window_.macros().T_ScarT_Timer(); });
+        if (tick_ % 600 == 300) {
+            window_.txtSendMessage()->setText(QStringLiteral("Hallo Box %1").arg(tick_));
+            window_.PopupSend();
+            ++counts_.popups;
+        }
+        if (tick_ % 67 == 0) {
+            window_.log().Timer1_Timer();
+            ++counts_.clearings;
+        }
+        // The box's echoes arrive and are shown, as between ticks of the real event loop.
+        QCoreApplication::processEvents();
+    }
+
+    // Every three minutes: Esc then O (armed for one key), later Scroll Lock, 1 and 2 held
+    // together for a second, Scroll Lock again (each switch announced on the television).
+    void Keyboard(int phase) {
+        FakeKeyState& keys = *rig_.keys;
+        switch (phase) {
+        case 100:
+            keys.Press(kEscape);
+            break;
+        case 101:
+            keys.Release(kEscape);
+            keys.Press('O');
+            break;
+        case 103:
+            keys.Release('O');
+            break;
+        case 1200:
+            keys.Press(kScrollLock);
+            counts_.popups++;
+            break;
+        case 1201:
+            keys.Release(kScrollLock);
+            keys.Press('1');
+            keys.Press('2');
+            break;
+        case 1215:
+            keys.Release('1');
+            keys.Release('2');
+            break;
+        case 1220:
+            keys.Press(kScrollLock);
+            counts_.popups++;
+            break;
+        case 1221:
+            keys.Release(kScrollLock);
+            break;
+        default:
+            break;
+        }
+    }
+
+    void KeyPress() {
+        if ((tick_ / 10) % 2 == 0) {
+            window_.keySender().SendKeyCommand(QString::fromLatin1(kKeys[tick_ % 13]));
+            ++counts_.keys;
+            return;
+        }
+        const QPointF at = zones_[std::size_t(tick_ / 20) % zones_.size()];
+        QMouseEvent press(QEvent::MouseButtonPress, at, window_.mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&window_, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, window_.mapToGlobal(at), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&window_, &release);
+        ++counts_.clicks;
+    }
+
+    template <typename Start, typename Step> void Macro(QTimer& timer, Start start, Step step) {
+        start();
+        for (int i = 0; i < 12 && timer.isActive(); ++i)
+            step();
+        ++counts_.macros;
+    }
+
+    WindowRig& rig_;
+    RemoteWindow& window_;
+    std::vector<QPointF> zones_;
+    Counts counts_;
+    long tick_ = 0;
+};
+
+bool Login(WindowRig& rig) {
+    if (!rig.Connect())
+        return false;
+    TelnetConnection& telnet = rig.window->telnet();
+    telnet.T_Connect_Timer(); // "root"
+    telnet.T_Connect_Timer(); // the password, then "kanalino bereit."
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 300)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    BoxSim box;
+    if (!box.ready()) {
+        std::fprintf(stderr, "the box simulator did not start\n");
+        return 1;
+    }
+    WindowRig rig(box.telnetPort(), box.httpPort());
+    rig.window->show();
+    if (!Login(rig)) {
+        std::fprintf(stderr, "the login to the box simulator failed\n");
+        return 1;
+    }
+    Use use(rig);
+    use.Run(kTicksPerHour / 6); // ten minutes: caches and pools reach their working size
+    const long start = VmRssKb();
+    QElapsedTimer clock;
+    clock.start();
+    use.Run(kTicksPerHour);
+    const double hourSeconds = double(clock.elapsed()) / 1000.0;
+    const long afterHour = VmRssKb();
+    use.Run(kTicksPerHour);
+    const long afterTwoHours = VmRssKb();
+    QCoreApplication::processEvents();
+
+    const Counts& c = use.counts();
+    std::fprintf(stderr,
+                 "simulated: %ld polls, %ld key commands, %ld hot-zone clicks, %ld macros, "
+                 "%ld popups, %ld log clearings; the box recorded %d key lines, %d popups\n",
+                 c.polls, c.keys, c.clicks, c.macros, c.popups, c.clearings,
+                 box.CountLines("telnet line rcsim KEY_"), box.CountLines("popup "));
+    Record("soak_rss_start_kb", double(start));
+    Record("soak_rss_1h_kb", double(afterHour));
+    Record("soak_rss_2h_kb", double(afterTwoHours));
+    Record("soak_hour_seconds", hourSeconds);
+    Record("soak_box_lines", box.CountLines("telnet line rcsim KEY_"));
+    return 0;
+}
