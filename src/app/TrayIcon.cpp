@@ -7,16 +7,25 @@
 namespace kanalino {
 
 TrayIcon::TrayIcon(QWidget* window, const QIcon& icon, Availability trayAvailable, QObject* parent)
-    : QObject(parent), window_(window), tray_(icon), trayAvailable_(std::move(trayAvailable)) {
-    tray_.setToolTip(kApplicationTitle);
-    // Queued: the restore must not run inside the tray widget's own mouse handler, which
-    // the restore hides.
-    connect(&tray_, &QSystemTrayIcon::activated, this, &TrayIcon::OnActivated,
-            Qt::QueuedConnection);
+    : QObject(parent), window_(window), icon_(icon), trayAvailable_(std::move(trayAvailable)) {}
+
+QSystemTrayIcon& TrayIcon::Tray() {
+    if (!tray_) {
+        tray_ = std::make_unique<QSystemTrayIcon>(icon_);
+        tray_->setToolTip(kApplicationTitle);
+        // Queued: the restore must not run inside the tray widget's own mouse handler, which
+        // the restore hides.
+        connect(tray_.get(), &QSystemTrayIcon::activated, this, &TrayIcon::OnActivated,
+                Qt::QueuedConnection);
+    }
+    return *tray_;
 }
 
 void TrayIcon::SetTrayIcon(bool show) {
-    tray_.setVisible(show);
+    if (show)
+        Tray().setVisible(true);
+    else if (tray_)
+        tray_->setVisible(false);
 }
 
 void TrayIcon::MinimiseToTray() {

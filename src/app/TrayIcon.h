@@ -5,6 +5,7 @@
 #include <QSystemTrayIcon>
 
 #include <functional>
+#include <memory>
 
 class QWidget;
 
@@ -32,15 +33,19 @@ public:
     // Window state normal, icon removed, window shown, raised and activated.
     void RestoreFromTray();
 
-    bool IconShown() const { return tray_.isVisible(); }
-    const QSystemTrayIcon& Icon() const { return tray_; }
+    bool IconShown() const { return tray_ && tray_->isVisible(); }
+    const QSystemTrayIcon& Icon() { return Tray(); }
 
     // The icon's notification, public so that tests can deliver nested ones.
     void OnActivated(QSystemTrayIcon::ActivationReason reason);
 
 private:
+    // Made on the first add: creating it looks for a session bus, which start-up need not wait for.
+    QSystemTrayIcon& Tray();
+
     QWidget* window_;
-    QSystemTrayIcon tray_;
+    QIcon icon_;
+    std::unique_ptr<QSystemTrayIcon> tray_;
     Availability trayAvailable_;
     bool TrayCallbackBusy = false;
 };

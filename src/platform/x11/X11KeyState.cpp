@@ -179,8 +179,11 @@ void X11KeyState::RebuildMapping() {
 
 void X11KeyState::Refresh() {
     Display* dpy = impl_->display.get();
+    // The reply is read together with any events sent before it, so the events need no read
+    // of their own: one round trip per poll, and a mapping change is seen at the next poll.
+    XQueryKeymap(dpy, keys_.data());
     bool mappingChanged = false;
-    while (XPending(dpy) > 0) {
+    while (XEventsQueued(dpy, QueuedAlready) > 0) {
         XEvent event;
         XNextEvent(dpy, &event);
         if (event.type == MappingNotify) {
@@ -191,9 +194,8 @@ void X11KeyState::Refresh() {
         }
     }
     if (mappingChanged) {
-        RebuildMapping();
+        RebuildMapping(); // the snapshot holds keycodes, which stay valid
     }
-    XQueryKeymap(dpy, keys_.data());
 }
 
 bool X11KeyState::IsDown(int virtualKey) const {
