@@ -19,6 +19,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -181,6 +182,12 @@ void RemoteWindow::BringForward() {
     show();
     raise();
     activateWindow();
+    // Window managers may refuse a program's own activation request as focus stealing; ask
+    // the way a task bar does, once the map request has reached the server.
+    if (services_.windowSystem) {
+        QGuiApplication::sync();
+        services_.windowSystem->Activate(WindowId(winId()));
+    }
 }
 
 void RemoteWindow::PopupSend() {
