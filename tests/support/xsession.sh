@@ -28,10 +28,17 @@ unset WAYLAND_DISPLAY QT_QPA_PLATFORM DBUS_SESSION_BUS_ADDRESS
 if [ "${KANALINO_NO_WM:-0}" != 1 ]; then
     openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
     pids+=($!)
-    for _ in $(seq 400); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    # Ready once it lists what it supports: tools such as xdotool check that list.
+    wm_ready() { xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_ACTIVE_WINDOW; }
+    for _ in $(seq 600); do
+        wm_ready && break
         sleep 0.05
     done
+    wm_ready || {
+        echo "openbox did not start"
+        cat "$tmp/openbox.log"
+        exit 1
+    }
 fi
 if [ "${KANALINO_NO_TRAY:-0}" != 1 ]; then
     trayer --edge bottom --align right --widthtype pixel --width 200 --height 32 \
