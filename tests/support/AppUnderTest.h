@@ -46,6 +46,9 @@ private:
 QString RunTool(const QString& program, const QStringList& arguments, int* exitCode = nullptr,
                 int timeoutMs = 10000);
 
+// Lets the X server and the window manager deliver whatever an action set off.
+void Settle();
+
 // The X window ids of visible windows whose title matches the pattern exactly.
 QStringList VisibleWindows(const QString& title);
 

@@ -9,7 +9,7 @@
 namespace kanalino::test {
 
 // Lets the event loop run until condition holds or timeoutMs have passed; returns condition().
-bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 10000);
 
 // A loopback port on which nothing listens (connections to it are refused).
 quint16 UnusedTcpPort();

@@ -1,6 +1,7 @@
 #include "app/WindowShape.h"
 #include "panel/HotZones.h"
 
+#include "app/Assets.h"
 #include <QBitmap>
 #include <QImage>
 #include <gtest/gtest.h>
@@ -9,10 +10,6 @@
 #include <cstdlib>
 
 // The picture is compiled into a static library; its resource must be registered by name.
-static void RegisterAssets() {
-    Q_INIT_RESOURCE(kanalino_assets);
-}
-
 namespace {
 
 using namespace kanalino;
@@ -21,7 +18,7 @@ const QRgb kKey = qRgb(11, 12, 13);
 
 class Artwork : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { RegisterAssets(); }
+    static void SetUpTestSuite() { kanalino::InitAssets(); }
     void SetUp() override {
         picture =
             QImage(QStringLiteral(":/assets/remote.png")).convertToFormat(QImage::Format_RGB32);
@@ -110,7 +107,7 @@ TEST_F(Artwork, PaintedKeysShowTheirColour) {
 }
 
 TEST(Icon, IsA32PixelSquareOnTransparency) {
-    RegisterAssets();
+    kanalino::InitAssets();
     const QImage icon(QStringLiteral(":/assets/icon.png"));
     ASSERT_FALSE(icon.isNull());
     EXPECT_EQ(icon.size(), QSize(32, 32));

@@ -1,5 +1,6 @@
 #include "app/WindowShape.h"
 
+#include "app/Assets.h"
 #include <QBitmap>
 #include <QPalette>
 #include <QWidget>
@@ -8,10 +9,6 @@
 #include <ostream>
 #include <string>
 #include <vector>
-
-static void RegisterAssets() {
-    Q_INIT_RESOURCE(kanalino_assets);
-}
 
 using namespace kanalino;
 
@@ -111,7 +108,7 @@ TEST(RunScan, IgnoresAlphaAndPictureFormat) {
 }
 
 TEST(RunScan, RemotePictureGivesQtsColourMask) {
-    RegisterAssets();
+    kanalino::InitAssets();
     const QImage picture(QStringLiteral(":/assets/remote.png"));
     ASSERT_EQ(picture.size(), QSize(150, 533));
     const QRegion region = CreateRegionFromPicture(picture, kKey);

@@ -3,6 +3,7 @@
 #include "app/WindowShape.h"
 #include "panel/HotZones.h"
 
+#include "support/AppUnderTest.h"
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -14,37 +15,17 @@
 #include <QThread>
 #include <QWidget>
 #include <QWindow>
+
+#include "app/Assets.h"
 #include <gtest/gtest.h>
 
 #include <functional>
 
-static void RegisterAssets() {
-    Q_INIT_RESOURCE(kanalino_assets);
-}
-
 using namespace kanalino;
+using kanalino::test::Settle;
+using kanalino::test::WaitUntil;
 
 namespace {
-
-bool WaitUntil(const std::function<bool()>& done, int deadlineMs = 10000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > deadlineMs)
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(10);
-    }
-    return true;
-}
-
-void Settle() {
-    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("sleep"), QStringLiteral("0.3")});
-    for (int i = 0; i < 20; ++i) {
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(10);
-    }
-}
 
 void Xdotool(const QStringList& args) {
     QProcess::execute(QStringLiteral("xdotool"), args);
@@ -111,7 +92,7 @@ bool WmRunning() {
 class ShapedWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        RegisterAssets();
+        kanalino::InitAssets();
         picture =
             QImage(QStringLiteral(":/assets/remote.png")).convertToFormat(QImage::Format_RGB32);
         ASSERT_FALSE(picture.isNull());

@@ -1,6 +1,7 @@
 // The notification-area icon under a real X server with openbox and trayer (xsession.sh).
 #include "app/TrayIcon.h"
 
+#include "support/AppUnderTest.h"
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -10,36 +11,16 @@
 #include <QThread>
 #include <QWidget>
 #include <QWindow>
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
 using namespace kanalino;
+using kanalino::test::Settle;
+using kanalino::test::WaitUntil;
 
 namespace {
-
-// Runs the event loop until `done` holds or the deadline passes; the deadline only stops a
-// hung test, the result never depends on how long it took.
-bool WaitUntil(const std::function<bool()>& done, int deadlineMs = 10000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > deadlineMs)
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(10);
-    }
-    return true;
-}
-
-// Lets the X server and the window manager deliver whatever an action set off.
-void Settle() {
-    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("sleep"), QStringLiteral("0.3")});
-    for (int i = 0; i < 20; ++i) {
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(10);
-    }
-}
 
 QString Output(const QString& program, const QStringList& args) {
     QProcess process;
