@@ -36,11 +36,12 @@ INSTANTIATE_TEST_SUITE_P(
                       HitCase{{44, 76}, "Image2"}, HitCase{{42, 76}, "Image1"},
                       HitCase{{44, 77}, "Image1"}));
 
-INSTANTIATE_TEST_SUITE_P(
-    BarePicture, HitTest,
-    ::testing::Values(HitCase{{5, 5}, nullptr}, HitCase{{73, 168}, nullptr},
-                      HitCase{{140, 300}, nullptr}, HitCase{{30, 450}, nullptr},
-                      HitCase{{134, 290}, nullptr}, HitCase{{100, 307}, nullptr}));
+INSTANTIATE_TEST_SUITE_P(BarePicture, HitTest,
+                         ::testing::Values(HitCase{{5, 5}, nullptr}, HitCase{{73, 168}, nullptr},
+                                           HitCase{{140, 300}, nullptr},
+                                           HitCase{{30, 450}, nullptr},
+                                           HitCase{{134, 290}, nullptr},
+                                           HitCase{{100, 307}, nullptr}));
 
 TEST(HotZones, EveryZoneIsHitAtItsCentreUnlessCoveredByOneAbove) {
     auto zones = HotZones();
