@@ -26,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <unistd.h>
+#include <utility>
 
 namespace kanalino {
 
@@ -211,30 +212,23 @@ void RemoteWindow::paintEvent(QPaintEvent*) {
 
 void RemoteWindow::mousePressEvent(QMouseEvent* event) {
     // A press on a hot zone belongs to that zone and never drags the window.
-    pressedZone_ = HotZoneAt(event->position().toPoint());
-    if (pressedZone_) {
-        if (event->button() != Qt::LeftButton)
-            pressedZone_ = nullptr;
+    if (const HotZone* zone = HotZoneAt(event->position().toPoint())) {
+        pressedZone_ = event->button() == Qt::LeftButton ? zone : nullptr;
         event->accept();
         return;
     }
-    dragging_ = true;
+    pressedZone_ = nullptr;
     dragger_->Press(event);
 }
 
 void RemoteWindow::mouseMoveEvent(QMouseEvent* event) {
-    if (dragging_)
-        dragger_->Move(event);
+    dragger_->Move(event);
 }
 
 void RemoteWindow::mouseReleaseEvent(QMouseEvent* event) {
-    if (dragging_) {
-        dragging_ = false;
-        dragger_->Release(event);
-        return;
-    }
-    const HotZone* zone = pressedZone_;
-    pressedZone_ = nullptr;
+    dragger_->Release(event);
+    // A click is a press and a release of the left button on the same zone.
+    const HotZone* zone = std::exchange(pressedZone_, nullptr);
     if (zone && event->button() == Qt::LeftButton && HotZoneAt(event->position().toPoint()) == zone)
         buttons_->ClickZone(*zone);
 }

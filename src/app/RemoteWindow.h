@@ -119,7 +119,6 @@ private:
     QTimer tMinimieren_;
 
     const HotZone* pressedZone_ = nullptr;
-    bool dragging_ = false;
 };
 
 } // namespace kanalino
