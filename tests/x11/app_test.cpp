@@ -136,4 +136,51 @@ TEST(App, SeveralStartsAtOnceLeaveOneRunningCopy) {
     EXPECT_EQ(VisibleWindows(kTitle).size(), 1);
 }
 
+// The window comes back from the notification area on a second start, and stays up from then on.
+QString ShownForGood(AppUnderTest& app) {
+    if (WaitForWindow().isEmpty() ||
+        !WaitUntil([] { return VisibleWindows(kTitle).isEmpty(); }, 10000))
+        return {};
+    const int second = app.Start();
+    app.WaitForExit(second);
+    return WaitForWindow();
+}
+
+QString Position(const QString& id) {
+    const QString geometry =
+        RunTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), id});
+    const int at = geometry.indexOf(QStringLiteral("Position: "));
+    return at < 0 ? QString() : geometry.mid(at + 10).section(QLatin1Char(' '), 0, 0);
+}
+
+// Presses the left button over a picture pixel and moves the mouse by (40, 30) in steps.
+void DragFrom(const QString& id, int x, int y) {
+    const QStringList at = Position(id).split(QLatin1Char(','));
+    const int left = at.value(0).toInt() + x, top = at.value(1).toInt() + y;
+    QStringList steps{QStringLiteral("mousemove"), QString::number(left), QString::number(top),
+                      QStringLiteral("mousedown"), QStringLiteral("1")};
+    for (int i = 1; i <= 4; ++i)
+        steps << QStringLiteral("sleep") << QStringLiteral("0.1") << QStringLiteral("mousemove")
+              << QString::number(left + 10 * i) << QString::number(top + 8 * i - i / 2);
+    steps << QStringLiteral("sleep") << QStringLiteral("0.1") << QStringLiteral("mouseup")
+          << QStringLiteral("1");
+    RunTool(QStringLiteral("xdotool"), steps);
+}
+
+TEST(App, DragsByBarePictureAndNotByAKey) {
+    AppUnderTest app;
+    app.WriteIni(kUserFile);
+    app.Start();
+    const QString id = ShownForGood(app);
+    ASSERT_FALSE(id.isEmpty());
+    ASSERT_EQ(Position(id), QStringLiteral("181,134"));
+    DragFrom(id, 73, 168); // the centre of the direction pad has no zone
+    EXPECT_TRUE(WaitUntil([&] { return Position(id) == QStringLiteral("221,164"); }, 5000))
+        << Position(id).toStdString();
+    DragFrom(id, 38, 223); // the OK key
+    RunTool(QStringLiteral("xdotool"), {QStringLiteral("sleep"), QStringLiteral("0.3")});
+    EXPECT_EQ(Position(id), QStringLiteral("221,164"));
+    EXPECT_EQ(app.process(0).state(), QProcess::Running);
+}
+
 } // namespace
