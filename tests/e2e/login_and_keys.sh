@@ -122,7 +122,11 @@ message_with_enter() {
     local before
     before=$(record_mark)
     click 72 491 # the message box; its text is selected, typing replaces it
+    # On a German layout "ü" has a key of its own: xdotool would otherwise remap a spare
+    # keycode for it, and the program may read the key after the mapping is gone again.
+    setxkbmap de
     xdotool type --delay 40 '&=#?+ grün'
+    setxkbmap us
     screenshot message-box-in-use
     xdotool key Return
     local request
