@@ -277,9 +277,9 @@ bool SetUp(Fixture& f) {
 
     std::set<QByteArray> seen;
     for (const HotZone& zone : HotZones()) {
-        if (zone.action != ZoneAction::PerformButton)
+        if (!zone.button)
             continue;
-        const KeyButton& button = KeyButtonFor(zone.button);
+        const KeyButton& button = KeyButtonFor(*zone.button);
         const QPoint centre = zone.rect.center();
         if (!button.keyName || !button.enabled || HotZoneAt(centre) != &zone)
             continue;

@@ -40,9 +40,10 @@ class Use {
 public:
     explicit Use(WindowRig& rig) : rig_(rig), window_(*rig.window) {
         for (const HotZone& zone : HotZones()) {
-            const KeyButton& button = KeyButtonFor(zone.button);
-            if (zone.action == ZoneAction::PerformButton && button.keyName && button.enabled &&
-                HotZoneAt(zone.rect.center()) == &zone)
+            if (!zone.button)
+                continue;
+            const KeyButton& button = KeyButtonFor(*zone.button);
+            if (button.keyName && button.enabled && HotZoneAt(zone.rect.center()) == &zone)
                 zones_.push_back(QPointF(zone.rect.center()));
         }
     }

@@ -15,9 +15,9 @@ constexpr unsigned Light = 0xc9ccd1;
 
 // Ordered so that each of the four overlapping pairs has its top zone first.
 const std::array<HotZone, 34> kZones{{
-    {"Image33", {58, 11, 35, 21}, RestartConnection, B::BUT_DBOX_0, Oval, Grey, "reset"},
+    {"Image33", {58, 11, 35, 21}, RestartConnection, std::nullopt, Oval, Grey, "reset"},
     {"Image32", {118, 43, 21, 24}, PerformButton, B::BUT_MInimieren, DashKey, Grey, ""},
-    {"BUT_Power", {95, 22, 26, 31}, EndProgram, B::BUT_DBOX_0, PowerKey, 0xd01818, ""},
+    {"BUT_Power", {95, 22, 26, 31}, EndProgram, std::nullopt, PowerKey, 0xd01818, ""},
     {"Image2", {43, 60, 26, 17}, PerformButton, B::BUT_DBOX_GREEN, Oval, 0x1fa83a, ""},
     {"Image4", {103, 74, 22, 21}, PerformButton, B::BUT_DBOX_Blue, Oval, 0x2255d8, ""},
     {"Image3", {75, 60, 30, 17}, PerformButton, B::BUT_DBOX_Yellow, Oval, 0xe8c81c, ""},
@@ -37,7 +37,7 @@ const std::array<HotZone, 34> kZones{{
     {"Image29", {19, 276, 37, 25}, PerformButton, B::BUT_Powerdvd, Oval, Grey, "PDVD"},
     {"Image27", {59, 280, 26, 19}, PerformButton, B::BUT_DBOX_Mute, MuteKey, Light, ""},
     {"Image30", {91, 280, 33, 21}, PerformButton, B::BUT_tmpgnc, Oval, Grey, "T.Enc"},
-    {"Image26", {88, 280, 46, 27}, Nothing, B::BUT_DBOX_0, RimOnly, Grey, ""},
+    {"Image26", {88, 280, 46, 27}, Nothing, std::nullopt, RimOnly, Grey, ""},
     {"Image11", {27, 307, 23, 27}, PerformButton, B::BUT_DBOX_1, Round, Grey, "1"},
     {"Image12", {62, 312, 19, 23}, PerformButton, B::BUT_DBOX_2, Round, Grey, "2"},
     {"Image13", {99, 308, 19, 23}, PerformButton, B::BUT_DBOX_3, Round, Grey, "3"},

@@ -2,6 +2,7 @@
 
 #include <QPoint>
 #include <QRect>
+#include <optional>
 #include <span>
 
 namespace kanalino {
@@ -64,7 +65,7 @@ struct HotZone {
     const char* name;
     QRect rect;
     ZoneAction action;
-    ButtonId button; // only for PerformButton
+    std::optional<ButtonId> button; // the button a PerformButton zone performs
     KeyShape shape;
     unsigned colour; // 0xRRGGBB of the painted key
     const char* lettering;

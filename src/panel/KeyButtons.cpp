@@ -81,7 +81,8 @@ void KeyButtons::Click(ButtonId id) const {
 void KeyButtons::ClickZone(const HotZone& zone) const {
     switch (zone.action) {
     case ZoneAction::PerformButton:
-        Click(zone.button);
+        if (zone.button)
+            Click(*zone.button);
         break;
     case ZoneAction::RestartConnection:
         Call(ops_.RestartConnection);
