@@ -202,14 +202,4 @@ double Percentile(std::vector<double> samples, double p) {
     return samples[std::clamp<std::size_t>(rank, 1, samples.size()) - 1];
 }
 
-void Record(const char* name, double value) {
-    const char* path = std::getenv("KANALINO_BENCH_RESULTS");
-    std::FILE* out = path ? std::fopen(path, "a") : stdout;
-    if (!out)
-        return;
-    std::fprintf(out, "%s %.6g\n", name, value);
-    if (out != stdout)
-        std::fclose(out);
-}
-
 } // namespace kanalino::bench

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Record.h"
+
 #include "app/RemoteWindow.h"
 
 #include <QByteArray>
@@ -78,8 +80,5 @@ long VmRssKb();
 
 // The p-th percentile (0..100) by the nearest-rank method; 0 for no samples.
 double Percentile(std::vector<double> samples, double p);
-
-// Appends "name value" to the file named by KANALINO_BENCH_RESULTS (stdout when unset).
-void Record(const char* name, double value);
 
 } // namespace kanalino::bench

@@ -2,6 +2,8 @@
 // start-up from fork to the 150 x 533 window being mapped, resident memory after start, and
 // CPU time over an idle period with both running side by side. Run it on a display without a
 // window manager, so that the programs' own windows are the root window's children.
+#include "Record.h"
+
 #include <X11/Xlib.h>
 
 #include <algorithm>
@@ -22,6 +24,7 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+using kanalino::bench::Record;
 using Clock = std::chrono::steady_clock;
 
 namespace {
@@ -138,16 +141,6 @@ double Median(std::vector<double> values) {
         return 0;
     const std::size_t mid = values.size() / 2;
     return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
-}
-
-void Record(const char* name, double value) {
-    const char* path = std::getenv("KANALINO_BENCH_RESULTS");
-    std::FILE* out = path ? std::fopen(path, "a") : stdout;
-    if (!out)
-        return;
-    std::fprintf(out, "%s %.6g\n", name, value);
-    if (out != stdout)
-        std::fclose(out);
 }
 
 // Milliseconds from fork to the mapped window, or a negative value when it never appeared.
