@@ -69,6 +69,21 @@ QString RunTool(const QString& program, const QStringList& arguments, int* exitC
     return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
 }
 
+int RunInOwnSession(const QStringList& variables, const QString& filter) {
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString& variable : variables)
+        env.insert(variable, QStringLiteral("1"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(
+        QStringLiteral(KANALINO_TEST_SUPPORT_DIR "/xsession.sh"),
+        {QCoreApplication::applicationFilePath(), QStringLiteral("--gtest_filter=") + filter});
+    if (!child.waitForFinished(120000) || child.exitStatus() != QProcess::NormalExit)
+        return -1;
+    return child.exitCode();
+}
+
 void Settle() {
     RunTool(QStringLiteral("xdotool"), {QStringLiteral("sleep"), QStringLiteral("0.3")});
     for (int i = 0; i < 20; ++i) {

@@ -46,6 +46,11 @@ private:
 QString RunTool(const QString& program, const QStringList& arguments, int* exitCode = nullptr,
                 int timeoutMs = 10000);
 
+// Runs this test program once more on a fresh private X display of its own, with the given
+// environment variables set (e.g. KANALINO_NO_WM=1), limited to the tests matching `filter`.
+// Returns the child's exit code, or -1 when it crashed or did not end within two minutes.
+int RunInOwnSession(const QStringList& variables, const QString& filter);
+
 // Lets the X server and the window manager deliver whatever an action set off.
 void Settle();
 

@@ -1,26 +1,15 @@
 #include "box/KeySender.h"
 #include "support/LoopbackPeer.h"
 
+#include "support/RecordingWire.h"
+
 #include <gtest/gtest.h>
 
 using namespace kanalino;
 
 namespace {
 
-// Records every line handed to the connection; connected decides whether it goes out.
-struct Wire {
-    LineWriter writer() {
-        return [this](const QByteArray& line) {
-            attempts << line;
-            if (connected)
-                sent << line;
-            return connected;
-        };
-    }
-    bool connected = true;
-    QList<QByteArray> attempts;
-    QList<QByteArray> sent;
-};
+using Wire = test::RecordingWire;
 
 struct LineCase {
     const char* key;

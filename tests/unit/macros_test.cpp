@@ -1,22 +1,15 @@
 #include "box/KeyMacros.h"
 #include "box/KeySender.h"
 
+#include "support/RecordingWire.h"
+
 #include <gtest/gtest.h>
 
 using namespace kanalino;
 
 namespace {
 
-struct Wire {
-    LineWriter writer() {
-        return [this](const QByteArray& line) {
-            attempts << line;
-            return connected;
-        };
-    }
-    bool connected = true;
-    QList<QByteArray> attempts;
-};
+using Wire = test::RecordingWire;
 
 QList<QByteArray> Lines(std::initializer_list<const char*> keys, const char* suffix = " 0 300") {
     QList<QByteArray> lines;

@@ -22,6 +22,7 @@
 #include <functional>
 
 using namespace kanalino;
+using kanalino::test::RunInOwnSession;
 using kanalino::test::Settle;
 using kanalino::test::WaitUntil;
 
@@ -192,18 +193,10 @@ TEST_F(ShapedWindow, DragOnBarePictureMovesTheWindow) {
 TEST(NoWindowManagerSession, Passes) {
     if (!WmRunning())
         GTEST_SKIP() << "already the session without a window manager";
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("KANALINO_NO_WM"), QStringLiteral("1"));
-    env.insert(QStringLiteral("KANALINO_NO_TRAY"), QStringLiteral("1"));
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::ForwardedChannels);
-    child.start(
-        QStringLiteral(KANALINO_TEST_SUPPORT_DIR "/xsession.sh"),
-        {QApplication::applicationFilePath(), QStringLiteral("--gtest_filter=ShapedWindow.*")});
-    ASSERT_TRUE(child.waitForFinished(120000));
-    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(child.exitCode(), 0);
+    EXPECT_EQ(
+        RunInOwnSession({QStringLiteral("KANALINO_NO_WM"), QStringLiteral("KANALINO_NO_TRAY")},
+                        QStringLiteral("ShapedWindow.*")),
+        0);
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include <functional>
 
 using namespace kanalino;
+using kanalino::test::RunInOwnSession;
 using kanalino::test::Settle;
 using kanalino::test::WaitUntil;
 
@@ -235,17 +236,8 @@ TEST_F(Tray, NoNotificationAreaKeepsTheWindowShown) {
 TEST(TrayAbsentSession, Passes) {
     if (TrayMissing())
         GTEST_SKIP() << "already the session without a tray";
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("KANALINO_NO_TRAY"), QStringLiteral("1"));
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::ForwardedChannels);
-    child.start(
-        QStringLiteral(KANALINO_TEST_SUPPORT_DIR "/xsession.sh"),
-        {QApplication::applicationFilePath(), QStringLiteral("--gtest_filter=TrayAbsent.*")});
-    ASSERT_TRUE(child.waitForFinished(120000));
-    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(child.exitCode(), 0);
+    EXPECT_EQ(RunInOwnSession({QStringLiteral("KANALINO_NO_TRAY")}, QStringLiteral("TrayAbsent.*")),
+              0);
 }
 
 TEST(TrayAbsent, WindowStaysAndALaterTrayIsUsed) {

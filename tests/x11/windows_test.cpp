@@ -7,6 +7,8 @@
 #include <QThread>
 #include <QWidget>
 
+#include "support/AppUnderTest.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/x11/X11Support.h"
@@ -208,19 +210,11 @@ TEST(WithoutWindowManager, NestedSession) {
     if (!qEnvironmentVariableIsEmpty("KANALINO_WINDOWS_NO_WM_CHILD")) {
         GTEST_SKIP();
     }
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("KANALINO_NO_WM"), QStringLiteral("1"));
-    env.insert(QStringLiteral("KANALINO_NO_TRAY"), QStringLiteral("1"));
-    env.insert(QStringLiteral("KANALINO_WINDOWS_NO_WM_CHILD"), QStringLiteral("1"));
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::ForwardedChannels);
-    child.start(QStringLiteral(KANALINO_TEST_SUPPORT_DIR "/xsession.sh"),
-                {QCoreApplication::applicationFilePath(),
-                 QStringLiteral("--gtest_filter=X11Windows.WithoutWindowManager*")});
-    ASSERT_TRUE(child.waitForFinished(120000));
-    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(child.exitCode(), 0);
+    EXPECT_EQ(
+        test::RunInOwnSession({QStringLiteral("KANALINO_NO_WM"), QStringLiteral("KANALINO_NO_TRAY"),
+                               QStringLiteral("KANALINO_WINDOWS_NO_WM_CHILD")},
+                              QStringLiteral("X11Windows.WithoutWindowManager*")),
+        0);
 }
 
 } // namespace
