@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cstdio>
 #include <curl/curl.h>
 
@@ -16,29 +17,50 @@ void EnsureCurlInitialised() {
     (void)initialised;
 }
 
-size_t WriteToFile(char* data, size_t size, size_t count, void* file) {
-    return std::fwrite(data, size, count, static_cast<std::FILE*>(file)) * size;
+struct BodySink {
+    std::FILE* file;
+    qint64 kept = 0;
+    bool truncated = false;
+};
+
+size_t WriteToFile(char* data, size_t size, size_t count, void* userData) {
+    auto* sink = static_cast<BodySink*>(userData);
+    const qint64 bytes = static_cast<qint64>(size * count);
+    const qint64 room = kHttpBodyLimit - sink->kept;
+    const qint64 keep = std::min(bytes, room);
+    if (keep > 0) {
+        if (std::fwrite(data, 1, static_cast<size_t>(keep), sink->file) !=
+            static_cast<size_t>(keep))
+            return 0; // a failed write ends the transfer as an error
+        sink->kept += keep;
+    }
+    if (keep < bytes) {
+        // Returning less than given ends the transfer; the answer is still a success.
+        sink->truncated = true;
+        return 0;
+    }
+    return size * count;
 }
 
 bool Transfer(CURL* curl, const QByteArray& url, std::FILE* out) {
+    BodySink sink{out};
     curl_easy_setopt(curl, CURLOPT_URL, url.constData());
     curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &WriteToFile);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, out);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, kHttpConnectTimeoutMs);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, kHttpTotalTimeoutMs);
     // The timeouts must not rely on signals: the GUI thread owns the process's signal handling.
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     // An error page is no answer to the request; treat it as a failed transfer.
     curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+    // The box is the only peer: a redirect to anywhere else is not followed, and its 3xx
+    // status counts as a failed send below.
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
 #if CURL_AT_LEAST_VERSION(7, 85, 0)
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
 #else
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS, CURLPROTO_HTTP | CURLPROTO_HTTPS);
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS, CURLPROTO_HTTP | CURLPROTO_HTTPS);
 #endif
     // The box sits on the local network and the settings file is the only configuration:
     // a proxy taken from the environment must not carry (or swallow) the request.
@@ -51,7 +73,8 @@ bool Transfer(CURL* curl, const QByteArray& url, std::FILE* out) {
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     curl_slist_free_all(headers);
-    return result == CURLE_OK && status >= 200 && status < 300;
+    const bool completed = result == CURLE_OK || (result == CURLE_WRITE_ERROR && sink.truncated);
+    return completed && status >= 200 && status < 300;
 }
 
 } // namespace
@@ -91,7 +114,8 @@ QString HttpGetText(const QString& url, const QString& programFolder) {
     QString result;
     QFile file(path);
     if (file.open(QIODevice::ReadOnly)) {
-        result = FromCp1252(file.readAll());
+        // The transfer kept no more than the limit; read no more even if the file grew since.
+        result = FromCp1252(file.read(kHttpBodyLimit));
         if (file.error() != QFileDevice::NoError)
             failed = true;
         file.close();

@@ -8,7 +8,10 @@
 
 namespace kanalino::test {
 
-HttpTestServer::HttpTestServer(Reply reply) : reply_(std::move(reply)) {
+HttpTestServer::HttpTestServer(Reply reply) : HttpTestServer(std::move(reply), Extras{}) {}
+
+HttpTestServer::HttpTestServer(Reply reply, Extras extras)
+    : reply_(std::move(reply)), extras_(std::move(extras)) {
     listenFd_ = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -77,18 +80,27 @@ void HttpTestServer::Handle(int client) {
         heldOpen_.append(client);
         return;
     }
-    const QByteArray response =
+    const QByteArray head =
         "HTTP/1.0 " + QByteArray::number(reply_.status) +
-        " Test\r\nContent-Length: " + QByteArray::number(reply_.body.size()) +
-        "\r\nConnection: close\r\n\r\n" + reply_.body;
-    qsizetype sent = 0;
-    while (sent < response.size()) {
-        const ssize_t n = ::send(client, response.constData() + sent,
-                                 static_cast<size_t>(response.size() - sent), MSG_NOSIGNAL);
-        if (n <= 0)
-            break;
-        sent += n;
-    }
+        " Test\r\nContent-Length: " + QByteArray::number(reply_.body.size() + extras_.fillerBytes) +
+        "\r\nConnection: close\r\n" + extras_.headers + "\r\n";
+    auto sendAll = [&](const QByteArray& bytes) {
+        qsizetype sent = 0;
+        while (sent < bytes.size()) {
+            const ssize_t n = ::send(client, bytes.constData() + sent,
+                                     static_cast<size_t>(bytes.size() - sent), MSG_NOSIGNAL);
+            if (n <= 0)
+                return false;
+            sent += n;
+            bytesSent_ += n;
+        }
+        return true;
+    };
+    // The filler is streamed in chunks, so a huge answer never sits in this process's memory.
+    bool open = sendAll(head + reply_.body);
+    const QByteArray filler(64 * 1024, 'x');
+    for (qint64 left = extras_.fillerBytes; open && left > 0; left -= filler.size())
+        open = sendAll(left >= filler.size() ? filler : filler.left(left));
     ::close(client);
 }
 

@@ -17,8 +17,14 @@ public:
         QByteArray body = "ok";
         bool silent = false; // accept and read the request, never answer
     };
+    // What a misbehaving box adds to its answer.
+    struct Extras {
+        QByteArray headers;     // whole header lines, each ending in CR LF
+        qint64 fillerBytes = 0; // 'x' bytes streamed after the body, counted in Content-Length
+    };
 
     explicit HttpTestServer(Reply reply);
+    HttpTestServer(Reply reply, Extras extras);
     ~HttpTestServer();
     HttpTestServer(const HttpTestServer&) = delete;
     HttpTestServer& operator=(const HttpTestServer&) = delete;
@@ -26,18 +32,22 @@ public:
     quint16 port() const { return port_; }
     // The request lines received so far ("GET /path HTTP/1.1").
     QList<QByteArray> requestLines() const;
+    // Bytes of responses handed to the system so far, headers included.
+    qint64 bytesSent() const { return bytesSent_; }
 
 private:
     void Serve();
     void Handle(int client);
 
     Reply reply_;
+    Extras extras_;
     int listenFd_ = -1;
     int wakePipe_[2] = {-1, -1};
     quint16 port_ = 0;
     mutable std::mutex mutex_;
     QList<QByteArray> requests_;
     QList<int> heldOpen_;
+    std::atomic<qint64> bytesSent_ = 0;
     std::thread thread_;
 };
 

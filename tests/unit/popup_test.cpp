@@ -152,6 +152,36 @@ TEST(HttpGetText, ADirectoryNamedLikeTheTemporaryFileIsLeftAndGivesError) {
     EXPECT_TRUE(QFileInfo(folder.tmp()).isDir());
 }
 
+TEST(HttpGetText, AHugeAnswerIsCutAtTheLimitAndStillCountsAsDelivered) {
+    // 100 MB announced and streamed: only the limit may reach the disk and memory.
+    HttpTestServer server({200, "head", false}, {{}, 100 * 1024 * 1024});
+    Folder folder;
+    const QString body =
+        HttpGetText(LocalUrl(server.port(), "/control/message?popup=x"), folder.dir.path());
+    EXPECT_EQ(body.size(), kHttpBodyLimit);
+    EXPECT_TRUE(body.startsWith(QStringLiteral("headxxx")));
+    EXPECT_FALSE(QFile::exists(folder.tmp()));
+    // The transfer stopped: what left the server is socket buffers' worth, not the answer.
+    EXPECT_LT(server.bytesSent(), 20 * 1024 * 1024);
+}
+
+TEST(HttpGetText, ARedirectIsNotFollowedAndIsAFailedSend) {
+    HttpTestServer elsewhere({200, "ok", false});
+    const QByteArray location =
+        "Location: http://127.0.0.1:" + QByteArray::number(elsewhere.port()) +
+        "/control/message\r\n";
+    for (int status : {301, 302, 307}) {
+        HttpTestServer box({status, "moved", false}, {location});
+        Folder folder;
+        EXPECT_EQ(HttpGetText(LocalUrl(box.port(), "/control/message?popup=x"), folder.dir.path()),
+                  QStringLiteral("Error"))
+            << status;
+        EXPECT_EQ(box.requestLines().size(), 1);
+        EXPECT_FALSE(QFile::exists(folder.tmp()));
+    }
+    EXPECT_TRUE(elsewhere.requestLines().isEmpty());
+}
+
 TEST(PopupSender, SendsOneRequestPerCallWithTheEncodedText) {
     HttpTestServer server({200, "ok", false});
     Folder folder;
