@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -9,18 +10,24 @@ class QPlainTextEdit;
 
 namespace kanalino {
 
-// The connection log: Text1 holds what happened on the telnet connection, mirrored whole into
-// the visible view Text2 on every change, and emptied every five seconds by Timer1.
+// The connection log: Text1 holds what happened on the telnet connection, mirrored into the
+// visible view Text2, and emptied every five seconds by Timer1. A box that floods the
+// connection must not cost memory or responsiveness: Text1 keeps only its newest kTextLimit
+// characters, and the view is refreshed at most once every kViewIntervalMs.
 class ConnectionLog : public QObject {
     Q_OBJECT
 public:
+    static constexpr qsizetype kTextLimit = 64 * 1024;
+    static constexpr int kViewIntervalMs = 50;
+
     explicit ConnectionLog(QPlainTextEdit* view, QObject* parent = nullptr);
 
     void Start(); // Timer1 runs from the window's creation
 
-    // Appends bytes unchanged in order; bytes that are not printable ASCII are shown as
-    // "<XX>" (two upper-case hex digits), so control and negotiation bytes stay visible
-    // and harmless. CR, LF and TAB are kept.
+    // Appends bytes unchanged in order; bytes that are not printable ASCII, and "<" itself,
+    // are shown as "<XX>" (two upper-case hex digits), so control and negotiation bytes stay
+    // visible and harmless and no text from the box can pass for such an escape. CR, LF and
+    // TAB are kept.
     void Append(const QByteArray& bytes);
 
     const QString& Text1() const { return text1_; }
@@ -31,10 +38,13 @@ public:
 
 private:
     void Text1_Change();
+    void ShowText1();
 
     QPlainTextEdit* view_;
     QString text1_;
     QTimer timer1_;
+    QTimer viewRefresh_;
+    QElapsedTimer sinceViewShown_;
 };
 
 } // namespace kanalino

@@ -6,11 +6,15 @@ namespace kanalino {
 
 namespace {
 const QByteArray kLineEnd("\r\n");
-}
+constexpr qint64 kReadBite = 64 * 1024;
+} // namespace
 
 TelnetConnection::TelnetConnection(quint16 port, QObject* parent)
     : QObject(parent), port_(port), winsock1_(this), tConnect_(this) {
     tConnect_.setInterval(500);
+    // A box that floods the connection is read in bounded bites: each bite is one short event,
+    // so clicks and key lines in between are not held up, and the rest waits in the system.
+    winsock1_.setReadBufferSize(kReadBite);
     connect(&tConnect_, &QTimer::timeout, this, &TelnetConnection::T_Connect_Timer);
     connect(&winsock1_, &QTcpSocket::readyRead, this, &TelnetConnection::Winsock1_DataArrival);
 }

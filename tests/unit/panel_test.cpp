@@ -219,6 +219,20 @@ TEST_F(PanelTest, BoxOutputShowsInTheLogUntilTheNextClearing) {
     EXPECT_EQ(window->Text2()->toPlainText(), QString());
 }
 
+TEST_F(PanelTest, AClickDuringAFloodFromTheBoxStillReachesIt) {
+    // 50 MB of a runaway process on the box's side while the user clicks OK.
+    const QByteArray flood(1024 * 1024, '\x07');
+    for (int i = 0; i < 50; ++i)
+        telnet.send(flood);
+    ASSERT_TRUE(WaitUntil([this] { return window->log().Text1().size() > 1000; }));
+    Click({38, 223});
+    EXPECT_TRUE(
+        WaitUntil([this] { return telnet.received(0).endsWith("rcsim KEY_OK 0  300\r\n"); }));
+    WaitUntil([] { return false; }, 200);
+    EXPECT_LE(window->log().Text1().size(), ConnectionLog::kTextLimit);
+    EXPECT_LE(window->Text2()->toPlainText().size(), ConnectionLog::kTextLimit);
+}
+
 TEST_F(PanelTest, LoadStepFillsTheWindow) {
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Kanalino. 1.5 62"));
     EXPECT_EQ(window->size(), QSize(150, 533));
