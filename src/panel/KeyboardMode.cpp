@@ -21,11 +21,16 @@ enum class Order {
 
 enum class Special { None, Restart };
 
+// Key commands repeat while their key is held (the repeat guard paces them); every other
+// action (macros, tools, reconnecting) runs once per press.
+enum class Repeat { WhileHeld, OncePerPress };
+
 struct Entry {
     int virtualKey; // 0: the configured code key
     Order order;
     std::optional<ButtonId> button;
     Special special = Special::None;
+    Repeat repeat = Repeat::WhileHeld;
 };
 
 using B = ButtonId;
@@ -40,6 +45,10 @@ constexpr std::array<Entry, KeyboardMode::kEntries> MakeTable() {
                    Special special = Special::None) {
         t[index] = Entry{vk, order, button, special};
     };
+    auto action = [&](int index, int vk, Order order, std::optional<ButtonId> button,
+                      Special special = Special::None) {
+        t[index] = Entry{vk, order, button, special, Repeat::OncePerPress};
+    };
     key(0, 0x26, EventsTestAct, B::BUT_DBOX_UP);
     key(1, 0x28, EventsTestAct, B::BUT_DBOX_Down);
     key(49, 0x27, EventsTestAct, B::BUT_DBOX_Right);
@@ -53,20 +62,20 @@ constexpr std::array<Entry, KeyboardMode::kEntries> MakeTable() {
                                                 B::BUT_DBOX_8, B::BUT_DBOX_9};
     for (int i = 0; i < 8; ++i)
         key(36 + i, 0x32 + i, EventsTestAct, twoToNine[i]);
-    key(2, 'A', EventsTestAct, B::BUT_RECORD);
+    action(2, 'A', EventsTestAct, B::BUT_RECORD);
     key(3, 'B', EventsTestAct, B::BUT_DBOX_Blue);
-    key(4, 'C', TestEventsAct, B::BUT_clonedvd);
-    key(5, 'D', EventsTestAct, B::BUT_DVDdecrypter);
+    action(4, 'C', TestEventsAct, B::BUT_clonedvd);
+    action(5, 'D', EventsTestAct, B::BUT_DVDdecrypter);
     key(8, 'G', EventsTestAct, B::BUT_DBOX_GREEN);
     key(9, 'H', EventsTestAct, B::BUT_DBOX_Home);
     key(14, 'M', EventsTestAct, B::BUT_DBOX_Mute);
     key(16, 'O', EventsTestAct, B::BUT_DBOX_Ok);
-    key(17, 'P', TestEventsAct, B::BUT_Powerdvd);
-    key(18, 'Q', TestActEvents, std::nullopt, Special::Restart);
+    action(17, 'P', TestEventsAct, B::BUT_Powerdvd);
+    action(18, 'Q', TestActEvents, std::nullopt, Special::Restart);
     key(19, 'R', EventsTestAct, B::BUT_DBOX_RED);
-    key(20, 'S', EventsTestAct, B::BUT_Scart);
-    key(21, 'T', TestActEvents, B::BUT_tmpgnc);
-    key(22, 'U', EventsTestAct, B::BUT_MpgBrowser);
+    action(20, 'S', EventsTestAct, B::BUT_Scart);
+    action(21, 'T', TestActEvents, B::BUT_tmpgnc);
+    action(22, 'U', EventsTestAct, B::BUT_MpgBrowser);
     key(23, 'V', TestActEvents, B::BUT_DBOX_Setup);
     key(24, 'W', EventsTestAct, B::BUT_DBOX_Power);
     key(25, 'X', EventsTestActEvents, B::BUT_DBOX_Help);
@@ -102,7 +111,10 @@ void KeyboardMode::Timer2_Timer() {
         if (entry.order == None)
             continue;
         const int vk = entry.order == CodeKey ? codeKey_ : entry.virtualKey;
-        if (keyState_->IsDown(vk))
+        const bool down = keyState_->IsDown(vk);
+        const bool heldSinceLastPoll = wasDown_[i];
+        wasDown_[i] = down;
+        if (down && !(entry.repeat == Repeat::OncePerPress && heldSinceLastPoll))
             PerformEntry(i);
     }
 }

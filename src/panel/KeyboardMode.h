@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <array>
 #include <functional>
 
 namespace kanalino {
@@ -34,7 +35,8 @@ public:
     void SetCodeKey(qint32 virtualKey) { codeKey_ = virtualKey; }
     void Start();
 
-    // One poll of all entries (what each Timer2 tick did for its entry).
+    // One poll of all entries (what each Timer2 tick did for its entry). Key commands act on
+    // every poll their key is down; macros, tools and reconnecting only on the first.
     void Timer2_Timer();
     // One entry's tick, its key already known to be down.
     void PerformEntry(int index);
@@ -51,6 +53,9 @@ private:
     Hooks hooks_;
     qint32 codeKey_ = 27;
     QTimer timer_;
+    // Whether each entry's key was down at the previous poll, so that a press is told from a
+    // key held down.
+    std::array<bool, kEntries> wasDown_{};
 };
 
 } // namespace kanalino

@@ -159,11 +159,37 @@ TEST_F(KeyboardModeTest, LatchedTwoHeldKeysAlternateOnEveryPoll) {
               (std::vector<std::string>{"KEY_1", "KEY_2", "KEY_1", "KEY_2", "KEY_1", "KEY_2"}));
 }
 
-TEST_F(KeyboardModeTest, LatchedToolKeyActsOnEveryPoll) {
+TEST_F(KeyboardModeTest, LatchedActionKeysActOncePerPressHoweverLongHeld) {
     Latch();
-    keys.Press('P');
-    Poll(4);
-    EXPECT_EQ(calls, std::vector<std::string>(4, "powerdvd"));
+    const std::vector<std::pair<int, std::string>> actions{
+        {'A', "record"},   {'S', "scart"},   {'C', "clonedvd"},   {'D', "dvddecrypter"},
+        {'P', "powerdvd"}, {'T', "tmpgenc"}, {'U', "mpgbrowser"}, {'Q', "restart"}};
+    for (const auto& [vk, call] : actions) {
+        calls.clear();
+        keys.Press(vk);
+        Poll(4); // a normal quarter-second press spans several polls
+        EXPECT_EQ(calls, std::vector<std::string>{call}) << char(vk) << " held";
+        keys.Release(vk);
+        Poll();
+        keys.Press(vk);
+        Poll(2);
+        keys.Release(vk);
+        Poll();
+        EXPECT_EQ(calls, std::vector<std::string>(2, call)) << char(vk) << " pressed again";
+    }
+    EXPECT_TRUE(lines.empty());
+}
+
+TEST_F(KeyboardModeTest, ActionKeyHeldWhileArmingActsOnlyOnANewPress) {
+    keys.Press('C');
+    Poll(2);
+    Tap(kEsc);
+    Poll(2);
+    EXPECT_TRUE(calls.empty()) << "a key already down is no new press";
+    keys.Release('C');
+    Poll();
+    Tap('C');
+    EXPECT_EQ(calls, std::vector<std::string>{"clonedvd"});
 }
 
 TEST_F(KeyboardModeTest, ScrollLockSwitchesOncePerPressAndAgainAfterTheGuard) {
