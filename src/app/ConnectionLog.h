@@ -13,11 +13,13 @@ namespace kanalino {
 // The connection log: Text1 holds what happened on the telnet connection, mirrored into the
 // visible view Text2, and emptied every five seconds by Timer1. A box that floods the
 // connection must not cost memory or responsiveness: Text1 keeps only its newest kTextLimit
-// characters, and the view is refreshed at most once every kViewIntervalMs.
+// characters, and the view is refreshed at most once every kViewIntervalMs. The view shows a
+// few lines; 16 KB is hundreds of lines, and small enough that laying it out never holds a
+// click up for more than a few milliseconds.
 class ConnectionLog : public QObject {
     Q_OBJECT
 public:
-    static constexpr qsizetype kTextLimit = 64 * 1024;
+    static constexpr qsizetype kTextLimit = 16 * 1024;
     static constexpr int kViewIntervalMs = 50;
 
     explicit ConnectionLog(QPlainTextEdit* view, QObject* parent = nullptr);
