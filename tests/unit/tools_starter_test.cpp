@@ -1,5 +1,8 @@
 #include "platform/Platform.h"
+#include "platform/x11/WinePrefix.h"
 #include "platform/x11/X11ProgramStarter.h"
+#include "support/FakeWinePrefix.h"
+#include "support/QtPrinters.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,18 +17,32 @@ namespace {
 
 constexpr const char* kWine = "/opt/wine/bin/wine";
 
-// Files of a Linux tool, made in a temporary folder: "$" in a case stands for that folder.
+// Files of a Linux tool, and a Wine prefix with Windows tools, made in a temporary folder: "$"
+// in a case stands for that folder. Drive C is the prefix's drive_c, drive D a folder beside
+// the prefix, drive E a link to nowhere, drive Z the whole file system (as Wine sets it up);
+// the current folder is C:\users\me.
 class StartPlan : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir_.isValid());
+        ASSERT_TRUE(wine_.isValid());
         MakeFile(QStringLiteral("tool.sh"), true);
         MakeFile(QStringLiteral("with blank/run me.sh"), true);
         MakeFile(QStringLiteral("notes.txt"), false);
+        for (const char* file :
+             {"$/prefix/drive_c/Programme/CloneDVD/CloneDVD.exe",
+              "$/prefix/drive_c/Programme/DVDD/D.exe", "$/prefix/drive_c/Programme/p.exe",
+              "$/prefix/drive_c/Pegasys Inc/TMPGEnc.exe", "$/prefix/drive_c/users/me/tools/x.exe",
+              "$/prefix/drive_c/Data/a.exe", "$/prefix/drive_c/DATA/b.exe",
+              "$/drive_d/tools/x.exe"}) {
+            ASSERT_TRUE(test::FakeWinePrefix::MakeFile(Expand(file)));
+        }
+        ASSERT_TRUE(wine_.MapDrive('d', Expand("$/drive_d")));
+        ASSERT_TRUE(wine_.MapDrive('e', Expand("$/nowhere")));
+        ASSERT_TRUE(wine_.MapDrive('z', QStringLiteral("/")));
     }
 
     void MakeFile(const QString& name, bool executable) {
-        const QString path = dir_.filePath(name);
+        const QString path = QDir(wine_.root()).filePath(name);
         QDir().mkpath(QFileInfo(path).path());
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -37,10 +54,15 @@ protected:
     }
 
     QString Expand(const char* text) const {
-        return QString::fromUtf8(text).replace(u'$', dir_.path());
+        return QString::fromUtf8(text).replace(u'$', wine_.root());
     }
 
-    QTemporaryDir dir_;
+    WinePathTarget Locate(const QString& windowsPath) const {
+        return LocateInWinePrefix(windowsPath, wine_.prefix(),
+                                  wine_.driveC() + QStringLiteral("/users/me"));
+    }
+
+    test::FakeWinePrefix wine_;
 };
 
 struct PlanCase {
@@ -86,6 +108,36 @@ TEST_F(StartPlan, DecidesHowEachCommandIsStarted) {
          nullptr,
          {},
          "Wine is not installed; cannot start C:\\Programme\\CloneDVD.exe"},
+        {"c:\\programme\\clonedvd\\clonedvd.exe",
+         StartWindow::Maximised,
+         true,
+         kWine,
+         {"start", "/max", "c:\\programme\\clonedvd\\clonedvd.exe"},
+         ""},
+        {"C:\\Programme\\CloneDVD\\Missing.exe",
+         StartWindow::Maximised,
+         true,
+         nullptr,
+         {},
+         "File not found: C:\\Programme\\CloneDVD\\Missing.exe"},
+        {"Q:\\Programme\\CloneDVD.exe",
+         StartWindow::Normal,
+         true,
+         nullptr,
+         {},
+         "File not found: Q:\\Programme\\CloneDVD.exe"},
+        {"C:\\Programme\\CloneDVD",
+         StartWindow::Normal,
+         true,
+         nullptr,
+         {},
+         "No program file in the path C:\\Programme\\CloneDVD"},
+        {"\\\\server\\share\\x.exe",
+         StartWindow::Normal,
+         true,
+         kWine,
+         {"start", "\\\\server\\share\\x.exe"},
+         ""},
         {"\\", StartWindow::Maximised, true, nullptr, {}, "No program file in the path \\"},
         {"C:\\Programme\\",
          StartWindow::Normal,
@@ -127,7 +179,8 @@ TEST_F(StartPlan, DecidesHowEachCommandIsStarted) {
         };
         ProgramLaunch launch;
         QString error;
-        const bool ok = PlanProgramLaunch(command, c.state, lookup, &launch, &error);
+        const WindowsPathLocator locate = [this](const QString& path) { return Locate(path); };
+        const bool ok = PlanProgramLaunch(command, c.state, lookup, locate, &launch, &error);
         EXPECT_EQ(ok, c.program != nullptr);
         if (ok) {
             EXPECT_EQ(launch.program, Expand(c.program));
@@ -142,6 +195,70 @@ TEST_F(StartPlan, DecidesHowEachCommandIsStarted) {
     }
 }
 
+using WinePrefixLookup = StartPlan;
+
+struct LookupCase {
+    const char* windowsPath;
+    WinePathTarget::Kind kind;
+    const char* linuxPath; // what was found, "$" for the temporary folder
+};
+
+TEST_F(WinePrefixLookup, MatchesDrivesAndPartsWithoutRegardToCase) {
+    using Kind = WinePathTarget::Kind;
+    const char* const clone = "$/prefix/drive_c/Programme/CloneDVD/CloneDVD.exe";
+    const LookupCase cases[] = {
+        {"C:\\Programme\\CloneDVD\\CloneDVD.exe", Kind::Found, clone},
+        {"c:\\PROGRAMME\\clonedvd\\CloneDvd.EXE", Kind::Found, clone},
+        {"C:/Programme\\CloneDVD/CloneDVD.exe", Kind::Found, clone},
+        {"C:\\Programme\\\\CloneDVD\\.\\..\\CloneDVD\\CloneDVD.exe", Kind::Found, clone},
+        // An exact name goes before one in other letter case.
+        {"C:\\Data\\a.exe", Kind::Found, "$/prefix/drive_c/Data/a.exe"},
+        {"C:\\DATA\\b.exe", Kind::Found, "$/prefix/drive_c/DATA/b.exe"},
+        {"C:\\Programme\\CloneDVD\\CloneDVD2.exe", Kind::Missing, nullptr},
+        {"C:\\Programme\\CloneDVD\\CloneDVD.exe\\x.exe", Kind::Missing, nullptr},
+        {"Q:\\Programme\\CloneDVD\\CloneDVD.exe", Kind::Missing, nullptr},
+        {"E:\\x.exe", Kind::Missing, nullptr},
+        // ".." ends at the root of the drive; it never reaches the prefix around it.
+        {"C:\\..\\drive_c\\Programme\\p.exe", Kind::Missing, nullptr},
+        {"D:\\..\\TOOLS\\x.exe", Kind::Found, "$/drive_d/tools/x.exe"},
+        // From the current folder: drive C holds it more closely than drive Z.
+        {"\\Pegasys Inc\\TMPGEnc.exe", Kind::Found, "$/prefix/drive_c/Pegasys Inc/TMPGEnc.exe"},
+        {"tools\\X.EXE", Kind::Found, "$/prefix/drive_c/users/me/tools/x.exe"},
+        {"..\\..\\programme\\P.exe", Kind::Found, "$/prefix/drive_c/Programme/p.exe"},
+        {"c:tools\\x.exe", Kind::Found, "$/prefix/drive_c/users/me/tools/x.exe"},
+        // Another drive's current folder is its root.
+        {"D:tools\\x.exe", Kind::Found, "$/drive_d/tools/x.exe"},
+        {"C:\\Programme", Kind::Found, "$/prefix/drive_c/Programme"},
+        {"\\\\server\\share\\x.exe", Kind::LeftToWine, nullptr},
+        {"//server/share/x.exe", Kind::LeftToWine, nullptr},
+    };
+    for (const LookupCase& c : cases) {
+        SCOPED_TRACE(c.windowsPath);
+        const WinePathTarget target = Locate(QString::fromUtf8(c.windowsPath));
+        EXPECT_EQ(target.kind, c.kind);
+        if (c.linuxPath != nullptr) {
+            EXPECT_EQ(QFileInfo(target.linuxPath).canonicalFilePath(),
+                      QFileInfo(Expand(c.linuxPath)).canonicalFilePath());
+        }
+    }
+}
+
+TEST(WinePrefixLookupFromElsewhere, CurrentFolderOnNoDriveIsLeftToWine) {
+    test::FakeWinePrefix wine;
+    ASSERT_TRUE(wine.isValid());
+    ASSERT_TRUE(test::FakeWinePrefix::MakeFile(wine.driveC() + QStringLiteral("/x.exe")));
+    const QString elsewhere = wine.root() + QStringLiteral("/elsewhere");
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    const auto locate = [&](const char* path) {
+        return LocateInWinePrefix(QString::fromUtf8(path), wine.prefix(), elsewhere).kind;
+    };
+    EXPECT_EQ(locate("x.exe"), WinePathTarget::Kind::LeftToWine);
+    EXPECT_EQ(locate("\\x.exe"), WinePathTarget::Kind::LeftToWine);
+    EXPECT_EQ(locate("C:\\x.exe"), WinePathTarget::Kind::Found);
+    EXPECT_EQ(locate("C:x.exe"), WinePathTarget::Kind::Found);
+    EXPECT_EQ(locate("C:\\y.exe"), WinePathTarget::Kind::Missing);
+}
+
 TEST(WindowsPath, DriveLetterOrBackslash) {
     EXPECT_TRUE(IsWindowsPath(QStringLiteral("C:")));
     EXPECT_TRUE(IsWindowsPath(QStringLiteral("z:foo.exe")));
@@ -154,6 +271,10 @@ TEST(WindowsPath, DriveLetterOrBackslash) {
 TEST(ProgramStart, LauncherRefusalIsAFailure) {
     std::vector<ProgramLaunch> launched;
     X11ProgramStarter starter([](const QString&) { return QStringLiteral("/usr/bin/wine"); },
+                              [](const QString&) {
+                                  return WinePathTarget{WinePathTarget::Kind::Found,
+                                                        QStringLiteral("/prefix/drive_c/x.exe")};
+                              },
                               [&](const ProgramLaunch& launch) {
                                   launched.push_back(launch);
                                   return false;

@@ -1,5 +1,6 @@
 #include "platform/x11/X11ProgramStarter.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -18,6 +19,11 @@ QString FindOnPath(const QString& name) {
     return QStandardPaths::findExecutable(name);
 }
 
+WinePathTarget LocateInOwnWinePrefix(const QString& windowsPath) {
+    // Wine is started in Kanalino's own current folder, so it resolves from there too.
+    return LocateInWinePrefix(windowsPath, DefaultWinePrefix(), QDir::currentPath());
+}
+
 bool LaunchDetached(const ProgramLaunch& launch) {
     return QProcess::startDetached(launch.program, launch.arguments);
 }
@@ -31,7 +37,8 @@ bool IsWindowsPath(const QString& command) {
 }
 
 bool PlanProgramLaunch(const QString& command, StartWindow state,
-                       const ExecutableLookup& findExecutable, ProgramLaunch* launch,
+                       const ExecutableLookup& findExecutable,
+                       const WindowsPathLocator& locateWindowsPath, ProgramLaunch* launch,
                        QString* errorDescription) {
     if (command.isEmpty()) {
         Describe(errorDescription, QStringLiteral("No program given"));
@@ -48,6 +55,16 @@ bool PlanProgramLaunch(const QString& command, StartWindow state,
         if (wine.isEmpty()) {
             Describe(errorDescription,
                      QStringLiteral("Wine is not installed; cannot start %1").arg(command));
+            return false;
+        }
+        const WinePathTarget target = locateWindowsPath(command);
+        if (target.kind == WinePathTarget::Kind::Missing) {
+            Describe(errorDescription, QStringLiteral("File not found: %1").arg(command));
+            return false;
+        }
+        if (target.kind == WinePathTarget::Kind::Found && QFileInfo(target.linuxPath).isDir()) {
+            Describe(errorDescription,
+                     QStringLiteral("No program file in the path %1").arg(command));
             return false;
         }
         launch->program = wine;
@@ -79,15 +96,19 @@ bool PlanProgramLaunch(const QString& command, StartWindow state,
     return true;
 }
 
-X11ProgramStarter::X11ProgramStarter() : X11ProgramStarter(FindOnPath, LaunchDetached) {}
+X11ProgramStarter::X11ProgramStarter()
+    : X11ProgramStarter(FindOnPath, LocateInOwnWinePrefix, LaunchDetached) {}
 
-X11ProgramStarter::X11ProgramStarter(ExecutableLookup findExecutable, Launcher launcher)
-    : findExecutable_(std::move(findExecutable)), launcher_(std::move(launcher)) {}
+X11ProgramStarter::X11ProgramStarter(ExecutableLookup findExecutable,
+                                     WindowsPathLocator locateWindowsPath, Launcher launcher)
+    : findExecutable_(std::move(findExecutable)), locateWindowsPath_(std::move(locateWindowsPath)),
+      launcher_(std::move(launcher)) {}
 
 bool X11ProgramStarter::Start(const QString& command, StartWindow state,
                               QString* errorDescription) {
     ProgramLaunch launch;
-    if (!PlanProgramLaunch(command, state, findExecutable_, &launch, errorDescription)) {
+    if (!PlanProgramLaunch(command, state, findExecutable_, locateWindowsPath_, &launch,
+                           errorDescription)) {
         return false;
     }
     if (!launcher_(launch)) {
