@@ -75,6 +75,7 @@ RemoteWindow::RemoteWindow(WindowOptions options, PlatformServices services, QWi
     tools_ = std::make_unique<ToolLauncher>(*services_.windowSystem, *services_.programStarter,
                                             *services_.errorReporter, settings_,
                                             [this] { return WindowId(winId()); });
+    tools_->setLogWriter([this](const QByteArray& line) { log_->Append(line); });
     buttons_ = std::make_unique<KeyButtons>(MakePanelOperations());
 
     KeyboardMode::Hooks hooks;

@@ -1,5 +1,6 @@
 #include "tools/ToolLauncher.h"
 
+#include "app/Cp1252.h"
 #include "tools/WindowFinder.h"
 
 namespace kanalino {
@@ -8,6 +9,8 @@ namespace {
 
 struct Tool {
     const char* procedure;
+    // How the log names the tool.
+    const char* name;
     // Null: no search, a new instance on every press.
     const char* searchText;
     QString (*command)(const Settings&);
@@ -36,12 +39,19 @@ QString MpegBrowserCommand(const Settings&) {
     return QStringLiteral("D:\\_Proggys\\mpegbrowser\\MpegBrowser.exe");
 }
 
+// A failure must say what went wrong even when the platform gave no words for it.
+QString Worded(const QString& description) {
+    return description.isEmpty() ? QStringLiteral("Operation failed") : description;
+}
+
 constexpr Tool kTools[] = {
-    {"BUT_clonedvd_Click", "CloneDVD", CloneDvdCommand, StartWindow::Maximised},
-    {"BUT_DVDdecrypter_Click", "DVD Decrypter", DvdDecrypterCommand, StartWindow::Normal},
-    {"BUT_tmpgnc_Click", "TMPGEnc DVD Author", TmpgEncCommand, StartWindow::Normal},
-    {"BUT_Powerdvd_Click", nullptr, PowerDvdCommand, StartWindow::Maximised},
-    {"BUT_MpgBrowser_Click", nullptr, MpegBrowserCommand, StartWindow::Normal},
+    {"BUT_clonedvd_Click", "CloneDVD", "CloneDVD", CloneDvdCommand, StartWindow::Maximised},
+    {"BUT_DVDdecrypter_Click", "DVD Decrypter", "DVD Decrypter", DvdDecrypterCommand,
+     StartWindow::Normal},
+    {"BUT_tmpgnc_Click", "TMPGEnc DVD Author", "TMPGEnc DVD Author", TmpgEncCommand,
+     StartWindow::Normal},
+    {"BUT_Powerdvd_Click", "PowerDVD", nullptr, PowerDvdCommand, StartWindow::Maximised},
+    {"BUT_MpgBrowser_Click", "MpegBrowser", nullptr, MpegBrowserCommand, StartWindow::Normal},
 };
 
 } // namespace
@@ -98,18 +108,26 @@ void ToolLauncher::Run(int index) {
             return;
         }
     }
+    const QString name = QString::fromLatin1(tool.name);
     QString error;
-    if (!starter_.Start(tool.command(settings_), tool.window, &error)) {
+    if (starter_.Start(tool.command(settings_), tool.window, &error)) {
+        Log(QStringLiteral("Starting ") + name);
+    } else {
+        // The line first: it is in the log while the modal box waits for its OK.
+        Log(QStringLiteral("Could not start %1: %2").arg(name, Worded(error)));
         Report(procedure, error);
     }
 }
 
 void ToolLauncher::Report(const QString& procedure, const QString& description) {
-    // A report must say what went wrong even when the platform gave no words for it.
-    reporter_.Report(
-        kApplicationTitle,
-        FormReportText(description.isEmpty() ? QStringLiteral("Operation failed") : description,
-                       procedure));
+    reporter_.Report(kApplicationTitle, FormReportText(Worded(description), procedure));
+}
+
+void ToolLauncher::Log(const QString& text) {
+    if (writeLog_) {
+        // The log shows bytes; the paths in it came from the settings file in this encoding.
+        writeLog_(ToCp1252(text) + QByteArrayLiteral("\r\n"));
+    }
 }
 
 } // namespace kanalino

@@ -1,5 +1,8 @@
 #include "platform/fake/FakeProgramStarter.h"
 #include "platform/fake/FakeWindowSystem.h"
+#include "platform/x11/X11ProgramStarter.h"
+#include "support/FakeWinePrefix.h"
+#include "support/QtPrinters.h"
 #include "tools/ToolLauncher.h"
 
 #include <gtest/gtest.h>
@@ -11,11 +14,16 @@ namespace {
 
 constexpr WindowId kOwn = 1;
 
-// One line per event, reports and starts interleaved in the order they happened.
+// One line per event, reports, starts and log lines interleaved in the order they happened.
 struct Journal final : ErrorReporter {
     std::vector<QString> lines;
     void Report(const QString& caption, const QString& text) override {
         lines.push_back(QStringLiteral("report ") + caption + u'|' + text);
+    }
+    ToolLauncher::LogWriter LogWriter() {
+        return [this](const QByteArray& line) {
+            lines.push_back(QStringLiteral("log ") + QString::fromLatin1(line));
+        };
     }
 };
 
@@ -43,6 +51,7 @@ Settings TypicalSettings() {
 using Handler = void (ToolLauncher::*)();
 
 struct Rig {
+    Rig() { launcher.setLogWriter(journal.LogWriter()); }
     Settings settings = TypicalSettings();
     FakeWindowSystem windows;
     Journal journal;
@@ -90,6 +99,7 @@ TEST_P(Press, StartsOrActivatesAndReportsFailures) {
 
 const char* const kCloneStart =
     "start C:\\Programme\\Elaborate Bytes\\CloneDVD2\\CloneDVD2.exe max";
+const char* const kCloneStarted = "log Starting CloneDVD\r\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Press,
@@ -100,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "",
                   "",
                   false,
-                  {kCloneStart},
+                  {kCloneStart, kCloneStarted},
                   {}},
         PressCase{"CloneExactWindow",
                   &ToolLauncher::BUT_clonedvd_Click,
@@ -124,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "",
                   "",
                   false,
-                  {kCloneStart},
+                  {kCloneStart, kCloneStarted},
                   {}},
         PressCase{"CloneShorterTitle",
                   &ToolLauncher::BUT_clonedvd_Click,
@@ -132,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "",
                   "",
                   false,
-                  {kCloneStart},
+                  {kCloneStart, kCloneStarted},
                   {}},
         PressCase{"CloneOwnWindowTitled",
                   &ToolLauncher::BUT_clonedvd_Click,
@@ -140,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "",
                   "",
                   false,
-                  {kCloneStart},
+                  {kCloneStart, kCloneStarted},
                   {}},
         PressCase{"CloneStartFails",
                   &ToolLauncher::BUT_clonedvd_Click,
@@ -148,8 +158,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "",
                   "File not found",
                   false,
-                  {kCloneStart, "report Kanalino|File not found\r\nin "
-                                "kanalino.frmMain.BUT_clonedvd_Click at line 0"},
+                  {kCloneStart, "log Could not start CloneDVD: File not found\r\n",
+                   "report Kanalino|File not found\r\nin "
+                   "kanalino.frmMain.BUT_clonedvd_Click at line 0"},
                   {}},
         PressCase{"CloneSearchFailsThenStarts",
                   &ToolLauncher::BUT_clonedvd_Click,
@@ -158,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "",
                   false,
                   {"report Kanalino|no display\r\nin kanalino.frmMain.BUT_clonedvd_Click at line 0",
-                   kCloneStart},
+                   kCloneStart, kCloneStarted},
                   {}},
         PressCase{"CloneSearchAndStartFail",
                   &ToolLauncher::BUT_clonedvd_Click,
@@ -167,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "File not found",
                   false,
                   {"report Kanalino|no display\r\nin kanalino.frmMain.BUT_clonedvd_Click at line 0",
-                   kCloneStart,
+                   kCloneStart, "log Could not start CloneDVD: File not found\r\n",
                    "report Kanalino|File not found\r\nin kanalino.frmMain.BUT_clonedvd_Click at "
                    "line 0"},
                   {}},
@@ -194,7 +205,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "",
                   "",
                   false,
-                  {"start C:\\Programme\\DVD Decrypter\\DVDDecrypter.exe normal"},
+                  {"start C:\\Programme\\DVD Decrypter\\DVDDecrypter.exe normal",
+                   "log Starting DVD Decrypter\r\n"},
                   {}},
         PressCase{"DecrypterStartFails",
                   &ToolLauncher::BUT_DVDdecrypter_Click,
@@ -203,6 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "gone",
                   false,
                   {"start C:\\Programme\\DVD Decrypter\\DVDDecrypter.exe normal",
+                   "log Could not start DVD Decrypter: gone\r\n",
                    "report Kanalino|gone\r\nin kanalino.frmMain.BUT_DVDdecrypter_Click at line 0"},
                   {}},
         PressCase{"TmpgEncNoWindow",
@@ -212,7 +225,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "",
                   false,
                   {"start C:\\Programme\\Pegasys Inc\\TMPGEnc DVD Author\\TMPGEncDVDAuthor.exe "
-                   "normal"},
+                   "normal",
+                   "log Starting TMPGEnc DVD Author\r\n"},
                   {}},
         PressCase{"TmpgEncWindow",
                   &ToolLauncher::BUT_tmpgnc_Click,
@@ -230,6 +244,7 @@ INSTANTIATE_TEST_SUITE_P(
                   false,
                   {"start C:\\Programme\\Pegasys Inc\\TMPGEnc DVD Author\\TMPGEncDVDAuthor.exe "
                    "normal",
+                   "log Could not start TMPGEnc DVD Author: missing\r\n",
                    "report Kanalino|missing\r\nin kanalino.frmMain.BUT_tmpgnc_Click at line 0"},
                   {}},
         PressCase{"PowerDvdAlwaysStarts",
@@ -238,7 +253,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "no display",
                   "",
                   false,
-                  {"start C:\\Programme\\CyberLink\\PowerDVD\\PowerDVD.exe max"},
+                  {"start C:\\Programme\\CyberLink\\PowerDVD\\PowerDVD.exe max",
+                   "log Starting PowerDVD\r\n"},
                   {}},
         PressCase{"PowerDvdStartFails",
                   &ToolLauncher::BUT_Powerdvd_Click,
@@ -247,6 +263,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "missing",
                   false,
                   {"start C:\\Programme\\CyberLink\\PowerDVD\\PowerDVD.exe max",
+                   "log Could not start PowerDVD: missing\r\n",
                    "report Kanalino|missing\r\nin kanalino.frmMain.BUT_Powerdvd_Click at line 0"},
                   {}},
         PressCase{"MpegBrowserAlwaysStarts",
@@ -255,7 +272,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "",
                   "",
                   false,
-                  {"start D:\\_Proggys\\mpegbrowser\\MpegBrowser.exe normal"},
+                  {"start D:\\_Proggys\\mpegbrowser\\MpegBrowser.exe normal",
+                   "log Starting MpegBrowser\r\n"},
                   {}},
         PressCase{"MpegBrowserStartFails",
                   &ToolLauncher::BUT_MpgBrowser_Click,
@@ -264,6 +282,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "missing",
                   false,
                   {"start D:\\_Proggys\\mpegbrowser\\MpegBrowser.exe normal",
+                   "log Could not start MpegBrowser: missing\r\n",
                    "report Kanalino|missing\r\nin kanalino.frmMain.BUT_MpgBrowser_Click at line 0"},
                   {}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -366,6 +385,110 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{" C:\\P ", " \"c.exe\" ", "d.exe ", "", " C:\\P \\ \"c.exe\" ",
                     " C:\\P \\d.exe ", " C:\\P \\",
                     " C:\\P \\Pegasys Inc\\TMPGEnc DVD Author\\TMPGEncDVDAuthor.exe"}));
+
+// The real starter against a Wine prefix of plain folders (drive C only), with the launch
+// itself recorded instead of run.
+struct WineRig {
+    WineRig() { launcher.setLogWriter(journal.LogWriter()); }
+    test::FakeWinePrefix wine;
+    Settings settings = TypicalSettings();
+    FakeWindowSystem windows;
+    Journal journal;
+    X11ProgramStarter starter{
+        [](const QString& name) {
+            return name == QLatin1String("wine") ? QStringLiteral("/usr/bin/wine") : QString();
+        },
+        [this](const QString& path) {
+            return LocateInWinePrefix(path, wine.prefix(), wine.root());
+        },
+        [this](const ProgramLaunch& launch) {
+            journal.lines.push_back(QStringLiteral("launch ") + launch.program + u' ' +
+                                    launch.arguments.join(u' '));
+            return true;
+        }};
+    ToolLauncher launcher{windows, starter, journal, settings, [] { return kOwn; }};
+};
+
+struct WineCase {
+    const char* name;
+    Handler handler;
+    const char* programFiles;
+    std::vector<const char*> filesOnDriveC;
+    std::vector<const char*> journal;
+};
+
+class WinePress : public ::testing::TestWithParam<WineCase> {};
+
+TEST_P(WinePress, MissingFileIsOneBoxAndOneLogLineAndNoStart) {
+    const WineCase& c = GetParam();
+    WineRig rig;
+    ASSERT_TRUE(rig.wine.isValid());
+    rig.settings.ProgramFilesPath = QString::fromUtf8(c.programFiles);
+    for (const char* file : c.filesOnDriveC) {
+        ASSERT_TRUE(
+            test::FakeWinePrefix::MakeFile(rig.wine.driveC() + u'/' + QString::fromUtf8(file)));
+    }
+
+    (rig.launcher.*c.handler)();
+
+    std::vector<QString> expected;
+    for (const char* line : c.journal) {
+        expected.push_back(QString::fromUtf8(line));
+    }
+    EXPECT_EQ(rig.journal.lines, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WinePress,
+    ::testing::Values(
+        WineCase{"CloneInOtherLetterCase",
+                 &ToolLauncher::BUT_clonedvd_Click,
+                 "C:\\Programme",
+                 {"programme/ELABORATE BYTES/clonedvd2/CloneDVD2.EXE"},
+                 {"launch /usr/bin/wine start /max "
+                  "C:\\Programme\\Elaborate Bytes\\CloneDVD2\\CloneDVD2.exe",
+                  "log Starting CloneDVD\r\n"}},
+        WineCase{"CloneMissingFile",
+                 &ToolLauncher::BUT_clonedvd_Click,
+                 "C:\\Programme",
+                 {"Programme/Elaborate Bytes/CloneDVD2/CloneDVD.exe"},
+                 {"log Could not start CloneDVD: File not found: "
+                  "C:\\Programme\\Elaborate Bytes\\CloneDVD2\\CloneDVD2.exe\r\n",
+                  "report Kanalino|File not found: "
+                  "C:\\Programme\\Elaborate Bytes\\CloneDVD2\\CloneDVD2.exe\r\n"
+                  "in kanalino.frmMain.BUT_clonedvd_Click at line 0"}},
+        WineCase{"PowerDvdMissingDrive",
+                 &ToolLauncher::BUT_Powerdvd_Click,
+                 "F:\\Programme",
+                 {"Programme/CyberLink/PowerDVD/PowerDVD.exe"},
+                 {"log Could not start PowerDVD: File not found: "
+                  "F:\\Programme\\CyberLink\\PowerDVD\\PowerDVD.exe\r\n",
+                  "report Kanalino|File not found: F:\\Programme\\CyberLink\\PowerDVD\\PowerDVD.exe"
+                  "\r\nin kanalino.frmMain.BUT_Powerdvd_Click at line 0"}},
+        WineCase{"TmpgEncMissing",
+                 &ToolLauncher::BUT_tmpgnc_Click,
+                 "C:\\Programme",
+                 {},
+                 {"log Could not start TMPGEnc DVD Author: File not found: "
+                  "C:\\Programme\\Pegasys Inc\\TMPGEnc DVD Author\\TMPGEncDVDAuthor.exe\r\n",
+                  "report Kanalino|File not found: "
+                  "C:\\Programme\\Pegasys Inc\\TMPGEnc DVD Author\\TMPGEncDVDAuthor.exe\r\n"
+                  "in kanalino.frmMain.BUT_tmpgnc_Click at line 0"}},
+        WineCase{"MpegBrowserWithoutDriveD",
+                 &ToolLauncher::BUT_MpgBrowser_Click,
+                 "C:\\Programme",
+                 {"_Proggys/mpegbrowser/MpegBrowser.exe"},
+                 {"log Could not start MpegBrowser: File not found: "
+                  "D:\\_Proggys\\mpegbrowser\\MpegBrowser.exe\r\n",
+                  "report Kanalino|File not found: D:\\_Proggys\\mpegbrowser\\MpegBrowser.exe\r\n"
+                  "in kanalino.frmMain.BUT_MpgBrowser_Click at line 0"}},
+        WineCase{"DecrypterFound",
+                 &ToolLauncher::BUT_DVDdecrypter_Click,
+                 "c:\\programme",
+                 {"Programme/DVD Decrypter/DVDDecrypter.exe"},
+                 {"launch /usr/bin/wine start c:\\programme\\DVD Decrypter\\DVDDecrypter.exe",
+                  "log Starting DVD Decrypter\r\n"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace kanalino
