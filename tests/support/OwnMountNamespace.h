@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+namespace kanalino::test {
+
+// RunInOwnMountNamespace's answer when this machine cannot make a mount namespace (no
+// unshare, or user namespaces switched off).
+constexpr int kNoMountNamespace = 77;
+
+// Runs this test program once more in a mount namespace of its own (unshare --mount
+// --map-root-user), limited to the tests matching `filter`. There a test may mount file systems,
+// such as a tiny tmpfs, that no other process sees and that vanish when it ends. Returns the
+// child's exit code, -1 when it crashed or did not end within two minutes.
+int RunInOwnMountNamespace(const QString& filter);
+
+// Whether this process is such a re-run.
+bool InOwnMountNamespace();
+
+} // namespace kanalino::test
