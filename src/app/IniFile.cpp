@@ -2,8 +2,20 @@
 
 #include "app/Cp1252.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSaveFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <sys/stat.h>
+#include <type_traits>
+#include <unistd.h>
+#include <vector>
 
 namespace kanalino::ini {
 
@@ -12,221 +24,509 @@ namespace {
 const QString kSection = QStringLiteral("INI");
 constexpr qsizetype kLongestValue = 49;
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r';
+enum class Encoding { Windows1252, Utf8, Utf16LE, Utf16BE };
+
+Encoding EncodingOf(const QByteArray& raw) {
+    if (raw.startsWith("\xEF\xBB\xBF"))
+        return Encoding::Utf8;
+    if (raw.startsWith("\xFF\xFE"))
+        return Encoding::Utf16LE;
+    if (raw.startsWith("\xFE\xFF"))
+        return Encoding::Utf16BE;
+    return Encoding::Windows1252;
 }
 
-enum class Kind { Other, Section, Key };
+qsizetype MarkSize(Encoding encoding) {
+    switch (encoding) {
+    case Encoding::Windows1252:
+        return 0;
+    case Encoding::Utf8:
+        return 3;
+    case Encoding::Utf16LE:
+    case Encoding::Utf16BE:
+        return 2;
+    }
+    return 0;
+}
 
-// One line of the file, as byte offsets into the whole text.
-struct Line {
-    Kind kind = Kind::Other;
-    qsizetype start = 0;
-    qsizetype contentEnd = 0; // before the line's CR LF or LF
-    qsizetype end = 0;        // after it
-    QString name;             // section or key name, blanks removed
-    qsizetype valueStart = 0; // first byte after the blanks that follow '='
-    qsizetype valueEnd = 0;   // before the blanks at the end of the line
-    qsizetype section = -1;   // index of the section line a key belongs to
-};
+// The text of a file is scanned as 8-bit units (Windows-1252 and UTF-8, whose multi-byte
+// sequences never contain an ASCII byte) or as UTF-16 units; every character that shapes a
+// line is ASCII.
+template <typename Unit> using Text = std::basic_string_view<Unit>;
+template <typename Unit> using String = std::basic_string<Unit>;
 
-qsizetype SkipBlanks(const QByteArray& text, qsizetype from, qsizetype to) {
+template <typename Unit> unsigned Code(Unit c) {
+    return static_cast<std::make_unsigned_t<Unit>>(c);
+}
+
+template <typename Unit> bool IsBlank(Unit c) {
+    const unsigned u = Code(c);
+    return u == ' ' || u == '\t' || u == '\v' || u == '\f' || u == 0x1A;
+}
+
+template <typename Unit> bool IsLineEnd(Unit c) {
+    const unsigned u = Code(c);
+    return u == '\r' || u == '\n';
+}
+
+template <typename Unit> unsigned Folded(Unit c) {
+    const unsigned u = Code(c);
+    return u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u;
+}
+
+template <typename Unit> qsizetype SkipBlanks(Text<Unit> text, qsizetype from, qsizetype to) {
     while (from < to && IsBlank(text[from]))
         ++from;
     return from;
 }
 
-qsizetype TrimEnd(const QByteArray& text, qsizetype from, qsizetype to) {
+template <typename Unit> qsizetype TrimEnd(Text<Unit> text, qsizetype from, qsizetype to) {
     while (to > from && IsBlank(text[to - 1]))
         --to;
     return to;
 }
 
-QString NameOf(const QByteArray& text, qsizetype from, qsizetype to) {
-    from = SkipBlanks(text, from, to);
-    to = TrimEnd(text, from, to);
-    return FromCp1252(text.mid(from, to - from));
+template <typename Unit>
+bool SameName(Text<Unit> text, qsizetype from, qsizetype to, const String<Unit>& name) {
+    if (name.empty() || to - from != qsizetype(name.size()))
+        return false;
+    for (qsizetype i = 0; i < to - from; ++i) {
+        if (Folded(text[from + i]) != Folded(name[i]))
+            return false;
+    }
+    return true;
 }
 
-QList<Line> Parse(const QByteArray& text) {
-    QList<Line> lines;
-    qsizetype currentSection = -1;
+// Text in the file's encoding. Everything written passes through Windows-1252 first, so that
+// the file holds what a later read gives back.
+template <typename Unit> String<Unit> Encode(const QString& text, Encoding encoding) {
+    const QByteArray narrow = ToCp1252(text);
+    if constexpr (std::is_same_v<Unit, char16_t>) {
+        const QString wide = FromCp1252(narrow);
+        return String<Unit>(reinterpret_cast<const char16_t*>(wide.utf16()), wide.size());
+    } else if (encoding == Encoding::Utf8) {
+        return FromCp1252(narrow).toUtf8().toStdString();
+    } else {
+        return narrow.toStdString();
+    }
+}
+
+// A value as the 8-bit profile functions return it: Windows-1252, '?' for any character the
+// code page lacks (one for a whole surrogate pair).
+QString ThroughWindows1252(const QString& text) {
+    QString single;
+    single.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            single.append(u'?');
+            ++i;
+        } else {
+            single.append(text[i]);
+        }
+    }
+    return FromCp1252(ToCp1252(single));
+}
+
+template <typename Unit> QString Decode(Text<Unit> value, Encoding encoding) {
+    if constexpr (std::is_same_v<Unit, char16_t>) {
+        return ThroughWindows1252(
+            QString(reinterpret_cast<const QChar*>(value.data()), qsizetype(value.size())));
+    } else if (encoding == Encoding::Utf8) {
+        return ThroughWindows1252(QString::fromUtf8(value.data(), qsizetype(value.size())));
+    } else {
+        return FromCp1252(QByteArray(value.data(), qsizetype(value.size())));
+    }
+}
+
+// One line: its text and the run of CR and LF bytes that ends it.
+struct Line {
+    qsizetype start = 0;
+    qsizetype contentEnd = 0;
+    qsizetype end = 0;
+};
+
+// The first line of a key in the section.
+struct KeyLine {
+    qsizetype nameEnd = 0;     // after the key's name, before the blanks that follow it
+    qsizetype valueStart = -1; // after the '=' and the blanks that follow it; -1: no '='
+    qsizetype contentEnd = 0;
+};
+
+// What reading and writing need to know of the first section "INI", found in one pass.
+struct SectionScan {
+    bool found = false;
+    Line anchor; // a new key goes after this line: the section's last key line or its header
+    std::vector<std::optional<KeyLine>> keys; // one for each name asked for
+};
+
+template <typename Unit>
+SectionScan Scan(Text<Unit> text, const String<Unit>& section,
+                 const std::vector<String<Unit>>& names) {
+    SectionScan scan;
+    scan.keys.resize(names.size());
+    const qsizetype size = qsizetype(text.size());
     qsizetype pos = 0;
-    while (pos < text.size()) {
+    // The next CR and the next LF, each searched for again only once the scan has passed it,
+    // so that no byte is searched twice for the same character.
+    qsizetype nextCr = -1;
+    qsizetype nextLf = -1;
+    const auto next = [&](Unit c, qsizetype& found) {
+        if (found < pos) {
+            const std::size_t at = text.find(c, std::size_t(pos));
+            found = at == Text<Unit>::npos ? size : qsizetype(at);
+        }
+        return found;
+    };
+    while (pos < size) {
         Line line;
         line.start = pos;
-        const qsizetype lf = text.indexOf('\n', pos);
-        line.end = lf < 0 ? text.size() : lf + 1;
-        line.contentEnd = lf < 0 ? text.size() : lf;
-        if (lf > pos && text[lf - 1] == '\r')
-            line.contentEnd = lf - 1;
-        pos = line.end;
+        pos = std::min(next(Unit('\r'), nextCr), next(Unit('\n'), nextLf));
+        line.contentEnd = pos;
+        while (pos < size && IsLineEnd(text[pos]))
+            ++pos;
+        line.end = pos;
 
         const qsizetype first = SkipBlanks(text, line.start, line.contentEnd);
         if (first < line.contentEnd && text[first] == '[') {
-            // A section name runs to the first ']', or to the end of a line that has none.
-            qsizetype close = text.indexOf(']', first + 1);
-            if (close < 0 || close > line.contentEnd)
-                close = line.contentEnd;
-            line.kind = Kind::Section;
-            line.name = NameOf(text, first + 1, close);
-            currentSection = lines.size();
-        } else if (first < line.contentEnd && text[first] != ';') {
-            const qsizetype eq = text.indexOf('=', first);
-            if (eq >= 0 && eq < line.contentEnd) {
-                line.name = NameOf(text, first, eq);
-                if (!line.name.isEmpty() && currentSection >= 0) {
-                    line.kind = Kind::Key;
-                    line.section = currentSection;
-                    line.valueStart = SkipBlanks(text, eq + 1, line.contentEnd);
-                    line.valueEnd = TrimEnd(text, line.valueStart, line.contentEnd);
-                }
+            qsizetype close = line.contentEnd - 1;
+            while (close > first && text[close] != ']')
+                --close;
+            if (close > first) {
+                // Later sections, another "INI" among them, are never read or changed.
+                if (scan.found)
+                    return scan;
+                const qsizetype nameStart = SkipBlanks(text, first + 1, close);
+                scan.found = SameName(text, nameStart, TrimEnd(text, nameStart, close), section);
+                scan.anchor = line;
+                continue;
             }
         }
-        lines.append(line);
+        if (!scan.found || first == line.contentEnd)
+            continue;
+        // A comment before the next section belongs to that section; new keys go above it.
+        if (text[first] != ';')
+            scan.anchor = line;
+
+        // Within the line only: a search to the end of the file for every line without '='
+        // would make reading quadratic in the file's size.
+        const std::size_t found = text.substr(first, line.contentEnd - first).find(Unit('='));
+        const qsizetype equals =
+            found == Text<Unit>::npos ? line.contentEnd : first + qsizetype(found);
+        KeyLine key;
+        key.nameEnd = TrimEnd(text, first, equals);
+        key.contentEnd = line.contentEnd;
+        if (equals < line.contentEnd)
+            key.valueStart = SkipBlanks(text, equals + 1, line.contentEnd);
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (!scan.keys[i] && SameName(text, first, key.nameEnd, names[i]))
+                scan.keys[i] = key;
+        }
     }
-    return lines;
+    return scan;
 }
 
-bool SameName(const QString& a, const QString& b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
-bool InOurSection(const QList<Line>& lines, const Line& line) {
-    return line.kind == Kind::Key && SameName(lines[line.section].name, kSection);
-}
-
-// The first line of the key in a section "INI"; the first of two equal keys counts.
-qsizetype FindKey(const QList<Line>& lines, const QString& key) {
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (InOurSection(lines, lines[i]) && SameName(lines[i].name, key))
-            return i;
-    }
-    return -1;
+template <typename Unit> Text<Unit> ValueOf(Text<Unit> text, const KeyLine& key) {
+    if (key.valueStart < 0)
+        return {};
+    qsizetype end = key.valueStart;
+    while (end < key.contentEnd && text[end] != 0)
+        ++end;
+    end = TrimEnd(text, key.valueStart, end);
+    Text<Unit> value = text.substr(key.valueStart, end - key.valueStart);
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front())
+        value = value.substr(1, value.size() - 2);
+    return value;
 }
 
 // A key that could not be found again after writing it (or that would break the line
 // structure) is refused.
 bool UsableKey(const QString& key) {
-    const QString trimmed = key.trimmed();
-    return !trimmed.isEmpty() && trimmed == key && !key.contains(u'=') && !key.contains(u'\n') &&
-           !key.contains(u'\r') && !key.startsWith(u'[') && !key.startsWith(u';');
+    if (key.isEmpty() || key.startsWith(u'['))
+        return false;
+    const auto blank = [](QChar c) { return IsBlank(c.unicode()); };
+    if (blank(key.front()) || blank(key.back()))
+        return false;
+    return std::none_of(key.begin(), key.end(), [](QChar c) {
+        return c == u'=' || c == u'\r' || c == u'\n' || c == u'\0';
+    });
 }
 
-QByteArray LineEndingOf(const QByteArray& text) {
-    const qsizetype lf = text.indexOf('\n');
-    if (lf > 0 && text[lf - 1] != '\r')
-        return "\n";
-    return "\r\n";
+bool SameKey(const QString& a, const QString& b) {
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (Folded(a[i].unicode()) != Folded(b[i].unicode()))
+            return false;
+    }
+    return true;
 }
 
-// Sets one key in the file's text, changing nothing but that key's value or adding a line.
-void Apply(QByteArray& text, const QString& key, const QString& value) {
-    QByteArray bytes = ToCp1252(value);
-    // A value stays on its own line.
-    const qsizetype lineBreak = bytes.indexOf('\n');
-    if (lineBreak >= 0)
-        bytes.truncate(lineBreak);
-    const qsizetype carriageReturn = bytes.indexOf('\r');
-    if (carriageReturn >= 0)
-        bytes.truncate(carriageReturn);
+// The line-end bytes of one line: the run up to and including its first LF, or its first CR
+// when it has no LF (CR LF, LF, CR CR LF, a lone CR).
+template <typename Unit> Text<Unit> FirstBreak(Text<Unit> text, qsizetype from, qsizetype to) {
+    qsizetype lf = from;
+    while (lf < to && text[lf] != '\n')
+        ++lf;
+    return text.substr(from, lf < to ? lf + 1 - from : 1);
+}
 
-    const QList<Line> lines = Parse(text);
-    const qsizetype existing = FindKey(lines, key);
-    if (existing >= 0) {
-        const Line& line = lines[existing];
-        text.replace(line.valueStart, line.contentEnd - line.valueStart, bytes);
-        return;
+// The line end that the file already uses, for lines added where no line end is at hand.
+template <typename Unit> String<Unit> LineEndOf(Text<Unit> text) {
+    qsizetype from = 0;
+    const qsizetype size = qsizetype(text.size());
+    while (from < size && !IsLineEnd(text[from]))
+        ++from;
+    if (from == size)
+        return {Unit('\r'), Unit('\n')};
+    qsizetype to = from;
+    while (to < size && IsLineEnd(text[to]))
+        ++to;
+    return String<Unit>(FirstBreak(text, from, to));
+}
+
+template <typename Unit> struct Edit {
+    qsizetype from;
+    qsizetype to;
+    String<Unit> with;
+};
+
+// The text after the writes, changing nothing but the keys' lines and adding lines for new
+// keys. `writes` hold distinct, usable keys.
+template <typename Unit>
+String<Unit> Apply(Text<Unit> text, Encoding encoding, const QList<KeyValue>& writes) {
+    std::vector<String<Unit>> names;
+    for (const KeyValue& kv : writes)
+        names.push_back(Encode<Unit>(kv.key, encoding));
+    const String<Unit> section = Encode<Unit>(kSection, encoding);
+    const SectionScan scan = Scan<Unit>(text, section, names);
+    const Unit equals = '=';
+
+    std::vector<Edit<Unit>> edits;
+    std::vector<String<Unit>> added;
+    for (qsizetype i = 0; i < writes.size(); ++i) {
+        QString value = writes[i].value;
+        // A value stays on its own line, and a NUL would end it anyway.
+        const qsizetype cut =
+            std::find_if(value.begin(), value.end(),
+                         [](QChar c) { return c == u'\r' || c == u'\n' || c == u'\0'; }) -
+            value.begin();
+        value.truncate(cut);
+        const String<Unit> bytes = Encode<Unit>(value, encoding);
+        if (const auto& key = scan.keys[std::size_t(i)]) {
+            if (key->valueStart >= 0)
+                edits.push_back({key->valueStart, key->contentEnd, bytes});
+            else
+                edits.push_back({key->nameEnd, key->contentEnd, equals + bytes});
+        } else {
+            added.push_back(names[std::size_t(i)] + equals + bytes);
+        }
     }
 
-    const QByteArray eol = LineEndingOf(text);
-    const QByteArray newLine = ToCp1252(key) + '=' + bytes;
-    qsizetype section = -1;
-    for (qsizetype i = 0; i < lines.size() && section < 0; ++i) {
-        if (lines[i].kind == Kind::Section && SameName(lines[i].name, kSection))
-            section = i;
+    if (!added.empty()) {
+        const qsizetype size = qsizetype(text.size());
+        String<Unit> lines;
+        if (!scan.found) {
+            const String<Unit> eol = LineEndOf(text);
+            if (size > 0 && !IsLineEnd(text.back()))
+                lines += eol;
+            lines += Unit('[') + section + Unit(']') + eol;
+            for (const String<Unit>& line : added)
+                lines += line + eol;
+            edits.push_back({size, size, lines});
+        } else if (scan.anchor.end > scan.anchor.contentEnd) {
+            // Right after the anchor's own line end, before any blank lines that follow it.
+            const Text<Unit> eol = FirstBreak(text, scan.anchor.contentEnd, scan.anchor.end);
+            for (const String<Unit>& line : added)
+                lines += line + String<Unit>(eol);
+            const qsizetype at = scan.anchor.contentEnd + qsizetype(eol.size());
+            edits.push_back({at, at, lines});
+        } else {
+            const String<Unit> eol = LineEndOf(text);
+            for (const String<Unit>& line : added)
+                lines += eol + line;
+            edits.push_back({size, size, lines});
+        }
     }
-    if (section < 0) {
-        if (!text.isEmpty() && !text.endsWith('\n'))
-            text.append(eol);
-        text.append('[' + ToCp1252(kSection) + ']' + eol + newLine + eol);
-        return;
+
+    std::sort(edits.begin(), edits.end(),
+              [](const Edit<Unit>& a, const Edit<Unit>& b) { return a.from < b.from; });
+    String<Unit> out;
+    out.reserve(text.size());
+    qsizetype pos = 0;
+    for (const Edit<Unit>& edit : edits) {
+        out.append(text.substr(pos, edit.from - pos));
+        out.append(edit.with);
+        pos = edit.to;
     }
-    // After the last key of the section, before any blank lines or comments that follow it.
-    qsizetype after = section;
-    for (qsizetype i = section + 1; i < lines.size() && lines[i].kind != Kind::Section; ++i) {
-        if (lines[i].kind == Kind::Key)
-            after = i;
+    out.append(text.substr(pos));
+    return out;
+}
+
+std::u16string Utf16Units(const QByteArray& raw, Encoding encoding) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(raw.constData()) + 2;
+    std::u16string units(std::size_t(raw.size() - 2) / 2, u'\0');
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const unsigned first = bytes[2 * i];
+        const unsigned second = bytes[2 * i + 1];
+        units[i] =
+            char16_t(encoding == Encoding::Utf16BE ? first << 8 | second : second << 8 | first);
     }
-    const Line& anchor = lines[after];
-    if (anchor.end > anchor.contentEnd)
-        text.insert(anchor.end, newLine + eol);
-    else
-        text.insert(anchor.end, eol + newLine);
+    return units;
+}
+
+QByteArray Utf16Bytes(const QByteArray& raw, Encoding encoding, const std::u16string& units) {
+    QByteArray out = raw.left(2);
+    out.reserve(2 + qsizetype(units.size()) * 2 + 1);
+    for (char16_t unit : units) {
+        const char high = char(unit >> 8);
+        const char low = char(unit & 0xFF);
+        out.append(encoding == Encoding::Utf16BE ? high : low);
+        out.append(encoding == Encoding::Utf16BE ? low : high);
+    }
+    // A stray last byte of an odd-sized file stays where it was.
+    if (raw.size() % 2 != 0)
+        out.append(raw.back());
+    return out;
+}
+
+template <typename Unit>
+QList<std::optional<QString>> Lookup(Text<Unit> text, Encoding encoding, const QStringList& keys) {
+    std::vector<String<Unit>> names;
+    for (const QString& key : keys)
+        names.push_back(UsableKey(key) ? Encode<Unit>(key, encoding) : String<Unit>());
+    const SectionScan scan = Scan<Unit>(text, Encode<Unit>(kSection, encoding), names);
+    QList<std::optional<QString>> values(keys.size());
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const auto& key = scan.keys[std::size_t(i)];
+        if (!key)
+            continue;
+        QString value = Decode<Unit>(ValueOf(text, *key), encoding);
+        value.truncate(kLongestValue);
+        if (!value.isEmpty())
+            values[i] = value;
+    }
+    return values;
+}
+
+void Complain(const QString& path, const QString& why) {
+    std::fprintf(stderr, "Kanalino: settings not saved, %s is left as it was: %s\n",
+                 qPrintable(QDir::toNativeSeparators(path)), qPrintable(why));
+}
+
+QString SystemError() {
+    return QString::fromLocal8Bit(std::strerror(errno));
 }
 
 // The file's bytes; false when it exists but cannot be read, so that a write never replaces
 // content it has not seen.
-bool Load(const QString& path, QByteArray* text) {
+bool Load(const QString& path, QByteArray* raw, QString* why = nullptr) {
     QFile file(path);
     if (!file.exists()) {
-        text->clear();
+        raw->clear();
         return true;
     }
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    *text = file.readAll();
-    return file.error() == QFileDevice::NoError;
+    bool read = file.open(QIODevice::ReadOnly);
+    if (read) {
+        *raw = file.readAll();
+        read = file.error() == QFileDevice::NoError;
+    }
+    if (!read && why)
+        *why = file.errorString();
+    return read;
 }
 
-void Save(const QString& path, const QByteArray& text) {
+// Replaces the file by a complete copy or not at all. The copy is written without Qt's
+// buffer, so that a full disk shows at the write itself, then synced and its size checked
+// before it is renamed over the original; any failure removes the copy.
+void Save(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
-    // A writable file in a folder without write access is still written, though not atomically.
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    if (file.write(text) != text.size()) {
-        file.cancelWriting();
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        Complain(path, file.errorString());
         return;
     }
-    file.commit();
+    const auto fail = [&](const QString& why) {
+        file.cancelWriting();
+        Complain(path, why);
+    };
+    if (file.write(bytes) != bytes.size()) {
+        fail(file.errorString());
+        return;
+    }
+    if (::fsync(file.handle()) != 0) {
+        fail(SystemError());
+        return;
+    }
+    struct stat written {};
+    if (::fstat(file.handle(), &written) != 0) {
+        fail(SystemError());
+        return;
+    }
+    if (written.st_size != bytes.size()) {
+        fail(QStringLiteral("the new copy holds %1 of %2 bytes")
+                 .arg(qint64(written.st_size))
+                 .arg(bytes.size()));
+        return;
+    }
+    if (!file.commit())
+        Complain(path, file.errorString());
 }
 
 } // namespace
 
+QList<std::optional<QString>> ReadSettings(const QString& iniPath, const QStringList& keys) {
+    QByteArray raw;
+    if (!Load(iniPath, &raw))
+        return QList<std::optional<QString>>(keys.size());
+    const Encoding encoding = EncodingOf(raw);
+    if (encoding == Encoding::Utf16LE || encoding == Encoding::Utf16BE) {
+        const std::u16string units = Utf16Units(raw, encoding);
+        return Lookup<char16_t>(units, encoding, keys);
+    }
+    const qsizetype mark = MarkSize(encoding);
+    return Lookup<char>(Text<char>(raw.constData() + mark, std::size_t(raw.size() - mark)),
+                        encoding, keys);
+}
+
 std::optional<QString> ReadSetting(const QString& iniPath, const QString& key) {
-    if (!UsableKey(key))
-        return std::nullopt;
-    QByteArray text;
-    if (!Load(iniPath, &text))
-        return std::nullopt;
-    const QList<Line> lines = Parse(text);
-    const qsizetype found = FindKey(lines, key);
-    if (found < 0)
-        return std::nullopt;
-    const Line& line = lines[found];
-    QByteArray value = text.mid(line.valueStart, line.valueEnd - line.valueStart);
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-        value.back() == value.front())
-        value = value.mid(1, value.size() - 2);
-    value.truncate(kLongestValue);
-    value.removeIf([](char c) { return c == '\0'; });
-    if (value.isEmpty())
-        return std::nullopt;
-    return FromCp1252(value);
+    return ReadSettings(iniPath, {key}).front();
 }
 
 void WriteSettings(const QString& iniPath, const QList<KeyValue>& values) {
-    QByteArray text;
-    if (!Load(iniPath, &text))
-        return;
-    const QByteArray before = text;
+    // Writing one key twice leaves its line where the first write put it, with the last value.
+    QList<KeyValue> writes;
     for (const KeyValue& kv : values) {
-        if (UsableKey(kv.key))
-            Apply(text, kv.key, kv.value);
+        if (!UsableKey(kv.key))
+            continue;
+        const auto same = std::find_if(writes.begin(), writes.end(),
+                                       [&](const KeyValue& w) { return SameKey(w.key, kv.key); });
+        if (same != writes.end())
+            same->value = kv.value;
+        else
+            writes.append(kv);
     }
-    if (text != before)
-        Save(iniPath, text);
+    if (writes.isEmpty())
+        return;
+
+    QByteArray raw;
+    QString why;
+    if (!Load(iniPath, &raw, &why)) {
+        Complain(iniPath, QStringLiteral("it cannot be read (%1)").arg(why));
+        return;
+    }
+    const Encoding encoding = EncodingOf(raw);
+    QByteArray out;
+    if (encoding == Encoding::Utf16LE || encoding == Encoding::Utf16BE) {
+        const std::u16string units = Utf16Units(raw, encoding);
+        out = Utf16Bytes(raw, encoding, Apply<char16_t>(units, encoding, writes));
+    } else {
+        const qsizetype mark = MarkSize(encoding);
+        const std::string text = Apply<char>(
+            Text<char>(raw.constData() + mark, std::size_t(raw.size() - mark)), encoding, writes);
+        out = raw.left(mark) + QByteArray(text.data(), qsizetype(text.size()));
+    }
+    if (out != raw)
+        Save(iniPath, out);
 }
 
 void WriteSetting(const QString& iniPath, const QString& key, const QString& value) {

@@ -48,10 +48,6 @@ template <typename T> std::optional<T> ToField(const std::optional<QString>& sto
     return static_cast<T>(*value);
 }
 
-QString Text(const QString& iniPath, const QString& key) {
-    return ini::ReadSetting(iniPath, key).value_or(QString());
-}
-
 } // namespace
 
 std::optional<qint32> ToInt32(const std::optional<QString>& stored) {
@@ -68,16 +64,23 @@ QString SettingsFilePath() {
 }
 
 Settings LoadSettings(const QString& iniPath) {
+    // One reading of the file for all keys: a large file is scanned once, not once per key.
+    const QList<std::optional<QString>> stored = ini::ReadSettings(
+        iniPath, {QStringLiteral("DBOXip"), QStringLiteral("ProgramFilesPath"),
+                  QStringLiteral("DVDdecrypterPath"), QStringLiteral("CloneDVDPath"),
+                  QStringLiteral("PowerDVDPath"), QStringLiteral("CodeKey"),
+                  QStringLiteral("TimeouT"), QStringLiteral("DBOXpassword")});
+    const auto text = [&](qsizetype i) { return stored[i].value_or(QString()); };
     Settings s;
-    s.DBOXip = Text(iniPath, QStringLiteral("DBOXip"));
-    s.ProgramFilesPath = Text(iniPath, QStringLiteral("ProgramFilesPath"));
-    s.DVDdecrypterPath = Text(iniPath, QStringLiteral("DVDdecrypterPath"));
-    s.CloneDVDPath = Text(iniPath, QStringLiteral("CloneDVDPath"));
-    s.PowerDVDPath = Text(iniPath, QStringLiteral("PowerDVDPath"));
+    s.DBOXip = text(0);
+    s.ProgramFilesPath = text(1);
+    s.DVDdecrypterPath = text(2);
+    s.CloneDVDPath = text(3);
+    s.PowerDVDPath = text(4);
     // A failed conversion leaves the field at 0, which the defaults below then replace.
-    s.CodeKey = ToInt32(ini::ReadSetting(iniPath, QStringLiteral("CodeKey"))).value_or(0);
-    s.TimeouT = ToInt16(ini::ReadSetting(iniPath, QStringLiteral("TimeouT"))).value_or(0);
-    s.DBOXpassword = Text(iniPath, QStringLiteral("DBOXpassword"));
+    s.CodeKey = ToInt32(stored[5]).value_or(0);
+    s.TimeouT = ToInt16(stored[6]).value_or(0);
+    s.DBOXpassword = text(7);
     if (s.TimeouT == 0)
         s.TimeouT = 300;
     if (s.CodeKey == 0)

@@ -12,15 +12,15 @@ namespace kanalino {
 // The settings file beside the program: its folder, "/", the application title and ".ini".
 QString SettingsFilePath();
 
-// Reads every key once, in the order DBOXip, ProgramFilesPath, DVDdecrypterPath,
-// CloneDVDPath, PowerDVDPath, CodeKey, TimeouT, DBOXpassword, then applies the defaults:
+// Reads every key from one reading of the file (DBOXip, ProgramFilesPath, DVDdecrypterPath,
+// CloneDVDPath, PowerDVDPath, CodeKey, TimeouT, DBOXpassword), then applies the defaults:
 // a TimeouT of 0 becomes 300, a CodeKey of 0 becomes 27. Never fails: a missing or unreadable
 // file gives empty texts and the defaults.
 Settings LoadSettings(const QString& iniPath);
 
 // Writes TimeouT, DBOXip, ProgramFilesPath, DVDdecrypterPath, CloneDVDPath, PowerDVDPath and
 // CodeKey, in that order, in one atomic save. DBOXpassword is never written. A failing write
-// goes unnoticed.
+// leaves the file as it was and is reported on standard error only.
 void SaveSettings(const QString& iniPath, const Settings& settings);
 
 // A stored number: blanks, an optional sign and decimal digits, within the range of the

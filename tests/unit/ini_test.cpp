@@ -1,5 +1,7 @@
 #include "app/IniFile.h"
 
+#include "support/QtPrinters.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,8 +11,11 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 using namespace kanalino;
+using namespace std::string_literals;
 
 namespace {
 
@@ -34,22 +39,53 @@ protected:
     QTemporaryDir dir_;
 };
 
+// A file saved as "Unicode": the byte-order mark, then the text in UTF-16.
+std::string Utf16(std::u16string_view text, bool bigEndian = false) {
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (char16_t unit : text) {
+        const char high = char(unit >> 8);
+        const char low = char(unit & 0xFF);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
+    }
+    return bytes;
+}
+
+const std::string kUtf8Mark = "\xEF\xBB\xBF";
+
 // ---- Reading --------------------------------------------------------------------------
+
+struct Expect {
+    const char* key;
+    std::optional<QString> value;
+};
 
 struct ReadCase {
     const char* what;
     std::optional<std::string> file; // nullopt: no file at all
-    const char* key;
-    std::optional<QString> expected;
+    std::vector<Expect> expected;
 };
+
+void PrintTo(const ReadCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class IniReadTest : public IniFileTest, public ::testing::WithParamInterface<ReadCase> {};
 
-TEST_P(IniReadTest, ReadsValueByTheFormatRules) {
+TEST_P(IniReadTest, ReadsValuesByTheFormatRules) {
     const ReadCase& c = GetParam();
     if (c.file)
         Put(*c.file);
-    EXPECT_EQ(ini::ReadSetting(Path(), QString::fromLatin1(c.key)), c.expected) << c.what;
+    QStringList keys;
+    for (const Expect& e : c.expected) {
+        keys.append(QString::fromLatin1(e.key));
+        EXPECT_EQ(ini::ReadSetting(Path(), keys.back()), e.value) << c.what << ": " << e.key;
+    }
+    const QList<std::optional<QString>> together = ini::ReadSettings(Path(), keys);
+    ASSERT_EQ(together.size(), keys.size());
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        EXPECT_EQ(together[i], c.expected[std::size_t(i)].value)
+            << c.what << ", read together: " << c.expected[std::size_t(i)].key;
 }
 
 const std::string k60(60, 'x');
@@ -57,39 +93,110 @@ const std::string k60(60, 'x');
 INSTANTIATE_TEST_SUITE_P(
     Rules, IniReadTest,
     ::testing::Values(
-        ReadCase{"plain CRLF", "[INI]\r\nDBOXip=192.168.0.5\r\n", "DBOXip", "192.168.0.5"},
-        ReadCase{"plain LF, no final newline", "[INI]\nDBOXip=box", "DBOXip", "box"},
-        ReadCase{"names in other case", "[ini]\r\ndboxip=a\r\n", "DBOXip", "a"},
-        ReadCase{"blanks around names and value", "  [ INI ]  \n \t DBOXip \t=  \t host name \t\n",
-                 "DBOXip", "host name"},
-        ReadCase{"double quotes removed, inner blanks kept", "[INI]\nDBOXip= \"  a b  \" \n",
-                 "DBOXip", "  a b  "},
-        ReadCase{"single quotes removed", "[INI]\nDBOXip='x'\n", "DBOXip", "x"},
-        ReadCase{"unmatched quotes kept", "[INI]\nDBOXip=\"x'\n", "DBOXip", "\"x'"},
-        ReadCase{"a lone quotation mark", "[INI]\nDBOXip=\"\n", "DBOXip", "\""},
-        ReadCase{"first of two equal keys", "[INI]\nDBOXip=one\ndboxip=two\n", "DBOXip", "one"},
-        ReadCase{"first across two INI sections", "[INI]\nA=1\n[X]\nB=x\n[ini]\nB=2\nA=3\n", "B",
-                 "2"},
-        ReadCase{"value holding '='", "[INI]\nA=b=c\n", "A", "b=c"},
-        ReadCase{"other section only", "[Other]\nDBOXip=x\n[INI]\nY=1\n", "DBOXip", std::nullopt},
-        ReadCase{"key before any section", "DBOXip=x\n[INI]\n", "DBOXip", std::nullopt},
-        ReadCase{"non-key lines skipped",
-                 "[INI]\nDBOXip\nfree text\n;DBOXip=comment\n=nameless\nDBOXip=real\n", "DBOXip",
-                 "real"},
-        ReadCase{"section without closing bracket ends the section", "[INI]\nA=1\n[broken\nB=2\n",
-                 "B", std::nullopt},
-        ReadCase{"value cut to 49 characters", "[INI]\nDBOXip=" + k60 + "\n", "DBOXip",
-                 QString(49, u'x')},
-        ReadCase{"cut after the quotes are removed", "[INI]\nDBOXip=\"" + k60 + "\"\n", "DBOXip",
-                 QString(49, u'x')},
-        ReadCase{"empty value", "[INI]\nDBOXip=\n", "DBOXip", std::nullopt},
-        ReadCase{"blank value", "[INI]\nDBOXip=   \r\n", "DBOXip", std::nullopt},
-        ReadCase{"empty quoted value", "[INI]\nDBOXip=\"\"\n", "DBOXip", std::nullopt},
-        ReadCase{"Windows-1252 bytes", "[INI]\nPfad=gr\xFCn \x80\n", "Pfad",
-                 QString::fromUtf8("gr\xC3\xBCn \xE2\x82\xAC")},
-        ReadCase{"empty file", "", "DBOXip", std::nullopt},
-        ReadCase{"missing key", "[INI]\nA=1\n", "DBOXip", std::nullopt},
-        ReadCase{"missing file", std::nullopt, "DBOXip", std::nullopt}));
+        // Line ends
+        ReadCase{"CR LF",
+                 "[INI]\r\nDBOXip=192.168.0.5\r\nTimeouT=300\r\n",
+                 {{"DBOXip", "192.168.0.5"}, {"TimeouT", "300"}}},
+        ReadCase{"LF, no final line end",
+                 "[INI]\nDBOXip=box\nTimeouT=5",
+                 {{"DBOXip", "box"}, {"TimeouT", "5"}}},
+        ReadCase{"CR only",
+                 "[INI]\rDBOXip=box\rTimeouT=250\rCodeKey=27\r",
+                 {{"DBOXip", "box"}, {"TimeouT", "250"}, {"CodeKey", "27"}}},
+        ReadCase{"a stray CR inside a line ends it",
+                 "[INI]\r\nDBOXip=box\rTimeouT=250\r\nCodeKey=27\r\n",
+                 {{"DBOXip", "box"}, {"TimeouT", "250"}, {"CodeKey", "27"}}},
+        ReadCase{"CR CR LF",
+                 "[INI]\r\r\nDBOXip=box\r\r\nTimeouT=250\r\r\n",
+                 {{"DBOXip", "box"}, {"TimeouT", "250"}}},
+        ReadCase{"blank lines and mixed runs of line ends",
+                 "\r\n\r\n[INI]\n\n\r\rA=1\r\n\r\n\nB=2",
+                 {{"A", "1"}, {"B", "2"}}},
+        // Names and blanks
+        ReadCase{"names in other case",
+                 "[ini]\r\ndboxip=a\r\nTIMEOUT=7\r\n",
+                 {{"DBOXip", "a"}, {"TimeouT", "7"}}},
+        ReadCase{"blanks around names and values",
+                 "  [ INI ]  \n \t DBOXip \t=  \t host name \t\n\vTimeouT\f=\f9\f\n",
+                 {{"DBOXip", "host name"}, {"TimeouT", "9"}}},
+        ReadCase{"Ctrl-Z is a blank",
+                 "\x1A[\x1AINI\x1A]\x1A\n\x1A"
+                 "DBOXip\x1A=\x1A box \x1A\nTimeouT=\x1A\n",
+                 {{"DBOXip", "box"}, {"TimeouT", std::nullopt}}},
+        // Quotation marks
+        ReadCase{"one pair of matching quotes removed, inner blanks kept",
+                 "[INI]\nA= \"  a b  \" \nB='x'\nC=\"x'\n",
+                 {{"A", "  a b  "}, {"B", "x"}, {"C", "\"x'"}}},
+        ReadCase{"a lone quotation mark and empty quotes",
+                 "[INI]\nA=\"\nB=\"\"\nC=''\n",
+                 {{"A", "\""}, {"B", std::nullopt}, {"C", std::nullopt}}},
+        // Section lines
+        ReadCase{"section name runs to the last ']' of its line",
+                 "[ INI ] the remote\nA=1\n[INI]]\nB=2\n",
+                 {{"A", "1"}, {"B", std::nullopt}}},
+        ReadCase{"a '[' line without ']' is an ordinary line of the section",
+                 "[INI]\nA=1\n[broken\nB=2\n",
+                 {{"A", "1"}, {"B", "2"}}},
+        ReadCase{"only the first INI section exists",
+                 "[INI]\nA=1\n[X]\nB=x\n[ini]\nB=2\nA=3\n",
+                 {{"A", "1"}, {"B", std::nullopt}}},
+        ReadCase{"keys before any section and in other sections",
+                 "DBOXip=x\n[Other]\nTimeouT=1\n[INI]\nCodeKey=2\n",
+                 {{"DBOXip", std::nullopt}, {"TimeouT", std::nullopt}, {"CodeKey", "2"}}},
+        // Keys
+        ReadCase{"the first line of a key counts, even without '=' or a value",
+                 "[INI]\nDBOXip\nDBOXip=real\nTimeouT=\nTimeouT=5\nCodeKey =  \nCodeKey=9\n",
+                 {{"DBOXip", std::nullopt}, {"TimeouT", std::nullopt}, {"CodeKey", std::nullopt}}},
+        ReadCase{"first of two equal keys",
+                 "[INI]\nDBOXip=one\ndboxip=two\n",
+                 {{"DBOXip", "one"}, {"dboxIP", "one"}}},
+        ReadCase{"lines of other keys never match",
+                 "[INI]\nfree text\n;DBOXip=comment\n=nameless\nDBOXip=real\n",
+                 {{"DBOXip", "real"}, {"free text", std::nullopt}, {";DBOXip", "comment"}}},
+        ReadCase{"value holding '='", "[INI]\nA=b=c\nB==\n", {{"A", "b=c"}, {"B", "="}}},
+        // Bytes in values
+        ReadCase{"a NUL ends the value",
+                 "[INI]\nA=ab\0cd\nB= \0x\nC=\"q\0\"\n"s,
+                 {{"A", "ab"}, {"B", std::nullopt}, {"C", "\"q"}}},
+        ReadCase{"values cut to 49 characters, after the quotes are removed",
+                 "[INI]\nA=" + k60 + "\nB=\"" + k60 + "\"\n",
+                 {{"A", QString(49, u'x')}, {"B", QString(49, u'x')}}},
+        ReadCase{"empty and blank values",
+                 "[INI]\nA=\nB=   \r\n",
+                 {{"A", std::nullopt}, {"B", std::nullopt}}},
+        // Encodings
+        ReadCase{"no byte-order mark: Windows-1252",
+                 "[INI]\nPfad=gr\xFCn \x80\nDBOXip=box\n",
+                 {{"Pfad", QString::fromUtf8("gr\xC3\xBCn \xE2\x82\xAC")}, {"DBOXip", "box"}}},
+        ReadCase{"UTF-8 mark: values in Windows-1252, '?' for what it lacks",
+                 kUtf8Mark + "[INI]\r\nPfad=gr\xC3\xBCn \xE2\x82\xAC\r\nName=\xE4\xB8\xAD\xF0\x9F"
+                             "\x98\x80x\r\nDBOXip=box\r\n",
+                 {{"Pfad", QString::fromUtf8("gr\xC3\xBCn \xE2\x82\xAC")},
+                  {"Name", "??x"},
+                  {"DBOXip", "box"}}},
+        ReadCase{"UTF-16 LE mark",
+                 Utf16(u"[INI]\r\nDBOXip=box\r\nPfad=grün €\r\nName=中x\r\n"),
+                 {{"DBOXip", "box"},
+                  {"Pfad", QString::fromUtf8("gr\xC3\xBCn \xE2\x82\xAC")},
+                  {"Name", "?x"}}},
+        ReadCase{"UTF-16 BE mark",
+                 Utf16(u"[ini]\nDBOXip = box \nTimeouT=\"250\"\n", true),
+                 {{"DBOXip", "box"}, {"TimeouT", "250"}}},
+        ReadCase{"a byte-order mark alone", kUtf8Mark, {{"DBOXip", std::nullopt}}},
+        // Combinations
+        ReadCase{"UTF-8 mark and CR only",
+                 kUtf8Mark + "[INI]\rDBOXip=box\rTimeouT=250\r",
+                 {{"DBOXip", "box"}, {"TimeouT", "250"}}},
+        ReadCase{"UTF-16 LE mark and CR only",
+                 Utf16(u"[INI]\rDBOXip=box\rTimeouT=250"),
+                 {{"DBOXip", "box"}, {"TimeouT", "250"}}},
+        ReadCase{"duplicate section and a key without '='",
+                 "[INI]\r\nDBOXip\r\nCodeKey=27\r\n[ini]\r\nDBOXip=other\r\nTimeouT=5\r\n",
+                 {{"DBOXip", std::nullopt}, {"TimeouT", std::nullopt}, {"CodeKey", "27"}}},
+        // No file, no section, no key
+        ReadCase{"empty file", "", {{"DBOXip", std::nullopt}, {"TimeouT", std::nullopt}}},
+        ReadCase{"missing key", "[INI]\nA=1\n", {{"A", "1"}, {"DBOXip", std::nullopt}}},
+        ReadCase{"missing file", std::nullopt, {{"DBOXip", std::nullopt}}}));
 
 // ---- Writing --------------------------------------------------------------------------
 
@@ -99,7 +206,12 @@ struct WriteCase {
     const char* key;
     QString value;
     std::string after;
+    std::optional<QString> readBack; // what the key reads as afterwards
 };
+
+void PrintTo(const WriteCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class IniWriteTest : public IniFileTest, public ::testing::WithParamInterface<WriteCase> {};
 
@@ -109,6 +221,7 @@ TEST_P(IniWriteTest, ChangesOnlyTheKeysLine) {
         Put(*c.before);
     ini::WriteSetting(Path(), QString::fromLatin1(c.key), c.value);
     EXPECT_EQ(Bytes(), c.after) << c.what;
+    EXPECT_EQ(ini::ReadSetting(Path(), QString::fromLatin1(c.key)), c.readBack) << c.what;
 }
 
 const std::string kCommented = "; settings of the remote\r\n"
@@ -126,39 +239,88 @@ INSTANTIATE_TEST_SUITE_P(
     Rules, IniWriteTest,
     ::testing::Values(
         WriteCase{"missing file created with CR LF", std::nullopt, "TimeouT", "300",
-                  "[INI]\r\nTimeouT=300\r\n"},
-        WriteCase{"empty file", "", "TimeouT", "300", "[INI]\r\nTimeouT=300\r\n"},
+                  "[INI]\r\nTimeouT=300\r\n", "300"},
+        WriteCase{"empty file", "", "TimeouT", "300", "[INI]\r\nTimeouT=300\r\n", "300"},
         WriteCase{"value replaced, spelling and blanks before it kept", kCommented, "TimeouT",
                   "120",
                   "; settings of the remote\r\n\r\n[INI]\r\nDBOXip=10.0.0.2\r\n"
                   "DBOXpassword = \"geheim\"  \r\n  timeout  =  120\r\n\r\n; tools\r\n"
-                  "[Other]\r\nTimeouT=7\r\n"},
+                  "[Other]\r\nTimeouT=7\r\n",
+                  "120"},
         WriteCase{"new key after the last key, before blank lines and comments", kCommented,
                   "CodeKey", "27",
                   "; settings of the remote\r\n\r\n[INI]\r\nDBOXip=10.0.0.2\r\n"
                   "DBOXpassword = \"geheim\"  \r\n  timeout  =  150  \r\nCodeKey=27\r\n\r\n"
-                  "; tools\r\n[Other]\r\nTimeouT=7\r\n"},
+                  "; tools\r\n[Other]\r\nTimeouT=7\r\n",
+                  "27"},
         WriteCase{"LF file gets LF lines", "[INI]\nA=1\n\n[X]\nB=2\n", "C", "3",
-                  "[INI]\nA=1\nC=3\n\n[X]\nB=2\n"},
+                  "[INI]\nA=1\nC=3\n\n[X]\nB=2\n", "3"},
         WriteCase{"section without keys", "[INI]\n\n[X]\nA=1\n", "B", "2",
-                  "[INI]\nB=2\n\n[X]\nA=1\n"},
+                  "[INI]\nB=2\n\n[X]\nA=1\n", "2"},
         WriteCase{"section line at the very end", "[X]\r\nA=1\r\n[INI]", "B", "2",
-                  "[X]\r\nA=1\r\n[INI]\r\nB=2"},
-        WriteCase{"last key without final newline", "[INI]\r\nA=1", "B", "2",
-                  "[INI]\r\nA=1\r\nB=2"},
-        WriteCase{"missing section appended", "[X]\nA=1\n", "A", "9", "[X]\nA=1\n[INI]\nA=9\n"},
+                  "[X]\r\nA=1\r\n[INI]\r\nB=2", "2"},
+        WriteCase{"last key without final newline", "[INI]\r\nA=1", "B", "2", "[INI]\r\nA=1\r\nB=2",
+                  "2"},
+        WriteCase{"missing section appended", "[X]\nA=1\n", "A", "9", "[X]\nA=1\n[INI]\nA=9\n",
+                  "9"},
         WriteCase{"missing section after a line without newline", "; only a comment", "A", "1",
-                  "; only a comment\r\n[INI]\r\nA=1\r\n"},
+                  "; only a comment\r\n[INI]\r\nA=1\r\n", "1"},
         WriteCase{"first of two equal keys replaced", "[INI]\nA=1\na=2\n", "A", "5",
-                  "[INI]\nA=5\na=2\n"},
-        WriteCase{"quoted value replaced", "[INI]\nA=\"old\"\n", "A", "new", "[INI]\nA=new\n"},
-        WriteCase{"empty text keeps the key", "[INI]\nA=old\nB=1\n", "A", "", "[INI]\nA=\nB=1\n"},
-        WriteCase{"empty text for a new key", "[INI]\nB=1\n", "A", "", "[INI]\nB=1\nA=\n"},
+                  "[INI]\nA=5\na=2\n", "5"},
+        WriteCase{"quoted value replaced", "[INI]\nA=\"old\"\n", "A", "new", "[INI]\nA=new\n",
+                  "new"},
+        WriteCase{"empty text keeps the key", "[INI]\nA=old\nB=1\n", "A", "", "[INI]\nA=\nB=1\n",
+                  std::nullopt},
+        WriteCase{"empty text for a new key", "[INI]\nB=1\n", "A", "", "[INI]\nB=1\nA=\n",
+                  std::nullopt},
         WriteCase{"Windows-1252 bytes", std::nullopt, "Pfad",
                   QString::fromUtf8("gr\xC3\xBCn \xE2\x82\xAC \xE4\xB8\xAD"),
-                  "[INI]\r\nPfad=gr\xFCn \x80 ?\r\n"},
-        WriteCase{"a value never spans lines", "[INI]\nA=1\n", "A", "x\r\nB=evil", "[INI]\nA=x\n"},
-        WriteCase{"unusable key name ignored", "[INI]\nA=1\n", "[INI]", "x", "[INI]\nA=1\n"}));
+                  "[INI]\r\nPfad=gr\xFCn \x80 ?\r\n",
+                  QString::fromUtf8("gr\xC3\xBCn \xE2\x82\xAC ?")},
+        WriteCase{"a value never spans lines", "[INI]\nA=1\n", "A", "x\r\nB=evil", "[INI]\nA=x\n",
+                  "x"},
+        WriteCase{"unusable key name ignored", "[INI]\nA=1\n", "[INI]", "x", "[INI]\nA=1\n",
+                  std::nullopt},
+        // Line ends: the line written keeps its own line end, every other byte stays.
+        WriteCase{"CR only", "[INI]\rDBOXip=old\rTimeouT=300\rDBOXpassword=pw\r", "DBOXip", "new",
+                  "[INI]\rDBOXip=new\rTimeouT=300\rDBOXpassword=pw\r", "new"},
+        WriteCase{"CR only, new key", "[INI]\rA=1\r\r[X]\rB=2", "C", "3",
+                  "[INI]\rA=1\rC=3\r\r[X]\rB=2", "3"},
+        WriteCase{"a stray CR inside a line",
+                  "[INI]\r\nDBOXip=old\rTimeouT=250\r\nDBOXpassword=pw\r\n", "DBOXip", "new",
+                  "[INI]\r\nDBOXip=new\rTimeouT=250\r\nDBOXpassword=pw\r\n", "new"},
+        WriteCase{"CR CR LF", "[INI]\r\r\nDBOXip=old\r\r\nTimeouT=250\r\r\n", "DBOXip", "new",
+                  "[INI]\r\r\nDBOXip=new\r\r\nTimeouT=250\r\r\n", "new"},
+        WriteCase{"CR CR LF, new key", "[INI]\r\r\nTimeouT=250\r\r\n\r\r\n[X]\r\r\n", "CodeKey",
+                  "27", "[INI]\r\r\nTimeouT=250\r\r\nCodeKey=27\r\r\n\r\r\n[X]\r\r\n", "27"},
+        // Encodings: the file keeps its mark and its encoding.
+        WriteCase{"UTF-8 mark", kUtf8Mark + "[INI]\r\nDBOXip=old\r\nPfad=gr\xC3\xBCn\r\n", "Pfad",
+                  QString::fromUtf8("gr\xC3\xBCn \xE4\xB8\xAD"),
+                  kUtf8Mark + "[INI]\r\nDBOXip=old\r\nPfad=gr\xC3\xBCn ?\r\n",
+                  QString::fromUtf8("gr\xC3\xBCn ?")},
+        WriteCase{"UTF-8 mark, section added", kUtf8Mark + "; mine\r\n", "A", "1",
+                  kUtf8Mark + "; mine\r\n[INI]\r\nA=1\r\n", "1"},
+        WriteCase{"UTF-16 LE mark", Utf16(u"[INI]\r\nDBOXip=old\r\nTimeouT=300\r\n"), "DBOXip",
+                  QString::fromUtf8("gr\xC3\xBCn"),
+                  Utf16(u"[INI]\r\nDBOXip=grün\r\nTimeouT=300\r\n"),
+                  QString::fromUtf8("gr\xC3\xBCn")},
+        WriteCase{"UTF-16 LE mark, new key", Utf16(u"[INI]\r\nTimeouT=300\r\n\r\n[X]\r\n"),
+                  "CodeKey", "27", Utf16(u"[INI]\r\nTimeouT=300\r\nCodeKey=27\r\n\r\n[X]\r\n"),
+                  "27"},
+        WriteCase{"UTF-16 BE mark, section added", Utf16(u"[X]\nA=1\n", true), "A", "9",
+                  Utf16(u"[X]\nA=1\n[INI]\nA=9\n", true), "9"},
+        // Sections and keys
+        WriteCase{"duplicate section: the first one is written",
+                  "[INI]\nA=1\n[X]\nB=x\n[ini]\nB=2\n", "B", "5",
+                  "[INI]\nA=1\nB=5\n[X]\nB=x\n[ini]\nB=2\n", "5"},
+        WriteCase{"key without '=': its line is written", "[INI]\n  DBOXip  \nDBOXip=second\n",
+                  "DBOXip", "box", "[INI]\n  DBOXip=box\nDBOXip=second\n", "box"},
+        WriteCase{"section name up to the last ']'", "[ INI ] ; main\r\nA=1\r\n", "A", "2",
+                  "[ INI ] ; main\r\nA=2\r\n", "2"},
+        WriteCase{"a '[' line without ']' belongs to the section", "[INI]\nA=1\n[broken\n", "B",
+                  "2", "[INI]\nA=1\n[broken\nB=2\n", "2"},
+        WriteCase{"a value with a NUL replaced whole", "[INI]\nA=ab\0cd\nB=1\n"s, "A", "x",
+                  "[INI]\nA=x\nB=1\n", "x"}));
 
 TEST_F(IniFileTest, IntegersAreWrittenAsDecimalDigits) {
     const struct {
@@ -206,15 +368,34 @@ TEST_F(IniFileTest, WriteKeepsPermissions) {
     EXPECT_EQ(QFile::permissions(Path()) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), mode);
 }
 
-TEST_F(IniFileTest, FailingWriteIsSilentAndHarmless) {
+// A program that has the file open while Kanalino closes sees either the old file or the new
+// one, never a half-written mixture: the new bytes go to a copy that replaces the file whole.
+TEST_F(IniFileTest, WriteReplacesTheFileWhole) {
+    const std::string before = "[INI]\r\nDBOXip=old\r\nDBOXpassword=pw\r\n";
+    Put(before);
+    QFile reader(Path());
+    ASSERT_TRUE(reader.open(QIODevice::ReadOnly));
+    ini::WriteSetting(Path(), QStringLiteral("DBOXip"), QStringLiteral("new"));
+    EXPECT_EQ(reader.readAll().toStdString(), before);
+    EXPECT_EQ(Bytes(), "[INI]\r\nDBOXip=new\r\nDBOXpassword=pw\r\n");
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{"Kanalino.ini"});
+}
+
+TEST_F(IniFileTest, FailingWriteLeavesEverythingAsItWasAndSaysSo) {
     // A folder standing where the file should be: it can be neither read nor replaced.
     ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("Kanalino.ini")));
+    ::testing::internal::CaptureStderr();
     ini::WriteSetting(Path(), QStringLiteral("A"), QStringLiteral("1"));
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("settings not saved"),
+              std::string::npos);
     EXPECT_TRUE(QFileInfo(Path()).isDir());
     EXPECT_EQ(ini::ReadSetting(Path(), QStringLiteral("A")), std::nullopt);
 
     const QString inMissingFolder = dir_.filePath(QStringLiteral("no/such/Kanalino.ini"));
+    ::testing::internal::CaptureStderr();
     ini::WriteSetting(inMissingFolder, QStringLiteral("A"), QStringLiteral("1"));
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("settings not saved"),
+              std::string::npos);
     EXPECT_FALSE(QFile::exists(inMissingFolder));
 }
 

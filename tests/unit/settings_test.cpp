@@ -1,14 +1,24 @@
 #include "app/IniFile.h"
 #include "app/SettingsStore.h"
 
+#include "support/OwnMountNamespace.h"
+
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
 #include <optional>
 #include <string>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 using namespace kanalino;
 
@@ -218,6 +228,116 @@ TEST_F(SettingsFileTest, SaveKeepsPermissions) {
     SaveSettings(Path(), Settings{});
     EXPECT_EQ(QFile::permissions(Path()) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), mode);
     EXPECT_EQ(LoadSettings(Path()).TimeouT, 300);
+}
+
+// ---- A full disk --------------------------------------------------------------------------
+
+// A file as a user's might look after a while: the settings, then `padding` bytes of a
+// section of their own, so that the file takes the room a test needs.
+std::string UsersFile(std::size_t padding) {
+    std::string bytes = "[INI]\r\nDBOXip=192.168.1.20\r\nDBOXpassword=dbox2\r\nTimeouT=250\r\n"
+                        "CodeKey=145\r\nProgramFilesPath=C:\\Programme\r\n\r\n[Notes]\r\n";
+    for (int i = 0; bytes.size() < padding; ++i)
+        bytes += "Film" + std::to_string(i) + "=D:\\Videos\\a film recorded from the box\r\n";
+    return bytes;
+}
+
+// What the close would write: one change, so that there is something to save.
+Settings Changed(const QString& path) {
+    Settings s = LoadSettings(path);
+    s.DBOXip = QStringLiteral("10.0.0.99");
+    return s;
+}
+
+std::string ReadBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+}
+
+bool WriteBytes(const QString& path, const std::string& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) &&
+           file.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size()) && file.flush();
+}
+
+// Writes zeros to a new file until the file system has no room left.
+void FillUp(const QString& path) {
+    const int fd = ::open(path.toLocal8Bit().constData(), O_WRONLY | O_CREAT, 0600);
+    ASSERT_GE(fd, 0);
+    const std::string block(4096, '\0');
+    while (::write(fd, block.data(), block.size()) > 0) {
+    }
+    EXPECT_EQ(errno, ENOSPC);
+    ::close(fd);
+}
+
+// Closing the program on a full disk: the save fails and the file stays as it was, byte for
+// byte, instead of being replaced by a short or empty copy. The disk is a 64 KiB tmpfs mounted
+// in a mount namespace of this test's own.
+TEST(SettingsOnAFullDisk, CloseLeavesTheFileAsItWas) {
+    if (!test::InOwnMountNamespace()) {
+        const int result = test::RunInOwnMountNamespace(QStringLiteral("SettingsOnAFullDisk.*"));
+        if (result == test::kNoMountNamespace)
+            GTEST_SKIP() << "no mount namespace can be made on this machine";
+        EXPECT_EQ(result, 0) << "the run in a mount namespace of its own failed";
+        return;
+    }
+    const struct {
+        const char* what;
+        std::size_t size; // of the settings file
+        bool fillTheRest; // leave not a byte free
+    } cases[] = {{"the new copy does not fit beside the old one", 40000, false},
+                 {"not a byte free", 300, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir disk;
+        const QByteArray mountPoint = disk.path().toLocal8Bit();
+        ASSERT_EQ(::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=64k"), 0)
+            << std::strerror(errno);
+        const QString path = disk.filePath(QStringLiteral("Kanalino.ini"));
+        const std::string before = UsersFile(c.size);
+        ASSERT_TRUE(WriteBytes(path, before));
+        if (c.fillTheRest)
+            FillUp(disk.filePath(QStringLiteral("filler")));
+        const QStringList files = QDir(disk.path()).entryList(QDir::Files);
+
+        ::testing::internal::CaptureStderr();
+        SaveSettings(path, Changed(path));
+        const std::string said = ::testing::internal::GetCapturedStderr();
+
+        EXPECT_EQ(ReadBytes(path), before);
+        EXPECT_NE(said.find("settings not saved"), std::string::npos) << said;
+        EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files), files) << "a copy was left behind";
+        ::umount(mountPoint.constData());
+    }
+}
+
+// The same fault without a mount namespace, on any machine: a limit on the size of files this
+// process may write makes the save fail part-way. The file is smaller than Qt's write buffer,
+// so that the failure shows only when the buffer is flushed.
+TEST_F(SettingsFileTest, WriteFailingPartWayLeavesTheFileAsItWas) {
+    const std::string before = UsersFile(3000);
+    Put(before);
+    const Settings changed = Changed(Path());
+
+    ::testing::internal::CaptureStderr();
+    rlimit original{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &original), 0);
+    rlimit limited = original;
+    limited.rlim_cur = 1024;
+    const auto handler = std::signal(SIGXFSZ, SIG_IGN); // fail the write, do not end the test
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    SaveSettings(Path(), changed);
+    ::setrlimit(RLIMIT_FSIZE, &original);
+    std::signal(SIGXFSZ, handler);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(Bytes(), before);
+    EXPECT_NE(said.find("settings not saved"), std::string::npos) << said;
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{"Kanalino.ini"});
+
+    SaveSettings(Path(), changed);
+    EXPECT_EQ(LoadSettings(Path()).DBOXip, QStringLiteral("10.0.0.99")) << "a later save works";
 }
 
 } // namespace
