@@ -14,6 +14,9 @@ export KANALINO_BENCH_RESULTS=$results
 echo "== in-process figures (key to wire, popup send, window shape)" >&2
 QT_QPA_PLATFORM=offscreen "$build/bench/kanalino-bench-inprocess" >&2
 
+echo "== reading the settings from a large file" >&2
+"$build/bench/kanalino-bench-settings" >&2
+
 echo "== two simulated hours of use" >&2
 QT_QPA_PLATFORM=offscreen "$build/bench/kanalino-bench-soak" >&2
 
@@ -72,6 +75,15 @@ END {
         verdict(v["popup_p50_us"] <= 1.5 * v["popup_curl_p50_us"]))
     row("Popup send against bare libcurl in-process, median", us(v["popup_p50_us"]), us(v["popup_libcurl_p50_us"]),
         ratio(v["popup_p50_us"], v["popup_libcurl_p50_us"]), "—", "for reference")
+    row("Settings read at start, 10 MB file of lines without `=`, median", us(v["settings_read_10mb_p50_us"]),
+        us(v["settings_floor_10mb_p50_us"]) " (bytes read, line ends found)",
+        ratio(v["settings_read_10mb_p50_us"], v["settings_floor_10mb_p50_us"]), "< 1 s",
+        verdict(v["settings_read_10mb_p50_us"] < 1000000))
+    row("Settings read at start, 1 MB → 10 MB, medians",
+        sprintf("%s → %s", us(v["settings_read_1mb_p50_us"]), us(v["settings_read_10mb_p50_us"])),
+        sprintf("%s → %s", us(v["settings_floor_1mb_p50_us"]), us(v["settings_floor_10mb_p50_us"])),
+        ratio(v["settings_read_10mb_p50_us"], v["settings_read_1mb_p50_us"]), "≤ 15× (linear: 10×)",
+        verdict(v["settings_read_10mb_p50_us"] <= 15 * v["settings_read_1mb_p50_us"]))
     row("Window shape: region scan of the 150 × 533 picture, median", us(v["shape_p50_us"]),
         us(v["shape_floor_p50_us"]) " (pixel pass)", ratio(v["shape_p50_us"], v["shape_floor_p50_us"]), "—",
         "for reference")
