@@ -17,6 +17,9 @@ QT_QPA_PLATFORM=offscreen "$build/bench/kanalino-bench-inprocess" >&2
 echo "== reading the settings from a large file" >&2
 "$build/bench/kanalino-bench-settings" >&2
 
+echo "== a box flooding the telnet connection while keys are clicked" >&2
+QT_QPA_PLATFORM=offscreen "$build/bench/kanalino-bench-flood" >&2
+
 echo "== two simulated hours of use" >&2
 QT_QPA_PLATFORM=offscreen "$build/bench/kanalino-bench-soak" >&2
 
@@ -84,6 +87,17 @@ END {
         sprintf("%s → %s", us(v["settings_floor_1mb_p50_us"]), us(v["settings_floor_10mb_p50_us"])),
         ratio(v["settings_read_10mb_p50_us"], v["settings_read_1mb_p50_us"]), "≤ 15× (linear: 10×)",
         verdict(v["settings_read_10mb_p50_us"] <= 15 * v["settings_read_1mb_p50_us"]))
+    row("Click to wire while the box floods the connection, median", us(v["flood_click_p50_us"]),
+        us(v["flood_quiet_click_p50_us"]) " (no flood)", ratio(v["flood_click_p50_us"], v["flood_quiet_click_p50_us"]),
+        "a few ms", verdict(v["flood_click_p50_us"] < 5000))
+    row("Click to wire during the flood, 99th percentile and worst", sprintf("%s, %s", us(v["flood_click_p99_us"]),
+        us(v["flood_click_max_us"])), "—", "—", "a few ms", verdict(v["flood_click_p99_us"] < 10000))
+    row("Clicks lost during the flood", sprintf("%d of %d", v["flood_clicks_lost"], v["flood_clicks"]), "0", "—", "none",
+        verdict(v["flood_clicks_lost"] == 0))
+    row(sprintf("Resident memory around the flood (%.0f MB in %.1f s): before → peak → after", v["flood_mb"], v["flood_seconds"]),
+        sprintf("%s → %s → %s", mb(v["flood_rss_before_kb"]), mb(v["flood_rss_peak_kb"]), mb(v["flood_rss_after_kb"])),
+        "before", sprintf("%+.1f MB after", (v["flood_rss_after_kb"] - v["flood_rss_before_kb"]) / 1024),
+        "back to before (< 1 MB)", verdict(v["flood_rss_after_kb"] - v["flood_rss_before_kb"] < 1024))
     row("Window shape: region scan of the 150 × 533 picture, median", us(v["shape_p50_us"]),
         us(v["shape_floor_p50_us"]) " (pixel pass)", ratio(v["shape_p50_us"], v["shape_floor_p50_us"]), "—",
         "for reference")
