@@ -1,7 +1,9 @@
 #include "BenchSupport.h"
 
-#include "app/ErrorReport.h"
-#include "box/TelnetConnection.h"
+#include "box/BoxLink.h"
+#include "box/KeyLine.h"
+#include "panel/HotZones.h"
+#include "platform/ErrorReporter.h"
 #include "platform/fake/FakeKeyState.h"
 #include "platform/fake/FakeProgramStarter.h"
 #include "platform/fake/FakeWindowSystem.h"
@@ -18,6 +20,7 @@
 #include <cstdlib>
 #include <netinet/in.h>
 #include <poll.h>
+#include <set>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -163,24 +166,39 @@ WindowRig::WindowRig(quint16 telnetPort, quint16 httpPort) {
     options.telnetPort = telnetPort;
     options.httpPort = httpPort;
     window = std::make_unique<RemoteWindow>(std::move(options), std::move(services));
-    window->EndProgramNow = [] {};
-    window->FormLoad();
-    window->Text3()->setText(QStringLiteral("127.0.0.1"));
+    window->endProgramNow = [] {};
+    window->load();
+    window->addressBox()->setText(QStringLiteral("127.0.0.1"));
 }
 
 WindowRig::~WindowRig() = default;
 
 bool WindowRig::Connect() {
-    TelnetConnection& telnet = window->telnet();
-    telnet.T_Connect_Timer(); // step 0: the connection attempt
+    TelnetConnection& telnet = window->boxLink().telnet();
+    telnet.performLoginStep(); // step 0: the connection attempt
     QElapsedTimer clock;
     clock.start();
-    while (telnet.Winsock1().state() != QAbstractSocket::ConnectedState) {
+    while (telnet.socket().state() != QAbstractSocket::ConnectedState) {
         if (clock.elapsed() > 5000)
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     return true;
+}
+
+std::vector<KeyZone> KeyCommandZones(qint16 timeout) {
+    std::vector<KeyZone> zones;
+    std::set<QByteArray> seen;
+    for (const HotZone& zone : HotZones()) {
+        const char* keyName = KeyNameOf(zone.action);
+        const QPoint centre = zone.rect.center();
+        if (!keyName || HotZoneAt(centre) != &zone)
+            continue;
+        const QByteArray line = KeyCommandLine(QString::fromLatin1(keyName), timeout);
+        if (seen.insert(line).second)
+            zones.push_back({QPointF(centre), line});
+    }
+    return zones;
 }
 
 long VmRssKb() {

@@ -5,6 +5,7 @@
 #include "app/RemoteWindow.h"
 
 #include <QByteArray>
+#include <QPointF>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
@@ -74,6 +75,14 @@ struct WindowRig {
     // Opens the telnet connection to 127.0.0.1 and waits until it is established.
     bool Connect();
 };
+
+// A painted key that sends a key command, at the centre of its hot zone, and its line.
+struct KeyZone {
+    QPointF at;
+    QByteArray line;
+};
+// One zone per distinct key command line, each reachable by a click at its centre.
+std::vector<KeyZone> KeyCommandZones(qint16 timeout);
 
 // Resident set size of this process in kB, from /proc/self/status.
 long VmRssKb();

@@ -4,11 +4,13 @@
 // its memory figures are clean.
 #include "BenchSupport.h"
 
+#include "box/BoxLink.h"
+
 #include "app/ConnectionLog.h"
 #include "box/KeyLine.h"
 #include "box/TelnetConnection.h"
 #include "panel/HotZones.h"
-#include "panel/KeyButtons.h"
+#include "panel/PanelActions.h"
 
 #include <QApplication>
 #include <QFile>
@@ -34,29 +36,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr auto kFloodTime = std::chrono::seconds(8);
 constexpr int kClickSpacingMs = 40;
-
-struct Zone {
-    QPointF at;
-    QByteArray line;
-};
-
-// One line per zone, each zone's key different from the next so the repeat guard drops none.
-std::vector<Zone> KeyZones() {
-    std::vector<Zone> zones;
-    std::set<QByteArray> seen;
-    for (const HotZone& zone : HotZones()) {
-        if (!zone.button)
-            continue;
-        const KeyButton& button = KeyButtonFor(*zone.button);
-        const QPoint centre = zone.rect.center();
-        if (!button.keyName || !button.enabled || HotZoneAt(centre) != &zone)
-            continue;
-        const QByteArray line = KeyCommandLine(QString::fromLatin1(button.keyName), 300);
-        if (seen.insert(line).second)
-            zones.push_back({QPointF(centre), line});
-    }
-    return zones;
-}
 
 // Reads the box's end of the connection on its own thread and notes when each line arrived.
 class LineClock {
@@ -134,13 +113,13 @@ struct Clicks {
 
 // Clicks the zones one after the other through the event queue, as the window system would,
 // until `done` says so, then waits for the last lines.
-Clicks ClickWhile(RemoteWindow& window, LineClock& lines, const std::vector<Zone>& zones,
+Clicks ClickWhile(RemoteWindow& window, LineClock& lines, const std::vector<KeyZone>& zones,
                   const std::function<bool()>& done) {
     std::vector<std::pair<QByteArray, Clock::time_point>> posted;
     std::size_t next = 0;
     QTimer clicker;
     QObject::connect(&clicker, &QTimer::timeout, [&] {
-        const Zone& zone = zones[next++ % zones.size()];
+        const KeyZone& zone = zones[next++ % zones.size()];
         posted.emplace_back(zone.line, Clock::now());
         QCoreApplication::postEvent(
             &window, new QMouseEvent(QEvent::MouseButtonPress, zone.at, window.mapToGlobal(zone.at),
@@ -184,8 +163,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the telnet connection to the loopback peer failed\n");
         return 1;
     }
-    rig.window->telnet().T_Connect().stop(); // no login: only clicks go to the box
-    const std::vector<Zone> zones = KeyZones();
+    rig.window->boxLink().telnet().loginTimer().stop(); // no login: only clicks go to the box
+    const std::vector<KeyZone> zones = KeyCommandZones(300);
     LineClock lines(fd);
 
     // Quiet: two seconds of clicks with nothing arriving.
@@ -193,7 +172,7 @@ int main(int argc, char** argv) {
     const Clicks quiet =
         ClickWhile(*rig.window, lines, zones, [&] { return Clock::now() >= quietEnd; });
 
-    rig.window->log().Timer1_Timer();
+    rig.window->log().clear();
     QCoreApplication::processEvents();
     const long rssBefore = VmRssKb();
 
@@ -220,7 +199,7 @@ int main(int argc, char** argv) {
     flooder.join();
     const long rssPeak = peak.Stop();
     // The log empties every five seconds; let that happen once, and settle.
-    rig.window->log().Timer1_Timer();
+    rig.window->log().clear();
     const auto after = Clock::now() + std::chrono::seconds(1);
     while (Clock::now() < after)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);

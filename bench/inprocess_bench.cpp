@@ -2,13 +2,15 @@
 // Every iteration is timed by hand so that medians and the 99th percentile can be reported.
 #include "BenchSupport.h"
 
+#include "box/BoxLink.h"
+
 #include "app/Assets.h"
 #include "app/WindowShape.h"
 #include "box/KeyLine.h"
 #include "box/KeySender.h"
 #include "box/PopupSender.h"
 #include "panel/HotZones.h"
-#include "panel/KeyButtons.h"
+#include "panel/PanelActions.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -77,15 +79,15 @@ void Sample(benchmark::State& state, const char* series, Clock::time_point from,
 
 // Key to wire: the call returns once the line is in the kernel; the figure ends when the
 // peer has read the whole line.
-void BM_KeyToWire_SendKeyCommand(benchmark::State& state) {
-    KeySender& sender = fixture->rig->window->keySender();
+void BM_KeyToWire_SendKey(benchmark::State& state) {
+    KeySender& sender = fixture->rig->window->boxLink().keySender();
     QByteArray got;
     int i = 0;
     for (auto _ : state) {
         const QString& key = kKeyNames[i++ % kKeyNames.size()];
         const QByteArray expected = KeyCommandLine(key, kTimeouT);
         const auto start = Clock::now();
-        sender.SendKeyCommand(key);
+        sender.sendKey(key);
         const bool read = ReadExactly(fixture->wireFd, int(expected.size()), got);
         const auto end = Clock::now();
         if (!read || got != expected) {
@@ -142,10 +144,10 @@ void BM_KeyToWire_BareSocketWrite(benchmark::State& state) {
 
 void BM_PopupSend_Kanalino(benchmark::State& state) {
     RemoteWindow& window = *fixture->rig->window;
-    window.txtSendMessage()->setText(QString::fromLatin1(kMessage));
+    window.messageBox()->setText(QString::fromLatin1(kMessage));
     for (auto _ : state) {
         const auto start = Clock::now();
-        window.PopupSend();
+        window.sendMessage();
         Sample(state, "popup", start, Clock::now());
     }
 }
@@ -199,7 +201,7 @@ void BM_PopupSend_BareLibcurl(benchmark::State& state) {
 void BM_WindowShape_RegionScan(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = Clock::now();
-        QRegion region = CreateRegionFromPicture(fixture->picture, qRgb(11, 12, 13));
+        QRegion region = RegionOutsideKeyColour(fixture->picture, qRgb(11, 12, 13));
         benchmark::DoNotOptimize(region);
         Sample(state, "shape", start, Clock::now());
     }
@@ -230,10 +232,7 @@ void BM_WindowShape_PixelPassOnly(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_KeyToWire_SendKeyCommand)
-    ->Iterations(20000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeyToWire_SendKey)->Iterations(20000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_KeyToWire_HotZoneClick)
     ->Iterations(20000)
     ->UseManualTime()
@@ -275,18 +274,8 @@ bool SetUp(Fixture& f) {
     if (f.floorOut < 0 || f.floorIn < 0)
         return false;
 
-    std::set<QByteArray> seen;
-    for (const HotZone& zone : HotZones()) {
-        if (!zone.button)
-            continue;
-        const KeyButton& button = KeyButtonFor(*zone.button);
-        const QPoint centre = zone.rect.center();
-        if (!button.keyName || !button.enabled || HotZoneAt(centre) != &zone)
-            continue;
-        const QByteArray line = KeyCommandLine(QString::fromLatin1(button.keyName), kTimeouT);
-        if (seen.insert(line).second)
-            f.zones.push_back({QPointF(centre), line});
-    }
+    for (const KeyZone& zone : KeyCommandZones(kTimeouT))
+        f.zones.push_back({zone.at, zone.line});
     InitAssets();
     f.picture = QImage(QStringLiteral(":/assets/remote.png"));
     f.popupUrl =

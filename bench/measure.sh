@@ -40,10 +40,10 @@ function mb(kb) { return sprintf("%.1f MB", kb / 1024) }
 END {
     print "| Figure | Kanalino | Floor | Ratio | Target | Result |"
     print "|---|---|---|---|---|---|"
-    row("Key to wire, `SendKeyCommand`, median", us(v["key_send_p50_us"]), us(v["key_floor_p50_us"]),
+    row("Key to wire, `sendKey`, median", us(v["key_send_p50_us"]), us(v["key_floor_p50_us"]),
         ratio(v["key_send_p50_us"], v["key_floor_p50_us"]), "≤ 2×",
         verdict(v["key_send_p50_us"] <= 2 * v["key_floor_p50_us"]))
-    row("Key to wire, `SendKeyCommand`, 99th percentile", us(v["key_send_p99_us"]), us(v["key_floor_p99_us"]),
+    row("Key to wire, `sendKey`, 99th percentile", us(v["key_send_p99_us"]), us(v["key_floor_p99_us"]),
         ratio(v["key_send_p99_us"], v["key_floor_p99_us"]), "≤ 2×",
         verdict(v["key_send_p99_us"] <= 2 * v["key_floor_p99_us"]))
     row("Key to wire, click on a hot zone, median", us(v["key_click_p50_us"]), us(v["key_floor_p50_us"]),

@@ -4,7 +4,7 @@
 // time grows with the size (linear) or faster.
 #include "BenchSupport.h"
 
-#include "app/SettingsStore.h"
+#include "settings/SettingsFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -55,7 +55,7 @@ void BM_SettingsRead_LoadSettings(benchmark::State& state) {
         const auto start = Clock::now();
         const Settings s = LoadSettings(path);
         Sample(state, "settings_read_" + std::to_string(state.range(0)) + "mb", start);
-        if (s.DBOXpassword != QStringLiteral("dbox2")) {
+        if (s.telnetPassword != QStringLiteral("dbox2")) {
             state.SkipWithError("the keys at the end of the file were not read");
             break;
         }

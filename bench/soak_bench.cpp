@@ -4,13 +4,15 @@
 // so that growth per hour can be told apart from what start-up leaves behind.
 #include "BenchSupport.h"
 
+#include "box/BoxLink.h"
+
 #include "app/ConnectionLog.h"
 #include "box/KeyMacros.h"
 #include "box/KeySender.h"
 #include "box/TelnetConnection.h"
 #include "panel/HotZones.h"
-#include "panel/KeyButtons.h"
 #include "panel/KeyboardMode.h"
+#include "panel/PanelActions.h"
 #include "platform/fake/FakeKeyState.h"
 
 #include <QApplication>
@@ -39,13 +41,8 @@ struct Counts {
 class Use {
 public:
     explicit Use(WindowRig& rig) : rig_(rig), window_(*rig.window) {
-        for (const HotZone& zone : HotZones()) {
-            if (!zone.button)
-                continue;
-            const KeyButton& button = KeyButtonFor(*zone.button);
-            if (button.keyName && button.enabled && HotZoneAt(zone.rect.center()) == &zone)
-                zones_.push_back(QPointF(zone.rect.center()));
-        }
+        for (const KeyZone& zone : KeyCommandZones(300))
+            zones_.push_back(zone.at);
     }
 
     void Run(int ticks) {
@@ -57,27 +54,29 @@ public:
 private:
     void Tick() {
         Keyboard(tick_ % 2400);
-        window_.keyboardMode().Timer2_Timer();
+        window_.keyboardMode().poll();
         ++counts_.polls;
         if (tick_ % 4 == 0)
-            window_.keySender().T_Prell_Timer(); // the 300 ms guard time has run out
+            window_.boxLink().keySender().endGuardTime(); // the 300 ms guard time has run out
         if (tick_ % 10 == 0)
             KeyPress();
         if (tick_ % 400 == 0)
             Macro(
-                window_.macros().T_REC(), [this] { window_.macros().BUT_RECORD_Click(); },
-                [this] { window_.macros().T_REC_Timer(); });
+                window_.boxLink().macros().record().timer(),
+                [this] { window_.boxLink().macros().startRecordMacro(); },
+                [this] { window_.boxLink().macros().record().performStep(); });
         if (tick_ % 800 == 400)
             Macro(
-                window_.macros().T_ScarT(), [this] { window_.macros().BUT_Scart_Click(); },
-                [this] { window_.macros().T_ScarT_Timer(); });
+                window_.boxLink().macros().scart().timer(),
+                [this] { window_.boxLink().macros().startScartMacro(); },
+                [this] { window_.boxLink().macros().scart().performStep(); });
         if (tick_ % 600 == 300) {
-            window_.txtSendMessage()->setText(QStringLiteral("Hallo Box %1").arg(tick_));
-            window_.PopupSend();
+            window_.messageBox()->setText(QStringLiteral("Hallo Box %1").arg(tick_));
+            window_.sendMessage();
             ++counts_.popups;
         }
         if (tick_ % 67 == 0) {
-            window_.log().Timer1_Timer();
+            window_.log().clear();
             ++counts_.clearings;
         }
         // The box's echoes arrive and are shown, as between ticks of the real event loop.
@@ -126,7 +125,7 @@ private:
 
     void KeyPress() {
         if ((tick_ / 10) % 2 == 0) {
-            window_.keySender().SendKeyCommand(QString::fromLatin1(kKeys[tick_ % 13]));
+            window_.boxLink().keySender().sendKey(QString::fromLatin1(kKeys[tick_ % 13]));
             ++counts_.keys;
             return;
         }
@@ -157,9 +156,9 @@ private:
 bool Login(WindowRig& rig) {
     if (!rig.Connect())
         return false;
-    TelnetConnection& telnet = rig.window->telnet();
-    telnet.T_Connect_Timer(); // "root"
-    telnet.T_Connect_Timer(); // the password, then "kanalino bereit."
+    TelnetConnection& telnet = rig.window->boxLink().telnet();
+    telnet.performLoginStep(); // "root"
+    telnet.performLoginStep(); // the password, then "kanalino bereit."
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < 300)

@@ -29,7 +29,8 @@
 // upper-case hex digits, and a backslash as \\.
 // Errors go to standard error; a port that cannot be bound ends the program with status 1.
 
-#include "app/Cp1252.h"
+#include "text/HexEscape.h"
+#include "text/Windows1252.h"
 
 #include <QByteArray>
 #include <QCommandLineParser>
@@ -47,11 +48,9 @@ void Emit(const QByteArray& event) {
     std::fflush(stdout);
 }
 
-QByteArray Hex(unsigned value) {
-    static const char kHex[] = "0123456789ABCDEF";
+QByteArray Hex(unsigned char value) {
     QByteArray out("\\x");
-    out.append(kHex[(value >> 4) & 0x0F]);
-    out.append(kHex[value & 0x0F]);
+    kanalino::AppendHex(out, value);
     return out;
 }
 
@@ -76,7 +75,7 @@ QByteArray EscapeText(const QString& text) {
         if (u == '\\')
             out.append(QStringLiteral("\\\\"));
         else if (u < 0x20 || (u >= 0x7F && u < 0xA0))
-            out.append(QString::fromLatin1(Hex(u)));
+            out.append(QString::fromLatin1(Hex(static_cast<unsigned char>(u))));
         else
             out.append(ch);
     }
@@ -182,7 +181,7 @@ private:
             for (const QByteArray& pair : target.mid(query + 1).split('&')) {
                 if (pair.startsWith("popup=")) {
                     const QByteArray raw = QByteArray::fromPercentEncoding(pair.mid(6));
-                    Emit("popup " + EscapeText(kanalino::FromCp1252(raw)));
+                    Emit("popup " + EscapeText(kanalino::FromWindows1252(raw)));
                     break;
                 }
             }

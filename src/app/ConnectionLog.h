@@ -10,9 +10,9 @@ class QPlainTextEdit;
 
 namespace kanalino {
 
-// The connection log: Text1 holds what happened on the telnet connection, mirrored into the
-// visible view Text2, and emptied every five seconds by Timer1. A box that floods the
-// connection must not cost memory or responsiveness: Text1 keeps only its newest kTextLimit
+// The connection log: what happened on the telnet connection, shown in the log view and
+// emptied every five seconds. A box that floods the connection must not cost memory or
+// responsiveness: the log keeps only its newest kTextLimit
 // characters, and the view is refreshed at most once every kViewIntervalMs. The view shows a
 // few lines; 16 KB is hundreds of lines, and small enough that laying it out never holds a
 // click up for more than a few milliseconds.
@@ -24,27 +24,27 @@ public:
 
     explicit ConnectionLog(QPlainTextEdit* view, QObject* parent = nullptr);
 
-    void Start(); // Timer1 runs from the window's creation
+    void start(); // the five-second clearing runs from the window's creation
 
     // Appends bytes unchanged in order; bytes that are not printable ASCII, and "<" itself,
     // are shown as "<XX>" (two upper-case hex digits), so control and negotiation bytes stay
     // visible and harmless and no text from the box can pass for such an escape. CR, LF and
     // TAB are kept.
-    void Append(const QByteArray& bytes);
+    void append(const QByteArray& bytes);
 
-    const QString& Text1() const { return text1_; }
-    void Timer1_Timer();
-    QTimer& Timer1() { return timer1_; }
+    const QString& text() const { return text_; }
+    void clear();
+    QTimer& clearTimer() { return clearTimer_; }
 
-    static QString Visible(const QByteArray& bytes);
+    static QString visible(const QByteArray& bytes);
 
 private:
-    void Text1_Change();
-    void ShowText1();
+    void textChanged();
+    void showText();
 
     QPlainTextEdit* view_;
-    QString text1_;
-    QTimer timer1_;
+    QString text_;
+    QTimer clearTimer_;
     QTimer viewRefresh_;
     QElapsedTimer sinceViewShown_;
 };

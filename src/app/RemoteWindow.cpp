@@ -2,19 +2,20 @@
 
 #include "app/Assets.h"
 #include "app/ConnectionLog.h"
-#include "app/ErrorReport.h"
-#include "app/SettingsStore.h"
 #include "app/TrayIcon.h"
 #include "app/WindowDragger.h"
 #include "app/WindowShape.h"
-#include "box/KeyMacros.h"
-#include "box/KeySender.h"
-#include "box/PopupSender.h"
-#include "box/TelnetConnection.h"
+#include "box/BoxLink.h"
+#include "panel/HotZones.h"
 #include "panel/KeyboardMode.h"
+#include "panel/Layout.h"
+#include "panel/PanelActions.h"
+#include "platform/ErrorReporter.h"
 #include "platform/KeyState.h"
 #include "platform/ProgramStarter.h"
 #include "platform/WindowSystem.h"
+#include "settings/SettingsFile.h"
+#include "text/ApplicationTitle.h"
 #include "tools/ToolLauncher.h"
 
 #include <QCloseEvent>
@@ -24,6 +25,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTimer>
 #include <unistd.h>
 #include <utility>
@@ -32,8 +34,8 @@ namespace kanalino {
 
 namespace {
 
-constexpr QRgb kKeyColour = qRgb(11, 12, 13);
 const QColor kOlive(64, 64, 0);
+constexpr int kMinimiseAfterMs = 3000;
 
 void Paint(QWidget* box, const QColor& text, double pointSize) {
     QPalette palette = box->palette();
@@ -50,106 +52,97 @@ void Paint(QWidget* box, const QColor& text, double pointSize) {
 RemoteWindow::RemoteWindow(WindowOptions options, PlatformServices services, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), options_(std::move(options)),
       services_(std::move(services)) {
-    EndProgramNow = [] { ::_exit(0); };
+    endProgramNow = [] { ::_exit(0); };
     InitAssets();
     setWindowTitle(kApplicationTitle);
     setAutoFillBackground(true);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(kKeyColour));
+    palette.setColor(QPalette::Window, QColor(layout::kKeyColour));
     setPalette(palette);
     // Design size and position; the load step sizes the window to its picture.
-    setGeometry(181, 134, 689, 543);
+    setGeometry(layout::kStartPosition.x(), layout::kStartPosition.y(), 689, 543);
     picture_ = QImage(QStringLiteral(":/assets/remote.png")).convertToFormat(QImage::Format_RGB32);
     setWindowIcon(QIcon(QStringLiteral(":/assets/icon.png")));
+    createTextBoxes();
 
-    CreateControls();
+    log_ = std::make_unique<ConnectionLog>(logView_);
+    boxLink_ = std::make_unique<BoxLink>(options_.programFolder,
+                                         BoxLink::Ports{options_.telnetPort, options_.httpPort});
+    boxLink_->setAddress(addressBox_->text());
+    connect(addressBox_, &QLineEdit::textChanged, boxLink_.get(), &BoxLink::setAddress);
+    connect(boxLink_.get(), &BoxLink::logged, log_.get(), &ConnectionLog::append);
+    connect(boxLink_.get(), &BoxLink::announcementDue, this, &RemoteWindow::announce);
 
-    log_ = std::make_unique<ConnectionLog>(text2_);
-    telnet_ = std::make_unique<TelnetConnection>(options_.telnetPort);
-    auto write = [this](const QByteArray& line) { return telnet_->SendData(line); };
-    keySender_ = std::make_unique<KeySender>(write, flags_);
-    macros_ = std::make_unique<KeyMacros>(write);
-    popup_ = std::make_unique<PopupSender>(options_.programFolder, options_.httpPort);
     tray_ = std::make_unique<TrayIcon>(this, windowIcon());
     dragger_ = std::make_unique<WindowDragger>(this);
     tools_ = std::make_unique<ToolLauncher>(*services_.windowSystem, *services_.programStarter,
                                             *services_.errorReporter, settings_,
                                             [this] { return WindowId(winId()); });
-    tools_->setLogWriter([this](const QByteArray& line) { log_->Append(line); });
-    buttons_ = std::make_unique<KeyButtons>(MakePanelOperations());
+    tools_->setLogWriter([this](const QByteArray& line) { log_->append(line); });
 
-    KeyboardMode::Hooks hooks;
-    hooks.RestartConnection = [this] { telnet_->RestartConnection(); };
-    hooks.MarkKeyboardMode = [this] { keySender_->MarkKeyboardMode(); };
-    hooks.LastKeySent = [this] { return keySender_->LastKeySent(); };
-    hooks.Announce = [this](const QString& text) { Announce(text); };
-    keyboardMode_ = std::make_unique<KeyboardMode>(services_.keyState.get(), flags_, *buttons_,
-                                                   std::move(hooks));
+    BoxLink& box = *boxLink_;
+    actions_ = std::make_unique<PanelActions>(PanelTargets{
+        .sendKey = [&box](const QString& keyName) { box.sendKey(keyName); },
+        .startRecordMacro = [&box] { box.startRecordMacro(); },
+        .startScartMacro = [&box] { box.startScartMacro(); },
+        .launchTool = [this](ToolId tool) { tools_->launch(tool); },
+        .minimiseToTray = [this] { minimiseToTray(); },
+        .sendMessage = [this] { sendMessage(); },
+        .restartLogin = [&box] { box.restartLogin(); },
+        .endProgram = [this] { endProgramNow(); },
+    });
+    KeySender& keys = box.keySender();
+    keyboardMode_ = std::make_unique<KeyboardMode>(
+        services_.keyState.get(), *actions_,
+        KeyboardMode::SwitchHooks{
+            .switchMarked = [&keys] { return keys.keyboardModeSwitchMarked(); },
+            .markSwitch = [&keys] { keys.markKeyboardModeSwitch(); },
+            .announce = [this](const QString& text) { announce(text); },
+        });
+    connect(boxLink_.get(), &BoxLink::keySent, keyboardMode_.get(), &KeyboardMode::keyCommandSent);
 
-    telnet_->setHostSource([this] { return text3_->text(); });
-    telnet_->setAnnounce([this](const QString& text) { Announce(text); });
-    connect(telnet_.get(), &TelnetConnection::LogAppend, log_.get(), &ConnectionLog::Append);
-
-    tMinimieren_.setInterval(3000);
-    connect(&tMinimieren_, &QTimer::timeout, this, [this] {
-        tMinimieren_.stop();
-        MinimiseToTray();
+    minimiseTimer_.setInterval(kMinimiseAfterMs);
+    connect(&minimiseTimer_, &QTimer::timeout, this, [this] {
+        minimiseTimer_.stop();
+        minimiseToTray();
     });
 }
 
 RemoteWindow::~RemoteWindow() = default;
 
-void RemoteWindow::CreateControls() {
-    text3_ = new QLineEdit(QStringLiteral("0.0.0.0"), this);
-    text3_->setObjectName(QStringLiteral("Text3"));
-    text3_->setGeometry(12, 38, 77, 16);
-    text3_->setAlignment(Qt::AlignCenter);
-    text3_->setFrame(false);
-    Paint(text3_, Qt::white, 6.75);
+void RemoteWindow::createTextBoxes() {
+    addressBox_ = new QLineEdit(QStringLiteral("0.0.0.0"), this);
+    addressBox_->setObjectName(QStringLiteral("addressBox"));
+    addressBox_->setGeometry(layout::kAddressBox);
+    addressBox_->setAlignment(Qt::AlignCenter);
+    addressBox_->setFrame(false);
+    Paint(addressBox_, Qt::white, 6.75);
 
-    text2_ = new QPlainTextEdit(this);
-    text2_->setObjectName(QStringLiteral("Text2"));
-    text2_->setGeometry(15, 423, 114, 58);
-    text2_->setReadOnly(true);
-    text2_->setFrameShape(QFrame::NoFrame);
-    text2_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    text2_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Paint(text2_, QColor(224, 224, 224), 6);
+    logView_ = new QPlainTextEdit(this);
+    logView_->setObjectName(QStringLiteral("logView"));
+    logView_->setGeometry(layout::kConnectionLog);
+    logView_->setReadOnly(true);
+    logView_->setFrameShape(QFrame::NoFrame);
+    logView_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    logView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Paint(logView_, QColor(224, 224, 224), 6);
 
-    txtSendMessage_ = new QLineEdit(QStringLiteral("your Message"), this);
-    txtSendMessage_->setObjectName(QStringLiteral("txtSendMessage"));
-    txtSendMessage_->setGeometry(15, 483, 114, 16);
-    txtSendMessage_->setAlignment(Qt::AlignCenter);
-    txtSendMessage_->setFrame(false);
-    Paint(txtSendMessage_, Qt::white, 6.75);
-    txtSendMessage_->installEventFilter(this);
+    messageBox_ = new QLineEdit(QStringLiteral("your Message"), this);
+    messageBox_->setObjectName(QStringLiteral("messageBox"));
+    messageBox_->setGeometry(layout::kMessageBox);
+    messageBox_->setAlignment(Qt::AlignCenter);
+    messageBox_->setFrame(false);
+    Paint(messageBox_, Qt::white, 6.75);
+    messageBox_->installEventFilter(this);
     // Enter and Shift+Enter both send; there is no repeat guard for popups.
-    connect(txtSendMessage_, &QLineEdit::returnPressed, this, &RemoteWindow::PopupSend);
-}
-
-PanelOperations RemoteWindow::MakePanelOperations() {
-    PanelOperations ops;
-    ops.SendKeyCommand = [this](const QString& key) { keySender_->SendKeyCommand(key); };
-    ops.StartRecordMacro = [this] { macros_->BUT_RECORD_Click(); };
-    ops.StartScartMacro = [this] { macros_->BUT_Scart_Click(); };
-    ops.CloneDvd = [this] { tools_->BUT_clonedvd_Click(); };
-    ops.DvdDecrypter = [this] { tools_->BUT_DVDdecrypter_Click(); };
-    ops.PowerDvd = [this] { tools_->BUT_Powerdvd_Click(); };
-    ops.Tmpgenc = [this] { tools_->BUT_tmpgnc_Click(); };
-    ops.MpgBrowser = [this] { tools_->BUT_MpgBrowser_Click(); };
-    ops.RaiseOtherProgram = [this] { tools_->Command1_Click(); };
-    ops.MinimiseToTray = [this] { MinimiseToTray(); };
-    ops.PopupSend = [this] { PopupSend(); };
-    ops.RestartConnection = [this] { telnet_->RestartConnection(); };
-    ops.EndProgram = [this] { EndProgramNow(); };
-    return ops;
+    connect(messageBox_, &QLineEdit::returnPressed, this, &RemoteWindow::sendMessage);
 }
 
 QString RemoteWindow::settingsFile() const {
     return options_.programFolder + QStringLiteral("/Kanalino.ini");
 }
 
-void RemoteWindow::FormLoad() {
+void RemoteWindow::load() {
     setWindowTitle(QStringLiteral("%1. %2.%3 %4")
                        .arg(kApplicationTitle)
                        .arg(KANALINO_VERSION_MAJOR)
@@ -158,27 +151,26 @@ void RemoteWindow::FormLoad() {
     resize(162, height());
 
     settings_ = LoadSettings(settingsFile());
-    text3_->setText(settings_.DBOXip);
-    keySender_->SetTimeouT(settings_.TimeouT);
-    macros_->SetTimeouT(settings_.TimeouT);
-    keyboardMode_->SetCodeKey(settings_.CodeKey);
-    telnet_->setPassword(settings_.DBOXpassword);
+    addressBox_->setText(settings_.boxAddress);
+    boxLink_->setTimeout(settings_.timeout);
+    boxLink_->setPassword(settings_.telnetPassword);
+    keyboardMode_->setCodeKey(settings_.codeKey);
 
-    setFixedSize(picture_.isNull() ? QSize(150, 533) : picture_.size());
+    setFixedSize(picture_.isNull() ? layout::kPictureSize : picture_.size());
     if (!picture_.isNull())
-        ApplyTransparentColor(this, picture_, 0x000D0C0B);
+        ShapeToPicture(this, picture_, layout::kKeyColour);
 }
 
-void RemoteWindow::StartTimers() {
-    telnet_->Start();
-    keyboardMode_->Start();
-    tMinimieren_.start();
-    log_->Start();
+void RemoteWindow::startTimers() {
+    boxLink_->startLogin();
+    keyboardMode_->start();
+    minimiseTimer_.start();
+    log_->start();
 }
 
-void RemoteWindow::BringForward() {
+void RemoteWindow::bringForward() {
     if (isHidden())
-        tray_->RestoreFromTray();
+        tray_->restoreFromTray();
     else
         setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     show();
@@ -192,18 +184,18 @@ void RemoteWindow::BringForward() {
     }
 }
 
-void RemoteWindow::PopupSend() {
-    popup_->Send(text3_->text(), txtSendMessage_->text());
+void RemoteWindow::sendMessage() {
+    boxLink_->sendPopup(messageBox_->text());
 }
 
-void RemoteWindow::Announce(const QString& text) {
-    txtSendMessage_->setText(text);
-    PopupSend();
-    txtSendMessage_->setText(QStringLiteral("enter message here"));
+void RemoteWindow::announce(const QString& text) {
+    messageBox_->setText(text);
+    sendMessage();
+    messageBox_->setText(QStringLiteral("enter message here"));
 }
 
-void RemoteWindow::MinimiseToTray() {
-    tray_->MinimiseToTray();
+void RemoteWindow::minimiseToTray() {
+    tray_->minimiseToTray();
 }
 
 void RemoteWindow::paintEvent(QPaintEvent*) {
@@ -231,20 +223,20 @@ void RemoteWindow::mouseReleaseEvent(QMouseEvent* event) {
     // A click is a press and a release of the left button on the same zone.
     const HotZone* zone = std::exchange(pressedZone_, nullptr);
     if (zone && event->button() == Qt::LeftButton && HotZoneAt(event->position().toPoint()) == zone)
-        buttons_->ClickZone(*zone);
+        actions_->click(*zone);
 }
 
 void RemoteWindow::changeEvent(QEvent* event) {
-    // Form Resize: a minimised window goes to the notification area instead.
+    // A minimised window goes to the notification area instead.
     if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized))
-        MinimiseToTray();
+        minimiseToTray();
     QWidget::changeEvent(event);
 }
 
 bool RemoteWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == txtSendMessage_ && event->type() == QEvent::FocusIn) {
+    if (watched == messageBox_ && event->type() == QEvent::FocusIn) {
         // After the click that gave the focus has placed the caret.
-        QTimer::singleShot(0, txtSendMessage_, [box = QPointer<QLineEdit>(txtSendMessage_)] {
+        QTimer::singleShot(0, messageBox_, [box = QPointer<QLineEdit>(messageBox_)] {
             if (box)
                 box->selectAll();
         });
@@ -253,20 +245,12 @@ bool RemoteWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void RemoteWindow::closeEvent(QCloseEvent* event) {
-    FormQueryUnload();
-    FormUnload();
-    event->accept();
-}
-
-void RemoteWindow::FormQueryUnload() {
-    tray_->SetTrayIcon(false);
-}
-
-void RemoteWindow::FormUnload() {
+    // Closed by the system: the icon goes, the settings are written, the program ends.
+    tray_->setIconShown(false);
     // An address typed into the address box is what the user wants next time.
-    settings_.DBOXip = text3_->text();
+    settings_.boxAddress = boxLink_->address();
     SaveSettings(settingsFile(), settings_);
-    tray_->SetTrayIcon(false);
+    event->accept();
     QCoreApplication::exit(0);
 }
 

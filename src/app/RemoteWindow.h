@@ -1,11 +1,8 @@
 #pragma once
 
-#include "app/Settings.h"
-#include "box/KeyboardModeFlags.h"
-#include "panel/KeyButtons.h"
+#include "settings/Settings.h"
 
 #include <QImage>
-#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -16,19 +13,18 @@ class QPlainTextEdit;
 
 namespace kanalino {
 
+class BoxLink;
 class ConnectionLog;
 class ErrorReporter;
-class KeyMacros;
-class KeySender;
 class KeyState;
 class KeyboardMode;
-class PopupSender;
+class PanelActions;
 class ProgramStarter;
-class TelnetConnection;
 class ToolLauncher;
 class TrayIcon;
 class WindowDragger;
 class WindowSystem;
+struct HotZone;
 
 struct WindowOptions {
     QString programFolder; // holds Kanalino.ini and download.tmp
@@ -44,42 +40,41 @@ struct PlatformServices {
     std::unique_ptr<ErrorReporter> errorReporter;
 };
 
-// frmmain: the borderless, remote-shaped main window. It composes the components that do the
-// work and routes clicks on the painted keys to them.
+// The borderless, remote-shaped main window. It composes the parts that do the work: the box
+// link, the panel's actions and keyboard mode, the tool launcher, the tray icon and dragging.
 class RemoteWindow : public QWidget {
     Q_OBJECT
 public:
     RemoteWindow(WindowOptions options, PlatformServices services, QWidget* parent = nullptr);
     ~RemoteWindow() override;
 
-    // The load step: title, settings, size, shape.
-    void FormLoad();
-    // Starts the timers that run from the window's creation.
-    void StartTimers();
+    // Title, settings, size and shape.
+    void load();
+    // Starts what runs from the window's creation: login, keyboard polling, hiding, log clearing.
+    void startTimers();
     // A second start asked for this window.
-    void BringForward();
+    void bringForward();
 
     // Ends the program at once, writing nothing (the power symbol).
-    std::function<void()> EndProgramNow;
+    std::function<void()> endProgramNow;
 
     Settings& settings() { return settings_; }
-    QLineEdit* Text3() const { return text3_; }
-    QPlainTextEdit* Text2() const { return text2_; }
-    QLineEdit* txtSendMessage() const { return txtSendMessage_; }
-    const KeyButtons& buttons() const { return *buttons_; }
-    KeyboardModeFlags& flags() { return flags_; }
-    TelnetConnection& telnet() { return *telnet_; }
-    KeySender& keySender() { return *keySender_; }
-    KeyMacros& macros() { return *macros_; }
+    QLineEdit* addressBox() const { return addressBox_; }
+    QPlainTextEdit* logView() const { return logView_; }
+    QLineEdit* messageBox() const { return messageBox_; }
+    const PanelActions& actions() const { return *actions_; }
+    BoxLink& boxLink() { return *boxLink_; }
     KeyboardMode& keyboardMode() { return *keyboardMode_; }
     ConnectionLog& log() { return *log_; }
     TrayIcon& tray() { return *tray_; }
-    QTimer& T_Minimieren() { return tMinimieren_; }
+    QTimer& minimiseTimer() { return minimiseTimer_; }
     QString settingsFile() const;
 
-    void PopupSend();
-    void Announce(const QString& text);
-    void MinimiseToTray();
+    // Shows the message box's text on the television.
+    void sendMessage();
+    // Shows a text of the program's own on the television through the message box.
+    void announce(const QString& text);
+    void minimiseToTray();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -91,32 +86,25 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void CreateControls();
-    PanelOperations MakePanelOperations();
-    void FormQueryUnload();
-    void FormUnload();
+    void createTextBoxes();
 
     WindowOptions options_;
     PlatformServices services_;
     Settings settings_;
-    KeyboardModeFlags flags_;
     QImage picture_;
 
-    QLineEdit* text3_ = nullptr;
-    QPlainTextEdit* text2_ = nullptr;
-    QLineEdit* txtSendMessage_ = nullptr;
+    QLineEdit* addressBox_ = nullptr;
+    QPlainTextEdit* logView_ = nullptr;
+    QLineEdit* messageBox_ = nullptr;
 
     std::unique_ptr<ConnectionLog> log_;
-    std::unique_ptr<TelnetConnection> telnet_;
-    std::unique_ptr<KeySender> keySender_;
-    std::unique_ptr<KeyMacros> macros_;
-    std::unique_ptr<PopupSender> popup_;
+    std::unique_ptr<BoxLink> boxLink_;
     std::unique_ptr<ToolLauncher> tools_;
     std::unique_ptr<TrayIcon> tray_;
     std::unique_ptr<WindowDragger> dragger_;
-    std::unique_ptr<KeyButtons> buttons_;
+    std::unique_ptr<PanelActions> actions_;
     std::unique_ptr<KeyboardMode> keyboardMode_;
-    QTimer tMinimieren_;
+    QTimer minimiseTimer_;
 
     const HotZone* pressedZone_ = nullptr;
 };

@@ -1,10 +1,13 @@
 #include "app/Startup.h"
 
-#include "app/ErrorReport.h"
+#include "app/MessageBoxReporter.h"
 #include "app/RemoteWindow.h"
 #include "app/SingleInstance.h"
 #include "app/TerminationSignals.h"
+#include "panel/Layout.h"
+#include "platform/ErrorReporter.h"
 #include "platform/Platform.h"
+#include "text/ApplicationTitle.h"
 
 #include <QApplication>
 #include <QSessionManager>
@@ -43,13 +46,13 @@ int Main(int argc, char** argv) {
     WindowOptions options;
     options.programFolder = QCoreApplication::applicationDirPath();
     RemoteWindow window(std::move(options), std::move(services));
-    window.FormLoad();
-    window.move(181, 134);
+    window.load();
+    window.move(layout::kStartPosition);
     window.show();
-    window.StartTimers();
+    window.startTimers();
 
     QObject::connect(&instance, &SingleInstance::ActivationRequested, &window,
-                     &RemoteWindow::BringForward);
+                     &RemoteWindow::bringForward);
     TerminationSignals termination;
     QObject::connect(&termination, &TerminationSignals::TerminationRequested, &window,
                      &QWidget::close);

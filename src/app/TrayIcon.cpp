@@ -1,6 +1,6 @@
 #include "app/TrayIcon.h"
 
-#include "app/ErrorReport.h"
+#include "text/ApplicationTitle.h"
 
 #include <QWidget>
 
@@ -15,48 +15,48 @@ QSystemTrayIcon& TrayIcon::Tray() {
         tray_->setToolTip(kApplicationTitle);
         // Queued: the restore must not run inside the tray widget's own mouse handler, which
         // the restore hides.
-        connect(tray_.get(), &QSystemTrayIcon::activated, this, &TrayIcon::OnActivated,
+        connect(tray_.get(), &QSystemTrayIcon::activated, this, &TrayIcon::onActivated,
                 Qt::QueuedConnection);
     }
     return *tray_;
 }
 
-void TrayIcon::SetTrayIcon(bool show) {
+void TrayIcon::setIconShown(bool show) {
     if (show)
         Tray().setVisible(true);
     else if (tray_)
         tray_->setVisible(false);
 }
 
-void TrayIcon::MinimiseToTray() {
+void TrayIcon::minimiseToTray() {
     if (!trayAvailable_()) {
         // Hiding now would leave nothing to bring the window back with.
-        SetTrayIcon(false);
+        setIconShown(false);
         if (!window_->isVisible())
             window_->show();
         return;
     }
-    SetTrayIcon(true);
+    setIconShown(true);
     window_->hide();
 }
 
-void TrayIcon::RestoreFromTray() {
+void TrayIcon::restoreFromTray() {
     window_->setWindowState(window_->windowState() &
                             ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
-    SetTrayIcon(false);
+    setIconShown(false);
     window_->show();
     window_->raise();
     window_->activateWindow();
 }
 
-void TrayIcon::OnActivated(QSystemTrayIcon::ActivationReason reason) {
+void TrayIcon::onActivated(QSystemTrayIcon::ActivationReason reason) {
     // A notification that arrives while one is being handled is dropped, not queued.
-    if (TrayCallbackBusy)
+    if (handlingActivation_)
         return;
-    TrayCallbackBusy = true;
+    handlingActivation_ = true;
     if (reason == QSystemTrayIcon::Trigger)
-        RestoreFromTray();
-    TrayCallbackBusy = false;
+        restoreFromTray();
+    handlingActivation_ = false;
 }
 
 } // namespace kanalino

@@ -19,25 +19,25 @@ public:
     using Availability = std::function<bool()>;
 
     // `window` must outlive this object. `trayAvailable` tells whether a notification area
-    // is there right now; it is asked on every MinimiseToTray.
+    // is there right now; it is asked on every minimiseToTray.
     TrayIcon(QWidget* window, const QIcon& icon,
              Availability trayAvailable = &QSystemTrayIcon::isSystemTrayAvailable,
              QObject* parent = nullptr);
 
     // Shows (true) or removes (false) the one icon, tool tip "Kanalino". Showing an icon that
     // is shown, or removing one that is not, changes nothing.
-    void SetTrayIcon(bool show);
+    void setIconShown(bool show);
     // Icon shown, window hidden; the window state is left as it is. Without a notification
     // area the window stays where the user can reach it: nothing is hidden.
-    void MinimiseToTray();
+    void minimiseToTray();
     // Window state normal, icon removed, window shown, raised and activated.
-    void RestoreFromTray();
+    void restoreFromTray();
 
-    bool IconShown() const { return tray_ && tray_->isVisible(); }
+    bool iconShown() const { return tray_ && tray_->isVisible(); }
     const QSystemTrayIcon& Icon() { return Tray(); }
 
     // The icon's notification, public so that tests can deliver nested ones.
-    void OnActivated(QSystemTrayIcon::ActivationReason reason);
+    void onActivated(QSystemTrayIcon::ActivationReason reason);
 
 private:
     // Made on the first add: creating it looks for a session bus, which start-up need not wait for.
@@ -47,7 +47,7 @@ private:
     QIcon icon_;
     std::unique_ptr<QSystemTrayIcon> tray_;
     Availability trayAvailable_;
-    bool TrayCallbackBusy = false;
+    bool handlingActivation_ = false;
 };
 
 } // namespace kanalino

@@ -1,6 +1,6 @@
 #include "box/HttpFetch.h"
 
-#include "app/Cp1252.h"
+#include "text/Windows1252.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -108,14 +108,14 @@ QString HttpGetText(const QString& url, const QString& programFolder) {
     if (stale.exists() && stale.isFile() && !QFile::remove(path))
         failed = true;
 
-    if (!DownloadUrlToFile(ToCp1252(url), path))
+    if (!DownloadUrlToFile(ToWindows1252(url), path))
         return error;
 
     QString result;
     QFile file(path);
     if (file.open(QIODevice::ReadOnly)) {
         // The transfer kept no more than the limit; read no more even if the file grew since.
-        result = FromCp1252(file.read(kHttpBodyLimit));
+        result = FromWindows1252(file.read(kHttpBodyLimit));
         if (file.error() != QFileDevice::NoError)
             failed = true;
         file.close();

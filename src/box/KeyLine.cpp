@@ -1,6 +1,6 @@
 #include "box/KeyLine.h"
 
-#include "app/Cp1252.h"
+#include "text/Windows1252.h"
 
 namespace kanalino {
 
@@ -10,11 +10,11 @@ QByteArray TimeoutSuffix(qint16 timeout) {
 }
 
 QByteArray KeyCommandLine(const QString& key, qint16 timeout) {
-    return "rcsim " + ToCp1252(key) + " 0 " + TimeoutSuffix(timeout) + "\r\n";
+    return "rcsim " + ToWindows1252(key) + " 0 " + TimeoutSuffix(timeout) + "\r\n";
 }
 
 QByteArray MacroLine(const QString& text, qint16 timeout) {
-    return ToCp1252(text) + " 0" + TimeoutSuffix(timeout) + "\r\n";
+    return ToWindows1252(text) + " 0" + TimeoutSuffix(timeout) + "\r\n";
 }
 
 } // namespace kanalino

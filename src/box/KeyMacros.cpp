@@ -2,102 +2,65 @@
 
 #include "box/KeyLine.h"
 
+#include <array>
+
 namespace kanalino {
 
 namespace {
-constexpr int kMacroInterval = 300;
-constexpr qint16 kSet = -1;
-constexpr qint16 kClear = 0;
+
+constexpr int kStepIntervalMs = 300;
+
+// A line per step, as typed on the box's shell; nullptr: the step only waits.
+constexpr std::array<const char*, 7> kStartRecording{
+    "rcsim KEY_RED",  "rcsim KEY_RED",  "rcsim KEY_RIGHT", "rcsim KEY_RED",
+    "rcsim KEY_HOME", "rcsim KEY_HOME", "rcsim KEY_HOME"};
+constexpr std::array<const char*, 3> kStopRecording{"rcsim KEY_BLUE", "rcsim KEY_RED",
+                                                    "rcsim KEY_HOME"};
+constexpr std::array<const char*, 3> kScartOn{"rcsim KEY_SETUP", "rcsim KEY_YELLOW", nullptr};
+
 } // namespace
 
+MacroRunner::MacroRunner(std::function<Steps()> steps, std::function<void(const char*)> write,
+                         std::function<void()> finished, QObject* parent)
+    : QObject(parent), steps_(std::move(steps)), write_(std::move(write)),
+      finished_(std::move(finished)), timer_(this) {
+    timer_.setInterval(kStepIntervalMs);
+    connect(&timer_, &QTimer::timeout, this, &MacroRunner::performStep);
+}
+
+void MacroRunner::start() {
+    step_ = 0;
+    timer_.start();
+}
+
+void MacroRunner::performStep() {
+    ++step_;
+    const Steps steps = steps_();
+    const auto count = static_cast<qint16>(steps.size());
+    if (step_ <= count) {
+        if (const char* text = steps[static_cast<std::size_t>(step_ - 1)])
+            write_(text);
+    } else if (step_ == count + 1) {
+        timer_.stop();
+        step_ = 0;
+        if (finished_)
+            finished_();
+    }
+}
+
 KeyMacros::KeyMacros(LineWriter write, QObject* parent)
-    : QObject(parent), write_(std::move(write)), tRec_(this), tScart_(this) {
-    tRec_.setInterval(kMacroInterval);
-    tScart_.setInterval(kMacroInterval);
-    connect(&tRec_, &QTimer::timeout, this, &KeyMacros::T_REC_Timer);
-    connect(&tScart_, &QTimer::timeout, this, &KeyMacros::T_ScarT_Timer);
-}
+    : QObject(parent), write_(std::move(write)),
+      record_(
+          [this] {
+              return recordingOn_ ? MacroRunner::Steps(kStopRecording)
+                                  : MacroRunner::Steps(kStartRecording);
+          },
+          [this](const char* text) { this->write(text); }, [this] { recordingOn_ = !recordingOn_; },
+          this),
+      scart_([] { return MacroRunner::Steps(kScartOn); },
+             [this](const char* text) { this->write(text); }, {}, this) {}
 
-void KeyMacros::SetTimeouT(qint16 timeout) {
-    timeout_ = timeout;
-}
-
-void KeyMacros::BUT_RECORD_Click() {
-    recordStep_ = 0;
-    tRec_.start();
-}
-
-void KeyMacros::BUT_Scart_Click() {
-    scartStep_ = 0;
-    tScart_.start();
-}
-
-void KeyMacros::T_REC_Timer() {
-    ++recordStep_;
-    if (recordingOn_ == kClear) {
-        switch (recordStep_) {
-        case 1:
-        case 2:
-        case 4:
-            Write("rcsim KEY_RED");
-            break;
-        case 3:
-            Write("rcsim KEY_RIGHT");
-            break;
-        case 5:
-        case 6:
-        case 7:
-            Write("rcsim KEY_HOME");
-            break;
-        case 8:
-            tRec_.stop();
-            recordStep_ = 0;
-            recordingOn_ = kSet;
-            break;
-        default:
-            break;
-        }
-        return;
-    }
-    switch (recordStep_) {
-    case 1:
-        Write("rcsim KEY_BLUE");
-        break;
-    case 2:
-        Write("rcsim KEY_RED");
-        break;
-    case 3:
-        Write("rcsim KEY_HOME");
-        break;
-    case 4:
-        tRec_.stop();
-        recordStep_ = 0;
-        recordingOn_ = kClear;
-        break;
-    default:
-        break;
-    }
-}
-
-void KeyMacros::T_ScarT_Timer() {
-    ++scartStep_;
-    switch (scartStep_) {
-    case 1:
-        Write("rcsim KEY_SETUP");
-        break;
-    case 2:
-        Write("rcsim KEY_YELLOW");
-        break;
-    case 4:
-        tScart_.stop();
-        scartStep_ = 0;
-        break;
-    default:
-        break;
-    }
-}
-
-void KeyMacros::Write(const char* text) {
+void KeyMacros::write(const char* text) {
     // A lost line is not retried; the series goes on at the next tick.
     if (write_)
         write_(MacroLine(QString::fromLatin1(text), timeout_));

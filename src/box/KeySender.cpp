@@ -5,46 +5,51 @@
 namespace kanalino {
 
 namespace {
-constexpr int kDesignGuardInterval = 150;
+constexpr int kDesignGuardIntervalMs = 150;
+// What the guard remembers while a keyboard-mode switch is fresh; no key has this name.
+const QString kKeyboardModeMarker = QStringLiteral("Keyboardmode");
+} // namespace
+
+KeySender::KeySender(LineWriter write, QObject* parent)
+    : QObject(parent), write_(std::move(write)), guardTimer_(this) {
+    guardTimer_.setInterval(kDesignGuardIntervalMs);
+    connect(&guardTimer_, &QTimer::timeout, this, &KeySender::endGuardTime);
 }
 
-KeySender::KeySender(LineWriter write, KeyboardModeFlags& flags, QObject* parent)
-    : QObject(parent), write_(std::move(write)), flags_(flags), tPrell_(this) {
-    tPrell_.setInterval(kDesignGuardInterval);
-    connect(&tPrell_, &QTimer::timeout, this, &KeySender::T_Prell_Timer);
-}
-
-void KeySender::SetTimeouT(qint16 timeout) {
+void KeySender::setTimeout(qint16 timeout) {
     timeout_ = timeout;
     if (timeout >= 0)
-        tPrell_.setInterval(timeout);
+        guardTimer_.setInterval(timeout);
 }
 
-void KeySender::SendKeyCommand(const QString& key) {
-    if (key == lastKeySent_)
+void KeySender::sendKey(const QString& keyName) {
+    if (keyName == lastKeySent_)
         return;
-    // A lost line still starts the guard and ends one-key keyboard mode, as a sent one does.
+    // A lost line still starts the guard and counts as sent, as a delivered one does.
     if (write_)
-        write_(KeyCommandLine(key, timeout_));
-    lastKeySent_ = key;
-    RestartGuard();
-    if (!flags_.KeyboardModeLatched)
-        flags_.KeyboardModeActive = false;
+        write_(KeyCommandLine(keyName, timeout_));
+    lastKeySent_ = keyName;
+    restartGuard();
+    emit keySent();
 }
 
-void KeySender::T_Prell_Timer() {
+void KeySender::endGuardTime() {
     lastKeySent_.clear();
-    tPrell_.stop();
+    guardTimer_.stop();
 }
 
-void KeySender::MarkKeyboardMode() {
-    lastKeySent_ = QStringLiteral("Keyboardmode");
-    RestartGuard();
+void KeySender::markKeyboardModeSwitch() {
+    lastKeySent_ = kKeyboardModeMarker;
+    restartGuard();
 }
 
-void KeySender::RestartGuard() {
-    tPrell_.stop();
-    tPrell_.start();
+bool KeySender::keyboardModeSwitchMarked() const {
+    return lastKeySent_ == kKeyboardModeMarker;
+}
+
+void KeySender::restartGuard() {
+    guardTimer_.stop();
+    guardTimer_.start();
 }
 
 } // namespace kanalino

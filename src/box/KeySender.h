@@ -1,6 +1,5 @@
 #pragma once
 
-#include "box/KeyboardModeFlags.h"
 #include "box/LineWriter.h"
 
 #include <QObject>
@@ -10,31 +9,37 @@
 namespace kanalino {
 
 // The only path of single key presses to the box, behind a repeat guard: the same key is not
-// sent again until T_Prell has ended the guard time, a different key always goes at once.
+// sent again until the guard time has ended, a different key always goes at once.
 class KeySender : public QObject {
     Q_OBJECT
 public:
-    KeySender(LineWriter write, KeyboardModeFlags& flags, QObject* parent = nullptr);
+    explicit KeySender(LineWriter write, QObject* parent = nullptr);
 
     // The number at the end of every line and the guard time. A negative value cannot be a
-    // timer interval, so T_Prell then keeps its 150 ms.
-    void SetTimeouT(qint16 timeout);
-    qint16 TimeouT() const { return timeout_; }
+    // timer interval, so the guard then keeps its 150 ms.
+    void setTimeout(qint16 timeout);
+    qint16 timeout() const { return timeout_; }
 
-    void SendKeyCommand(const QString& key);
-    void T_Prell_Timer();
-    // Keyboard mode has seen Scroll Lock down: any key passes the guard next.
-    void MarkKeyboardMode();
+    void sendKey(const QString& keyName);
+    // The guard timer's tick: the same key may go again.
+    void endGuardTime();
+    // Keyboard mode has seen Scroll Lock down: any key passes the guard next, and the guard
+    // time keeps a held Scroll Lock from switching again.
+    void markKeyboardModeSwitch();
+    bool keyboardModeSwitchMarked() const;
 
-    const QString& LastKeySent() const { return lastKeySent_; }
-    QTimer& T_Prell() { return tPrell_; }
+    const QString& lastKeySent() const { return lastKeySent_; }
+    QTimer& guardTimer() { return guardTimer_; }
+
+signals:
+    // A key command passed the guard (whether or not the connection took its line).
+    void keySent();
 
 private:
-    void RestartGuard();
+    void restartGuard();
 
     LineWriter write_;
-    KeyboardModeFlags& flags_;
-    QTimer tPrell_;
+    QTimer guardTimer_;
     QString lastKeySent_;
     qint16 timeout_ = 300;
 };

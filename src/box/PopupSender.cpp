@@ -1,7 +1,8 @@
 #include "box/PopupSender.h"
 
-#include "app/Cp1252.h"
 #include "box/HttpFetch.h"
+#include "text/HexEscape.h"
+#include "text/Windows1252.h"
 
 namespace kanalino {
 
@@ -15,19 +16,7 @@ bool IsUnreserved(unsigned char c) {
 } // namespace
 
 QByteArray EncodePopupText(const QString& message) {
-    static const char kHex[] = "0123456789ABCDEF";
-    QByteArray encoded;
-    for (char ch : ToCp1252(message)) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (IsUnreserved(c)) {
-            encoded.append(ch);
-        } else {
-            encoded.append('%');
-            encoded.append(kHex[c >> 4]);
-            encoded.append(kHex[c & 0x0F]);
-        }
-    }
-    return encoded;
+    return EscapeBytes(ToWindows1252(message), IsUnreserved, "%");
 }
 
 QString PopupUrl(const QString& host, const QString& message, quint16 port) {
@@ -41,7 +30,7 @@ QString PopupUrl(const QString& host, const QString& message, quint16 port) {
 PopupSender::PopupSender(QString programFolder, quint16 port)
     : programFolder_(std::move(programFolder)), port_(port) {}
 
-void PopupSender::Send(const QString& host, const QString& message) {
+void PopupSender::send(const QString& host, const QString& message) {
     (void)HttpGetText(PopupUrl(host, message, port_), programFolder_);
 }
 

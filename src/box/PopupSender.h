@@ -17,7 +17,7 @@ public:
     explicit PopupSender(QString programFolder, quint16 port = 80);
 
     // Blocks until the transfer has ended; its outcome is not reported.
-    void Send(const QString& host, const QString& message);
+    void send(const QString& host, const QString& message);
 
 private:
     QString programFolder_;

@@ -1,82 +1,78 @@
 #include "box/TelnetConnection.h"
 
-#include "app/Cp1252.h"
+#include "text/Windows1252.h"
 
 namespace kanalino {
 
 namespace {
 const QByteArray kLineEnd("\r\n");
+constexpr int kLoginStepMs = 500;
 constexpr qint64 kReadBite = 64 * 1024;
 } // namespace
 
 TelnetConnection::TelnetConnection(quint16 port, QObject* parent)
-    : QObject(parent), port_(port), winsock1_(this), tConnect_(this) {
-    tConnect_.setInterval(500);
+    : QObject(parent), port_(port), socket_(this), loginTimer_(this) {
+    loginTimer_.setInterval(kLoginStepMs);
     // A box that floods the connection is read in bounded bites: each bite is one short event,
     // so clicks and key lines in between are not held up, and the rest waits in the system.
-    winsock1_.setReadBufferSize(kReadBite);
-    connect(&tConnect_, &QTimer::timeout, this, &TelnetConnection::T_Connect_Timer);
-    connect(&winsock1_, &QTcpSocket::readyRead, this, &TelnetConnection::Winsock1_DataArrival);
+    socket_.setReadBufferSize(kReadBite);
+    connect(&loginTimer_, &QTimer::timeout, this, &TelnetConnection::performLoginStep);
+    connect(&socket_, &QTcpSocket::readyRead, this, &TelnetConnection::readReceived);
 }
 
-void TelnetConnection::setHostSource(std::function<QString()> host) {
-    host_ = std::move(host);
+void TelnetConnection::setAddressSource(std::function<QString()> address) {
+    address_ = std::move(address);
 }
 
 void TelnetConnection::setPassword(const QString& password) {
     password_ = password;
 }
 
-void TelnetConnection::setAnnounce(std::function<void(const QString&)> announce) {
-    announce_ = std::move(announce);
+void TelnetConnection::startLogin() {
+    loginTimer_.start();
 }
 
-void TelnetConnection::Start() {
-    tConnect_.start();
-}
-
-void TelnetConnection::T_Connect_Timer() {
-    switch (connectStep_) {
+void TelnetConnection::performLoginStep() {
+    switch (loginStep_) {
     case 0:
         // abort() rather than close(): a half-made attempt must not linger or flush old lines.
-        winsock1_.abort();
+        socket_.abort();
         // connectToHost returns at once; a host name is resolved without blocking the loop.
-        winsock1_.connectToHost(host_ ? host_() : QString(), port_);
-        emit LogAppend(QByteArrayLiteral("Client: connect") + kLineEnd);
+        socket_.connectToHost(address_ ? address_() : QString(), port_);
+        emit logged(QByteArrayLiteral("Client: connect") + kLineEnd);
         break;
     case 1:
-        SendData(QByteArrayLiteral("root") + kLineEnd);
+        writeLine(QByteArrayLiteral("root") + kLineEnd);
         break;
     case 2:
-        SendData(ToCp1252(password_) + kLineEnd);
-        tConnect_.stop();
-        if (announce_)
-            announce_(QStringLiteral("kanalino bereit."));
+        writeLine(ToWindows1252(password_) + kLineEnd);
+        loginTimer_.stop();
+        emit announcementDue(QStringLiteral("kanalino bereit."));
         break;
     default:
         break;
     }
-    ++connectStep_;
+    ++loginStep_;
 }
 
-void TelnetConnection::RestartConnection() {
-    connectStep_ = 0;
-    tConnect_.start();
+void TelnetConnection::restartLogin() {
+    loginStep_ = 0;
+    loginTimer_.start();
 }
 
-bool TelnetConnection::SendData(const QByteArray& line) {
-    if (winsock1_.state() != QAbstractSocket::ConnectedState)
+bool TelnetConnection::writeLine(const QByteArray& line) {
+    if (socket_.state() != QAbstractSocket::ConnectedState)
         return false;
-    const bool whole = winsock1_.write(line) == line.size();
+    const bool whole = socket_.write(line) == line.size();
     // Hand the line to the system now, so that a close right after it cannot discard it.
-    winsock1_.flush();
+    socket_.flush();
     return whole;
 }
 
-void TelnetConnection::Winsock1_DataArrival() {
-    const QByteArray bytes = winsock1_.readAll();
+void TelnetConnection::readReceived() {
+    const QByteArray bytes = socket_.readAll();
     if (!bytes.isEmpty())
-        emit LogAppend(bytes);
+        emit logged(bytes);
 }
 
 } // namespace kanalino

@@ -9,44 +9,47 @@
 
 namespace kanalino {
 
-// The one telnet connection to the box and its timed login. The login never waits for an
-// answer: the 500 ms spacing of T_Connect is the only pacing.
+// The one telnet connection to the box and its timed login: connect, user name, password, each
+// on its own tick of the 500 ms login timer. The login never waits for an answer: the spacing
+// is the only pacing.
 class TelnetConnection : public QObject {
     Q_OBJECT
 public:
     explicit TelnetConnection(quint16 port = 23, QObject* parent = nullptr);
 
-    // The text of the address box, read at the moment of step 0.
-    void setHostSource(std::function<QString()> host);
+    // The box's address, asked at the moment of connecting.
+    void setAddressSource(std::function<QString()> address);
     // Kept only to be written on the wire.
     void setPassword(const QString& password);
-    // Performs the ready announcement at the end of the login.
-    void setAnnounce(std::function<void(const QString&)> announce);
 
-    void Start();
-    void T_Connect_Timer();
-    void RestartConnection();
+    void startLogin();
+    // One tick of the login timer: the next login step.
+    void performLoginStep();
+    // The whole login again from the next tick, the connection included.
+    void restartLogin();
     // Writes one whole line when connected; otherwise drops it and returns false.
-    bool SendData(const QByteArray& line);
+    bool writeLine(const QByteArray& line);
 
-    qint16 ConnectStep() const { return connectStep_; }
-    QTimer& T_Connect() { return tConnect_; }
-    QTcpSocket& Winsock1() { return winsock1_; }
+    // 0: connect next, 1: user name next, 2: password next, 3 and on: done.
+    qint16 loginStep() const { return loginStep_; }
+    QTimer& loginTimer() { return loginTimer_; }
+    QTcpSocket& socket() { return socket_; }
 
 signals:
     // "Client: connect" CR LF when an attempt starts, and every received chunk unchanged.
-    void LogAppend(const QByteArray& bytes);
+    void logged(const QByteArray& bytes);
+    // The login lines are written: time to tell the television.
+    void announcementDue(const QString& text);
 
 private:
-    void Winsock1_DataArrival();
+    void readReceived();
 
     quint16 port_;
-    QTcpSocket winsock1_;
-    QTimer tConnect_;
-    qint16 connectStep_ = 0;
-    std::function<QString()> host_;
+    QTcpSocket socket_;
+    QTimer loginTimer_;
+    qint16 loginStep_ = 0;
+    std::function<QString()> address_;
     QString password_;
-    std::function<void(const QString&)> announce_;
 };
 
 } // namespace kanalino

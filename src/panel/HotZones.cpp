@@ -6,49 +6,48 @@ namespace kanalino {
 
 namespace {
 
-using enum ZoneAction;
 using enum KeyShape;
-using B = ButtonId;
+using A = PanelAction;
 
 constexpr unsigned Grey = 0x8a8f96;
 constexpr unsigned Light = 0xc9ccd1;
 
 // Ordered so that each of the four overlapping pairs has its top zone first.
 const std::array<HotZone, 34> kZones{{
-    {"Image33", {58, 11, 35, 21}, RestartConnection, std::nullopt, Oval, Grey, "reset"},
-    {"Image32", {118, 43, 21, 24}, PerformButton, B::BUT_MInimieren, DashKey, Grey, ""},
-    {"BUT_Power", {95, 22, 26, 31}, EndProgram, std::nullopt, PowerKey, 0xd01818, ""},
-    {"Image2", {43, 60, 26, 17}, PerformButton, B::BUT_DBOX_GREEN, Oval, 0x1fa83a, ""},
-    {"Image4", {103, 74, 22, 21}, PerformButton, B::BUT_DBOX_Blue, Oval, 0x2255d8, ""},
-    {"Image3", {75, 60, 30, 17}, PerformButton, B::BUT_DBOX_Yellow, Oval, 0xe8c81c, ""},
-    {"Image1", {19, 76, 26, 17}, PerformButton, B::BUT_DBOX_RED, Oval, 0xd42020, ""},
-    {"Image21", {55, 80, 37, 21}, PerformButton, B::BUT_RECORD, Oval, 0xc81818, "REC"},
-    {"Image5", {19, 104, 23, 27}, PerformButton, B::BUT_DBOX_Help, Round, Grey, "?"},
-    {"Image28", {55, 104, 37, 17}, PerformButton, B::BUT_Scart, Oval, Grey, "Scart"},
-    {"Image6", {103, 104, 23, 27}, PerformButton, B::BUT_DBOX_Setup, Round, Grey, "d-box"},
-    {"Image22", {59, 132, 28, 20}, PerformButton, B::BUT_DBOX_UP, PadMark, Light, "up"},
-    {"Image25", {87, 160, 28, 20}, PerformButton, B::BUT_DBOX_Right, PadMark, Light, "right"},
-    {"Image23", {35, 164, 28, 20}, PerformButton, B::BUT_DBOX_Left, PadMark, Light, "left"},
-    {"Image24", {59, 184, 28, 20}, PerformButton, B::BUT_DBOX_Down, PadMark, Light, "down"},
-    {"Image7", {27, 212, 23, 23}, PerformButton, B::BUT_DBOX_Ok, Round, Grey, "OK"},
-    {"Image8", {99, 212, 19, 23}, PerformButton, B::BUT_DBOX_Home, Round, Grey, "Home"},
-    {"Image10", {35, 244, 30, 23}, PerformButton, B::BUT_DBOX_VolDOWN, VolumeKey, Light, "-"},
-    {"Image9", {83, 248, 30, 19}, PerformButton, B::BUT_DBOX_VolUP, VolumeKey, Light, "+"},
-    {"Image29", {19, 276, 37, 25}, PerformButton, B::BUT_Powerdvd, Oval, Grey, "PDVD"},
-    {"Image27", {59, 280, 26, 19}, PerformButton, B::BUT_DBOX_Mute, MuteKey, Light, ""},
-    {"Image30", {91, 280, 33, 21}, PerformButton, B::BUT_tmpgnc, Oval, Grey, "T.Enc"},
-    {"Image26", {88, 280, 46, 27}, Nothing, std::nullopt, RimOnly, Grey, ""},
-    {"Image11", {27, 307, 23, 27}, PerformButton, B::BUT_DBOX_1, Round, Grey, "1"},
-    {"Image12", {62, 312, 19, 23}, PerformButton, B::BUT_DBOX_2, Round, Grey, "2"},
-    {"Image13", {99, 308, 19, 23}, PerformButton, B::BUT_DBOX_3, Round, Grey, "3"},
-    {"Image14", {27, 336, 23, 23}, PerformButton, B::BUT_DBOX_4, Round, Grey, "4"},
-    {"Image15", {62, 341, 23, 19}, PerformButton, B::BUT_DBOX_5, Round, Grey, "5"},
-    {"Image16", {99, 337, 19, 23}, PerformButton, B::BUT_DBOX_6, Round, Grey, "6"},
-    {"Image17", {27, 369, 23, 23}, PerformButton, B::BUT_DBOX_7, Round, Grey, "7"},
-    {"Image18", {62, 366, 23, 23}, PerformButton, B::BUT_DBOX_8, Round, Grey, "8"},
-    {"Image19", {99, 366, 23, 23}, PerformButton, B::BUT_DBOX_9, Round, Grey, "9"},
-    {"Image20", {61, 392, 23, 27}, PerformButton, B::BUT_DBOX_0, Round, Grey, "0"},
-    {"Image31", {53, 499, 37, 25}, PerformButton, B::butSendMessage, Oval, Grey, "Send"},
+    {"reset", {58, 11, 35, 21}, A::restartLogin, Oval, Grey, "reset"},
+    {"minimise", {118, 43, 21, 24}, A::minimiseToTray, DashKey, Grey, ""},
+    {"quit", {95, 22, 26, 31}, A::endProgram, PowerKey, 0xd01818, ""},
+    {"green", {43, 60, 26, 17}, A::green, Oval, 0x1fa83a, ""},
+    {"blue", {103, 74, 22, 21}, A::blue, Oval, 0x2255d8, ""},
+    {"yellow", {75, 60, 30, 17}, A::yellow, Oval, 0xe8c81c, ""},
+    {"red", {19, 76, 26, 17}, A::red, Oval, 0xd42020, ""},
+    {"record", {55, 80, 37, 21}, A::recordMacro, Oval, 0xc81818, "REC"},
+    {"help", {19, 104, 23, 27}, A::help, Round, Grey, "?"},
+    {"scart", {55, 104, 37, 17}, A::scartMacro, Oval, Grey, "Scart"},
+    {"setup", {103, 104, 23, 27}, A::setup, Round, Grey, "d-box"},
+    {"up", {59, 132, 28, 20}, A::up, PadMark, Light, "up"},
+    {"right", {87, 160, 28, 20}, A::right, PadMark, Light, "right"},
+    {"left", {35, 164, 28, 20}, A::left, PadMark, Light, "left"},
+    {"down", {59, 184, 28, 20}, A::down, PadMark, Light, "down"},
+    {"ok", {27, 212, 23, 23}, A::ok, Round, Grey, "OK"},
+    {"home", {99, 212, 19, 23}, A::home, Round, Grey, "Home"},
+    {"volumeDown", {35, 244, 30, 23}, A::volumeDown, VolumeKey, Light, "-"},
+    {"volumeUp", {83, 248, 30, 19}, A::volumeUp, VolumeKey, Light, "+"},
+    {"powerDvd", {19, 276, 37, 25}, A::powerDvd, Oval, Grey, "PDVD"},
+    {"mute", {59, 280, 26, 19}, A::mute, MuteKey, Light, ""},
+    {"tmpgEnc", {91, 280, 33, 21}, A::tmpgEnc, Oval, Grey, "T.Enc"},
+    {"tmpgEncRim", {88, 280, 46, 27}, A::nothing, RimOnly, Grey, ""},
+    {"digit1", {27, 307, 23, 27}, A::digit1, Round, Grey, "1"},
+    {"digit2", {62, 312, 19, 23}, A::digit2, Round, Grey, "2"},
+    {"digit3", {99, 308, 19, 23}, A::digit3, Round, Grey, "3"},
+    {"digit4", {27, 336, 23, 23}, A::digit4, Round, Grey, "4"},
+    {"digit5", {62, 341, 23, 19}, A::digit5, Round, Grey, "5"},
+    {"digit6", {99, 337, 19, 23}, A::digit6, Round, Grey, "6"},
+    {"digit7", {27, 369, 23, 23}, A::digit7, Round, Grey, "7"},
+    {"digit8", {62, 366, 23, 23}, A::digit8, Round, Grey, "8"},
+    {"digit9", {99, 366, 23, 23}, A::digit9, Round, Grey, "9"},
+    {"digit0", {61, 392, 23, 27}, A::digit0, Round, Grey, "0"},
+    {"send", {53, 499, 37, 25}, A::sendMessage, Oval, Grey, "Send"},
 }};
 
 } // namespace

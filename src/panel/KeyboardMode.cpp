@@ -1,8 +1,6 @@
 #include "panel/KeyboardMode.h"
 
 #include <QCoreApplication>
-#include <array>
-#include <optional>
 
 namespace kanalino {
 
@@ -10,185 +8,162 @@ namespace {
 
 // When an entry lets pending window events run, relative to testing the flag and acting.
 enum class Order {
-    None,                // no action
     EventsTestAct,       // most entries
     TestEventsAct,       // C, P
-    TestActEvents,       // T, V, Q: events run whether or not the flag was set
+    TestActEvents,       // T, V, Q: events run whether or not keyboard mode was active
     EventsTestActEvents, // X
-    CodeKey,             // arms
-    ScrollLock,          // switches the latched mode
+    Arm,                 // the code key
+    SwitchLatched,       // Scroll Lock
 };
-
-enum class Special { None, Restart };
 
 // Key commands repeat while their key is held (the repeat guard paces them); every other
 // action (macros, tools, reconnecting) runs once per press.
 enum class Repeat { WhileHeld, OncePerPress };
 
-struct Entry {
-    int virtualKey; // 0: the configured code key
-    Order order;
-    std::optional<ButtonId> button;
-    Special special = Special::None;
-    Repeat repeat = Repeat::WhileHeld;
-};
+constexpr int kCodeKey = 0; // stands for the configured code key
 
-using B = ButtonId;
+using A = PanelAction;
 using enum Order;
-
-constexpr int kCodeKeySlot = 0;
-
-// Indices are the entry numbers; entries without an action keep a key of 0 and are not polled.
-constexpr std::array<Entry, KeyboardMode::kEntries> MakeTable() {
-    std::array<Entry, KeyboardMode::kEntries> t{};
-    auto key = [&](int index, int vk, Order order, std::optional<ButtonId> button,
-                   Special special = Special::None) {
-        t[index] = Entry{vk, order, button, special};
-    };
-    auto action = [&](int index, int vk, Order order, std::optional<ButtonId> button,
-                      Special special = Special::None) {
-        t[index] = Entry{vk, order, button, special, Repeat::OncePerPress};
-    };
-    key(0, 0x26, EventsTestAct, B::BUT_DBOX_UP);
-    key(1, 0x28, EventsTestAct, B::BUT_DBOX_Down);
-    key(49, 0x27, EventsTestAct, B::BUT_DBOX_Right);
-    key(50, 0x25, EventsTestAct, B::BUT_DBOX_Left);
-    key(51, 0x24, EventsTestAct, B::BUT_DBOX_VolUP);
-    key(52, 0x23, EventsTestAct, B::BUT_DBOX_VolDOWN);
-    key(35, 0x30, EventsTestAct, B::BUT_DBOX_0);
-    key(34, 0x31, EventsTestAct, B::BUT_DBOX_1);
-    constexpr std::array<ButtonId, 8> twoToNine{B::BUT_DBOX_2, B::BUT_DBOX_3, B::BUT_DBOX_4,
-                                                B::BUT_DBOX_5, B::BUT_DBOX_6, B::BUT_DBOX_7,
-                                                B::BUT_DBOX_8, B::BUT_DBOX_9};
-    for (int i = 0; i < 8; ++i)
-        key(36 + i, 0x32 + i, EventsTestAct, twoToNine[i]);
-    action(2, 'A', EventsTestAct, B::BUT_RECORD);
-    key(3, 'B', EventsTestAct, B::BUT_DBOX_Blue);
-    action(4, 'C', TestEventsAct, B::BUT_clonedvd);
-    action(5, 'D', EventsTestAct, B::BUT_DVDdecrypter);
-    key(8, 'G', EventsTestAct, B::BUT_DBOX_GREEN);
-    key(9, 'H', EventsTestAct, B::BUT_DBOX_Home);
-    key(14, 'M', EventsTestAct, B::BUT_DBOX_Mute);
-    key(16, 'O', EventsTestAct, B::BUT_DBOX_Ok);
-    action(17, 'P', TestEventsAct, B::BUT_Powerdvd);
-    action(18, 'Q', TestActEvents, std::nullopt, Special::Restart);
-    key(19, 'R', EventsTestAct, B::BUT_DBOX_RED);
-    action(20, 'S', EventsTestAct, B::BUT_Scart);
-    action(21, 'T', TestActEvents, B::BUT_tmpgnc);
-    action(22, 'U', EventsTestAct, B::BUT_MpgBrowser);
-    key(23, 'V', TestActEvents, B::BUT_DBOX_Setup);
-    key(24, 'W', EventsTestAct, B::BUT_DBOX_Power);
-    key(25, 'X', EventsTestActEvents, B::BUT_DBOX_Help);
-    key(26, 'Y', EventsTestAct, B::BUT_DBOX_Yellow);
-    key(47, kCodeKeySlot, CodeKey, std::nullopt);
-    key(53, 0x91, ScrollLock, std::nullopt);
-    return t;
-}
-
-constexpr auto kTable = MakeTable();
+using enum Repeat;
 
 } // namespace
 
-KeyboardMode::KeyboardMode(KeyState* keyState, KeyboardModeFlags& flags, const KeyButtons& buttons,
-                           Hooks hooks, QObject* parent)
-    : QObject(parent), keyState_(keyState), flags_(flags), buttons_(buttons),
-      hooks_(std::move(hooks)) {
-    timer_.setInterval(kIntervalMs);
-    connect(&timer_, &QTimer::timeout, this, &KeyboardMode::Timer2_Timer);
+struct KeyboardMode::Entry {
+    int virtualKey;
+    PanelAction action;
+    Order order = EventsTestAct;
+    Repeat repeat = WhileHeld;
+};
+
+namespace {
+
+// Polled in this order, which decides what two keys down in the same poll do.
+constexpr KeyboardMode::Entry kEntries[] = {
+    {0x26, A::up},
+    {0x28, A::down},
+    {'A', A::recordMacro, EventsTestAct, OncePerPress},
+    {'B', A::blue},
+    {'C', A::cloneDvd, TestEventsAct, OncePerPress},
+    {'D', A::dvdDecrypter, EventsTestAct, OncePerPress},
+    {'G', A::green},
+    {'H', A::home},
+    {'M', A::mute},
+    {'O', A::ok},
+    {'P', A::powerDvd, TestEventsAct, OncePerPress},
+    {'Q', A::restartLogin, TestActEvents, OncePerPress},
+    {'R', A::red},
+    {'S', A::scartMacro, EventsTestAct, OncePerPress},
+    {'T', A::tmpgEnc, TestActEvents, OncePerPress},
+    {'U', A::mpegBrowser, EventsTestAct, OncePerPress},
+    {'V', A::setup, TestActEvents},
+    {'W', A::power},
+    {'X', A::help, EventsTestActEvents},
+    {'Y', A::yellow},
+    {'1', A::digit1},
+    {'0', A::digit0},
+    {'2', A::digit2},
+    {'3', A::digit3},
+    {'4', A::digit4},
+    {'5', A::digit5},
+    {'6', A::digit6},
+    {'7', A::digit7},
+    {'8', A::digit8},
+    {'9', A::digit9},
+    {kCodeKey, A::nothing, Arm},
+    {0x27, A::right},
+    {0x25, A::left},
+    {0x24, A::volumeUp},   // Home
+    {0x23, A::volumeDown}, // End
+    {0x91, A::nothing, SwitchLatched},
+};
+
+} // namespace
+
+KeyboardMode::KeyboardMode(KeyState* keyState, const PanelActions& actions, SwitchHooks hooks,
+                           QObject* parent)
+    : QObject(parent), keyState_(keyState), actions_(actions), hooks_(std::move(hooks)) {
+    static_assert(std::size(kEntries) <= std::tuple_size_v<decltype(wasDown_)>);
+    timer_.setInterval(kPollIntervalMs);
+    connect(&timer_, &QTimer::timeout, this, &KeyboardMode::poll);
 }
 
-void KeyboardMode::Start() {
+void KeyboardMode::start() {
     if (keyState_)
         timer_.start();
 }
 
-void KeyboardMode::Timer2_Timer() {
+void KeyboardMode::keyCommandSent() {
+    if (!state_.latched)
+        state_.active = false;
+}
+
+void KeyboardMode::poll() {
     if (!keyState_)
         return;
     keyState_->Refresh();
-    for (int i = 0; i < kEntries; ++i) {
-        const Entry& entry = kTable[i];
-        if (entry.order == None)
-            continue;
-        const int vk = entry.order == CodeKey ? codeKey_ : entry.virtualKey;
+    for (std::size_t i = 0; i < std::size(kEntries); ++i) {
+        const Entry& entry = kEntries[i];
+        const int vk = entry.virtualKey == kCodeKey ? codeKey_ : entry.virtualKey;
         const bool down = keyState_->IsDown(vk);
         const bool heldSinceLastPoll = wasDown_[i];
         wasDown_[i] = down;
-        if (down && !(entry.repeat == Repeat::OncePerPress && heldSinceLastPoll))
-            PerformEntry(i);
+        if (down && !(entry.repeat == OncePerPress && heldSinceLastPoll))
+            perform(entry);
     }
 }
 
-void KeyboardMode::PerformEntry(int index) {
-    const Entry& entry = kTable[index];
-    auto act = [&] {
-        if (entry.special == Special::Restart) {
-            if (hooks_.RestartConnection)
-                hooks_.RestartConnection();
-        } else if (entry.button) {
-            buttons_.Click(*entry.button);
-        }
-    };
+void KeyboardMode::perform(const Entry& entry) {
+    auto act = [&] { actions_.perform(entry.action); };
     switch (entry.order) {
-    case None:
-        return;
     case EventsTestAct:
-        LetEventsRun();
-        if (flags_.KeyboardModeActive)
+        runEvents();
+        if (state_.active)
             act();
         return;
     case TestEventsAct:
-        if (!flags_.KeyboardModeActive)
+        if (!state_.active)
             return;
-        LetEventsRun();
+        runEvents();
         act();
         return;
     case TestActEvents:
-        if (flags_.KeyboardModeActive)
+        if (state_.active)
             act();
-        LetEventsRun();
+        runEvents();
         return;
     case EventsTestActEvents:
-        LetEventsRun();
-        if (flags_.KeyboardModeActive)
+        runEvents();
+        if (state_.active)
             act();
-        LetEventsRun();
+        runEvents();
         return;
-    case CodeKey:
-        LetEventsRun();
-        flags_.KeyboardModeActive = true;
+    case Arm:
+        runEvents();
+        state_.active = true;
         return;
-    case ScrollLock:
-        LetEventsRun();
-        SwitchLatchedMode();
+    case SwitchLatched:
+        runEvents();
+        switchLatchedMode();
         return;
     }
 }
 
-void KeyboardMode::SwitchLatchedMode() {
-    const QString marker = QStringLiteral("Keyboardmode");
-    if (!hooks_.LastKeySent || hooks_.LastKeySent() != marker) {
-        // The flags change before the announcement, which lets events run while it blocks.
-        QString announcement;
-        if (!flags_.KeyboardModeLatched) {
-            flags_.KeyboardModeActive = true;
-            flags_.KeyboardModeLatched = true;
-            announcement = QStringLiteral("Keyboard Mode = DBOX");
-        } else {
-            flags_.KeyboardModeActive = false;
-            flags_.KeyboardModeLatched = false;
-            announcement = QStringLiteral("Keyboard Mode = normal");
-        }
-        if (hooks_.Announce)
-            hooks_.Announce(announcement);
+void KeyboardMode::switchLatchedMode() {
+    if (!hooks_.switchMarked || !hooks_.switchMarked()) {
+        // The state changes before the announcement, which lets events run while it blocks.
+        state_.latched = !state_.latched;
+        state_.active = state_.latched;
+        if (hooks_.announce)
+            hooks_.announce(state_.latched ? QStringLiteral("Keyboard Mode = DBOX")
+                                           : QStringLiteral("Keyboard Mode = normal"));
     }
-    if (hooks_.MarkKeyboardMode)
-        hooks_.MarkKeyboardMode();
+    if (hooks_.markSwitch)
+        hooks_.markSwitch();
 }
 
-void KeyboardMode::LetEventsRun() {
-    if (hooks_.LetEventsRun)
-        hooks_.LetEventsRun();
+void KeyboardMode::runEvents() {
+    if (letEventsRun)
+        letEventsRun();
     else
         QCoreApplication::processEvents();
 }

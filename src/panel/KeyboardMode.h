@@ -1,7 +1,7 @@
 #pragma once
 
-#include "box/KeyboardModeFlags.h"
-#include "panel/KeyButtons.h"
+#include "panel/KeyboardModeState.h"
+#include "panel/PanelActions.h"
 #include "platform/KeyState.h"
 
 #include <QObject>
@@ -13,49 +13,55 @@
 namespace kanalino {
 
 // Keys pressed anywhere on the desktop drive the box: polled every 75 ms, acting only while
-// KeyboardModeActive is set (armed by the code key for one key command, latched by Scroll Lock).
+// keyboard mode is active (armed by the code key for one key command, latched by Scroll Lock).
 class KeyboardMode : public QObject {
     Q_OBJECT
 public:
-    struct Hooks {
-        std::function<void()> LetEventsRun;      // QCoreApplication::processEvents by default
-        std::function<void()> RestartConnection; // the Q key
-        std::function<void()> MarkKeyboardMode;  // LastKeySent := "Keyboardmode", restart T_Prell
-        std::function<QString()> LastKeySent;
-        std::function<void(const QString&)> Announce;
+    // What the Scroll Lock switch needs of the repeat guard and the window.
+    struct SwitchHooks {
+        std::function<bool()> switchMarked; // the guard still remembers the last switch
+        std::function<void()> markSwitch;
+        std::function<void(const QString&)> announce;
     };
 
-    static constexpr int kEntries = 54;
-    static constexpr int kIntervalMs = 75;
+    static constexpr int kPollIntervalMs = 75;
 
-    // keyState may be null (no X11): keyboard mode then stays off.
-    KeyboardMode(KeyState* keyState, KeyboardModeFlags& flags, const KeyButtons& buttons,
-                 Hooks hooks, QObject* parent = nullptr);
+    // keyState may be null (no global key state): keyboard mode then stays off.
+    KeyboardMode(KeyState* keyState, const PanelActions& actions, SwitchHooks hooks,
+                 QObject* parent = nullptr);
 
-    void SetCodeKey(qint32 virtualKey) { codeKey_ = virtualKey; }
-    void Start();
+    // The virtual-key code that arms keyboard mode for one key command.
+    void setCodeKey(qint32 virtualKey) { codeKey_ = virtualKey; }
+    void start();
+    // A key command went to the box: one armed for one key ends with it.
+    void keyCommandSent();
 
-    // One poll of all entries (what each Timer2 tick did for its entry). Key commands act on
-    // every poll their key is down; macros, tools and reconnecting only on the first.
-    void Timer2_Timer();
-    // One entry's tick, its key already known to be down.
-    void PerformEntry(int index);
+    // One poll of every entry. Key commands act on every poll their key is down; macros,
+    // tools and reconnecting only on the first.
+    void poll();
 
-    QTimer& Timer2() { return timer_; }
+    KeyboardModeState& state() { return state_; }
+    QTimer& pollTimer() { return timer_; }
+    // Runs pending window events where a poll lets them run; processEvents by default.
+    std::function<void()> letEventsRun;
+
+    // One key polled, and what it does.
+    struct Entry;
 
 private:
-    void LetEventsRun();
-    void SwitchLatchedMode();
+    void perform(const Entry& entry);
+    void runEvents();
+    void switchLatchedMode();
 
     KeyState* keyState_;
-    KeyboardModeFlags& flags_;
-    const KeyButtons& buttons_;
-    Hooks hooks_;
+    const PanelActions& actions_;
+    SwitchHooks hooks_;
+    KeyboardModeState state_;
     qint32 codeKey_ = 27;
     QTimer timer_;
     // Whether each entry's key was down at the previous poll, so that a press is told from a
     // key held down.
-    std::array<bool, kEntries> wasDown_{};
+    std::array<bool, 64> wasDown_{};
 };
 
 } // namespace kanalino

@@ -1,6 +1,6 @@
 #include "tools/ToolLauncher.h"
 
-#include "app/Cp1252.h"
+#include "text/Windows1252.h"
 #include "tools/WindowFinder.h"
 
 namespace kanalino {
@@ -8,6 +8,8 @@ namespace kanalino {
 namespace {
 
 struct Tool {
+    ToolId id;
+    // The handler that error reports name.
     const char* procedure;
     // How the log names the tool.
     const char* name;
@@ -19,21 +21,21 @@ struct Tool {
 
 // The separator is always inserted, whatever ProgramFilesPath ends with.
 QString UnderProgramFiles(const Settings& s, const QString& path) {
-    return s.ProgramFilesPath + u'\\' + path;
+    return s.programFilesFolder + u'\\' + path;
 }
 
 QString CloneDvdCommand(const Settings& s) {
-    return UnderProgramFiles(s, s.CloneDVDPath);
+    return UnderProgramFiles(s, s.cloneDvdPath);
 }
 QString DvdDecrypterCommand(const Settings& s) {
-    return UnderProgramFiles(s, s.DVDdecrypterPath);
+    return UnderProgramFiles(s, s.dvdDecrypterPath);
 }
 QString TmpgEncCommand(const Settings& s) {
     return UnderProgramFiles(
         s, QStringLiteral("Pegasys Inc\\TMPGEnc DVD Author\\TMPGEncDVDAuthor.exe"));
 }
 QString PowerDvdCommand(const Settings& s) {
-    return UnderProgramFiles(s, s.PowerDVDPath);
+    return UnderProgramFiles(s, s.powerDvdPath);
 }
 QString MpegBrowserCommand(const Settings&) {
     return QStringLiteral("D:\\_Proggys\\mpegbrowser\\MpegBrowser.exe");
@@ -45,14 +47,25 @@ QString Worded(const QString& description) {
 }
 
 constexpr Tool kTools[] = {
-    {"BUT_clonedvd_Click", "CloneDVD", "CloneDVD", CloneDvdCommand, StartWindow::Maximised},
-    {"BUT_DVDdecrypter_Click", "DVD Decrypter", "DVD Decrypter", DvdDecrypterCommand,
+    {ToolId::cloneDvd, "BUT_clonedvd_Click", "CloneDVD", "CloneDVD", CloneDvdCommand,
+     StartWindow::Maximised},
+    {ToolId::dvdDecrypter, "BUT_DVDdecrypter_Click", "DVD Decrypter", "DVD Decrypter",
+     DvdDecrypterCommand, StartWindow::Normal},
+    {ToolId::tmpgEnc, "BUT_tmpgnc_Click", "TMPGEnc DVD Author", "TMPGEnc DVD Author",
+     TmpgEncCommand, StartWindow::Normal},
+    {ToolId::powerDvd, "BUT_Powerdvd_Click", "PowerDVD", nullptr, PowerDvdCommand,
+     StartWindow::Maximised},
+    {ToolId::mpegBrowser, "BUT_MpgBrowser_Click", "MpegBrowser", nullptr, MpegBrowserCommand,
      StartWindow::Normal},
-    {"BUT_tmpgnc_Click", "TMPGEnc DVD Author", "TMPGEnc DVD Author", TmpgEncCommand,
-     StartWindow::Normal},
-    {"BUT_Powerdvd_Click", "PowerDVD", nullptr, PowerDvdCommand, StartWindow::Maximised},
-    {"BUT_MpgBrowser_Click", "MpegBrowser", nullptr, MpegBrowserCommand, StartWindow::Normal},
 };
+
+const Tool& RowOf(ToolId id) {
+    for (const Tool& tool : kTools) {
+        if (tool.id == id)
+            return tool;
+    }
+    return kTools[0]; // every ToolId has its row
+}
 
 } // namespace
 
@@ -61,37 +74,16 @@ ToolLauncher::ToolLauncher(WindowSystem& windows, ProgramStarter& starter, Error
     : windows_(windows), starter_(starter), reporter_(reporter), settings_(settings),
       ownWindow_(std::move(ownWindow)) {}
 
-void ToolLauncher::BUT_clonedvd_Click() {
-    Run(0);
-}
-void ToolLauncher::BUT_DVDdecrypter_Click() {
-    Run(1);
-}
-void ToolLauncher::BUT_tmpgnc_Click() {
-    Run(2);
-}
-void ToolLauncher::BUT_Powerdvd_Click() {
-    Run(3);
-}
-void ToolLauncher::BUT_MpgBrowser_Click() {
-    Run(4);
+void ToolLauncher::raiseFavouriteWindow() {
+    windows_.MakeTopmost(windows_.FindByExactTitle(kFavouriteWindowTitle));
 }
 
-void ToolLauncher::Command1_Click() {
-    windows_.MakeTopmost(windows_.FindByExactTitle(kCommand1WindowTitle));
+QString ToolLauncher::CommandFor(ToolId id, const Settings& settings) {
+    return RowOf(id).command(settings);
 }
 
-QString ToolLauncher::CommandFor(const QString& procedure, const Settings& settings) {
-    for (const Tool& tool : kTools) {
-        if (procedure == QLatin1String(tool.procedure)) {
-            return tool.command(settings);
-        }
-    }
-    return {};
-}
-
-void ToolLauncher::Run(int index) {
-    const Tool& tool = kTools[index];
+void ToolLauncher::launch(ToolId id) {
+    const Tool& tool = RowOf(id);
     const QString procedure = QString::fromLatin1(tool.procedure);
     if (tool.searchText != nullptr) {
         const QString searchText = QString::fromLatin1(tool.searchText);
@@ -126,7 +118,7 @@ void ToolLauncher::Report(const QString& procedure, const QString& description) 
 void ToolLauncher::Log(const QString& text) {
     if (writeLog_) {
         // The log shows bytes; the paths in it came from the settings file in this encoding.
-        writeLog_(ToCp1252(text) + QByteArrayLiteral("\r\n"));
+        writeLog_(ToWindows1252(text) + QByteArrayLiteral("\r\n"));
     }
 }
 

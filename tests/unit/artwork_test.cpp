@@ -80,7 +80,7 @@ TEST_F(Artwork, TextBoxAreasAreDarkOlive) {
 }
 
 TEST_F(Artwork, EveryHotZoneLiesOnTheBody) {
-    const QRegion shape = CreateRegionFromPicture(picture, kKey);
+    const QRegion shape = RegionOutsideKeyColour(picture, kKey);
     for (const HotZone& zone : HotZones()) {
         EXPECT_FALSE(IsKey(zone.rect.center().x(), zone.rect.center().y())) << zone.name;
         EXPECT_TRUE(shape.contains(zone.rect)) << zone.name;

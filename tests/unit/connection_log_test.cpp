@@ -28,7 +28,7 @@ TEST(ConnectionLogVisible, ShowsTextAsItIsAndEveryOtherByteAsAnEscape) {
         {"a<b>c", "a<3C>b>c"},
     };
     for (const auto& row : table)
-        EXPECT_EQ(ConnectionLog::Visible(row.received), QString::fromLatin1(row.shown))
+        EXPECT_EQ(ConnectionLog::visible(row.received), QString::fromLatin1(row.shown))
             << row.received.toHex().constData();
 }
 
@@ -45,9 +45,9 @@ protected:
 TEST_F(ConnectionLogTest, KeepsTheNewestTextWithinItsLimitAndNeverHalfAnEscape) {
     // Every byte shows as a four-character escape; odd chunk sizes put cuts inside escapes.
     for (int chunk = 0; chunk < 400; ++chunk)
-        log.Append(QByteArray(997 + chunk % 5, '\x01'));
-    log.Append("end");
-    const QString& text = log.Text1();
+        log.append(QByteArray(997 + chunk % 5, '\x01'));
+    log.append("end");
+    const QString& text = log.text();
     EXPECT_LE(text.size(), ConnectionLog::kTextLimit);
     EXPECT_GT(text.size(), ConnectionLog::kTextLimit - 4);
     EXPECT_TRUE(text.endsWith(QStringLiteral("<01><01>end")));
@@ -57,26 +57,26 @@ TEST_F(ConnectionLogTest, KeepsTheNewestTextWithinItsLimitAndNeverHalfAnEscape) 
 TEST_F(ConnectionLogTest, AChunkLargerThanTheLimitKeepsItsTail) {
     QByteArray chunk(10 * ConnectionLog::kTextLimit, 'a');
     chunk.append("tail");
-    log.Append(chunk);
-    EXPECT_EQ(log.Text1().size(), ConnectionLog::kTextLimit);
-    EXPECT_TRUE(log.Text1().endsWith(QStringLiteral("aaatail")));
+    log.append(chunk);
+    EXPECT_EQ(log.text().size(), ConnectionLog::kTextLimit);
+    EXPECT_TRUE(log.text().endsWith(QStringLiteral("aaatail")));
 }
 
 TEST_F(ConnectionLogTest, TheViewShowsAtOnceThenAtMostOnceAnInterval) {
-    log.Append("Client: connect\r\n");
+    log.append("Client: connect\r\n");
     EXPECT_EQ(view.toPlainText(), QStringLiteral("Client: connect\n"));
     const int afterFirst = viewChanges;
     for (int i = 0; i < 1000; ++i)
-        log.Append("line\r\n");
+        log.append("line\r\n");
     EXPECT_EQ(viewChanges, afterFirst) << "a burst must not redraw the view per chunk";
-    ASSERT_TRUE(WaitUntil([&] { return view.toPlainText().size() == log.Text1().size() - 1001; }));
+    ASSERT_TRUE(WaitUntil([&] { return view.toPlainText().size() == log.text().size() - 1001; }));
     EXPECT_EQ(view.textCursor().position(), 0); // the first lines stay in sight
     EXPECT_LE(viewChanges - afterFirst, 2);
     // Emptying shows at once, even right after a refresh.
-    log.Append("x");
-    log.Timer1_Timer();
+    log.append("x");
+    log.clear();
     EXPECT_EQ(view.toPlainText(), QString());
-    EXPECT_TRUE(log.Text1().isEmpty());
+    EXPECT_TRUE(log.text().isEmpty());
 }
 
 } // namespace

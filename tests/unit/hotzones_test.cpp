@@ -26,15 +26,15 @@ TEST_P(HitTest, PointLandsOnExpectedZone) {
 
 INSTANTIATE_TEST_SUITE_P(
     Overlaps, HitTest,
-    ::testing::Values(HitCase{{100, 30}, "BUT_Power"}, HitCase{{118, 43}, "Image32"},
-                      HitCase{{120, 52}, "Image32"}, HitCase{{121, 52}, "Image32"},
-                      HitCase{{117, 52}, "BUT_Power"}, HitCase{{100, 290}, "Image30"},
-                      HitCase{{89, 290}, "Image26"}, HitCase{{130, 290}, "Image26"},
-                      HitCase{{100, 305}, "Image26"}, HitCase{{123, 300}, "Image30"},
-                      HitCase{{103, 74}, "Image4"}, HitCase{{104, 76}, "Image4"},
-                      HitCase{{102, 74}, "Image3"}, HitCase{{43, 76}, "Image2"},
-                      HitCase{{44, 76}, "Image2"}, HitCase{{42, 76}, "Image1"},
-                      HitCase{{44, 77}, "Image1"}));
+    ::testing::Values(HitCase{{100, 30}, "quit"}, HitCase{{118, 43}, "minimise"},
+                      HitCase{{120, 52}, "minimise"}, HitCase{{121, 52}, "minimise"},
+                      HitCase{{117, 52}, "quit"}, HitCase{{100, 290}, "tmpgEnc"},
+                      HitCase{{89, 290}, "tmpgEncRim"}, HitCase{{130, 290}, "tmpgEncRim"},
+                      HitCase{{100, 305}, "tmpgEncRim"}, HitCase{{123, 300}, "tmpgEnc"},
+                      HitCase{{103, 74}, "blue"}, HitCase{{104, 76}, "blue"},
+                      HitCase{{102, 74}, "yellow"}, HitCase{{43, 76}, "green"},
+                      HitCase{{44, 76}, "green"}, HitCase{{42, 76}, "red"},
+                      HitCase{{44, 77}, "red"}));
 
 INSTANTIATE_TEST_SUITE_P(BarePicture, HitTest,
                          ::testing::Values(HitCase{{5, 5}, nullptr}, HitCase{{73, 168}, nullptr},
@@ -47,8 +47,8 @@ TEST(HotZones, EveryZoneIsHitAtItsCentreUnlessCoveredByOneAbove) {
     auto zones = HotZones();
     EXPECT_EQ(zones.size(), 34u);
     for (const HotZone& zone : zones) {
-        if (std::string(zone.name) == "Image26")
-            continue; // its centre lies under Image30
+        if (std::string(zone.name) == "tmpgEncRim")
+            continue; // its centre lies under the T.Enc key
         const HotZone* hit = HotZoneAt(zone.rect.center());
         ASSERT_NE(hit, nullptr);
         EXPECT_STREQ(hit->name, zone.name);

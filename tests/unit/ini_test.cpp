@@ -1,4 +1,4 @@
-#include "app/IniFile.h"
+#include "settings/ProfileFile.h"
 
 #include "support/QtPrinters.h"
 

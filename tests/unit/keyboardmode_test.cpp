@@ -17,45 +17,47 @@ constexpr int kEsc = 0x1B, kScroll = 0x91, kHome = 0x24, kEnd = 0x23;
 class KeyboardModeTest : public ::testing::Test {
 protected:
     KeyboardModeTest() {
-        sender.SetTimeouT(300);
-        PanelOperations ops;
-        ops.SendKeyCommand = [this](const QString& key) {
+        sender.setTimeout(300);
+        auto record = [this](const char* name) { return [this, name] { calls.push_back(name); }; };
+        const char* toolNames[] = {"clonedvd", "dvddecrypter", "tmpgenc", "powerdvd", "mpgbrowser"};
+        PanelTargets targets;
+        targets.sendKey = [this](const QString& key) {
             const auto before = lines.size();
-            sender.SendKeyCommand(key);
+            sender.sendKey(key);
             if (lines.size() != before)
                 guardStart = now;
         };
-        auto record = [this](const char* name) { return [this, name] { calls.push_back(name); }; };
-        ops.StartRecordMacro = record("record");
-        ops.StartScartMacro = record("scart");
-        ops.CloneDvd = record("clonedvd");
-        ops.DvdDecrypter = record("dvddecrypter");
-        ops.PowerDvd = record("powerdvd");
-        ops.Tmpgenc = record("tmpgenc");
-        ops.MpgBrowser = record("mpgbrowser");
-        buttons = std::make_unique<KeyButtons>(ops);
-
-        KeyboardMode::Hooks hooks;
-        hooks.LetEventsRun = [this] {
+        targets.startRecordMacro = record("record");
+        targets.startScartMacro = record("scart");
+        targets.launchTool = [this, toolNames](ToolId tool) {
+            calls.push_back(toolNames[static_cast<int>(tool)]);
+        };
+        targets.restartLogin = record("restart");
+        actions = std::make_unique<PanelActions>(std::move(targets));
+        mode = std::make_unique<KeyboardMode>(
+            &keys, *actions,
+            KeyboardMode::SwitchHooks{
+                .switchMarked = [this] { return sender.keyboardModeSwitchMarked(); },
+                .markSwitch =
+                    [this] {
+                        sender.markKeyboardModeSwitch();
+                        guardStart = now;
+                    },
+                .announce = [this](const QString& text) { announcements.push_back(text); },
+            });
+        mode->letEventsRun = [this] {
             ++eventRuns;
             if (duringEvents)
                 duringEvents();
         };
-        hooks.RestartConnection = [this] { calls.push_back("restart"); };
-        hooks.MarkKeyboardMode = [this] {
-            sender.MarkKeyboardMode();
-            guardStart = now;
-        };
-        hooks.LastKeySent = [this] { return sender.LastKeySent(); };
-        hooks.Announce = [this](const QString& text) { announcements.push_back(text); };
-        mode = std::make_unique<KeyboardMode>(&keys, flags, *buttons, std::move(hooks));
+        QObject::connect(&sender, &KeySender::keySent, mode.get(), &KeyboardMode::keyCommandSent);
     }
 
     void Poll(int times = 1) {
         for (int i = 0; i < times; ++i) {
-            if (sender.T_Prell().isActive() && now - guardStart >= 300)
-                sender.T_Prell_Timer();
-            mode->Timer2_Timer();
+            if (sender.guardTimer().isActive() && now - guardStart >= 300)
+                sender.endGuardTime();
+            mode->poll();
             now += 75;
         }
     }
@@ -78,14 +80,12 @@ protected:
     }
 
     FakeKeyState keys;
-    KeyboardModeFlags flags;
     std::vector<QByteArray> lines;
     KeySender sender{[this](const QByteArray& line) {
-                         lines.push_back(line);
-                         return true;
-                     },
-                     flags};
-    std::unique_ptr<KeyButtons> buttons;
+        lines.push_back(line);
+        return true;
+    }};
+    std::unique_ptr<PanelActions> actions;
     std::unique_ptr<KeyboardMode> mode;
     std::vector<std::string> calls;
     std::vector<QString> announcements;
@@ -100,18 +100,18 @@ TEST_F(KeyboardModeTest, OffOnlyCodeKeyAndScrollLockAct) {
         Tap(vk);
     EXPECT_TRUE(lines.empty());
     EXPECT_TRUE(calls.empty());
-    EXPECT_FALSE(flags.KeyboardModeActive);
+    EXPECT_FALSE(mode->state().active);
 }
 
 TEST_F(KeyboardModeTest, CodeKeyArmsForOneKeyCommand) {
     Tap(kEsc);
-    EXPECT_TRUE(flags.KeyboardModeActive);
+    EXPECT_TRUE(mode->state().active);
     Tap('O');
     Poll(5);
     Tap('O');
     EXPECT_EQ(Sent(), std::vector<std::string>{"KEY_OK"});
     EXPECT_EQ(lines.front(), QByteArray("rcsim KEY_OK 0  300\r\n"));
-    EXPECT_FALSE(flags.KeyboardModeActive);
+    EXPECT_FALSE(mode->state().active);
 }
 
 TEST_F(KeyboardModeTest, ToolMacroAndRestartKeysLeaveItArmed) {
@@ -120,7 +120,7 @@ TEST_F(KeyboardModeTest, ToolMacroAndRestartKeysLeaveItArmed) {
         Tap(vk);
     EXPECT_EQ(calls, (std::vector<std::string>{"clonedvd", "dvddecrypter", "powerdvd", "tmpgenc",
                                                "mpgbrowser", "record", "scart", "restart"}));
-    EXPECT_TRUE(flags.KeyboardModeActive);
+    EXPECT_TRUE(mode->state().active);
     Tap('O');
     EXPECT_EQ(Sent(), std::vector<std::string>{"KEY_OK"});
 }
@@ -133,11 +133,11 @@ TEST_F(KeyboardModeTest, ArmedStateHasNoTimeLimit) {
 }
 
 TEST_F(KeyboardModeTest, CodeKeyComesFromTheSettings) {
-    mode->SetCodeKey(0x70); // F1
+    mode->setCodeKey(0x70); // F1
     Tap(kEsc);
-    EXPECT_FALSE(flags.KeyboardModeActive);
+    EXPECT_FALSE(mode->state().active);
     Tap(0x70);
-    EXPECT_TRUE(flags.KeyboardModeActive);
+    EXPECT_TRUE(mode->state().active);
 }
 
 TEST_F(KeyboardModeTest, LatchedHeldKeyRepeatsOncePerGuardTime) {
@@ -147,7 +147,7 @@ TEST_F(KeyboardModeTest, LatchedHeldKeyRepeatsOncePerGuardTime) {
     Poll(14); // 1050 ms: sent at 0, 300, 600 and 900 ms
     keys.Release('O');
     EXPECT_EQ(Sent(), std::vector<std::string>(4, "KEY_OK"));
-    EXPECT_TRUE(flags.KeyboardModeActive);
+    EXPECT_TRUE(mode->state().active);
 }
 
 TEST_F(KeyboardModeTest, LatchedTwoHeldKeysAlternateOnEveryPoll) {
@@ -196,14 +196,14 @@ TEST_F(KeyboardModeTest, ScrollLockSwitchesOncePerPressAndAgainAfterTheGuard) {
     keys.Press(kScroll);
     Poll(10); // held: the marker keeps the guard running, no second switch
     keys.Release(kScroll);
-    EXPECT_TRUE(flags.KeyboardModeLatched);
-    EXPECT_EQ(sender.LastKeySent(), "Keyboardmode");
+    EXPECT_TRUE(mode->state().latched);
+    EXPECT_EQ(sender.lastKeySent(), "Keyboardmode");
     Tap(kScroll); // within the guard time after the release: no switch
-    EXPECT_TRUE(flags.KeyboardModeLatched);
+    EXPECT_TRUE(mode->state().latched);
     Poll(5);
     Tap(kScroll);
-    EXPECT_FALSE(flags.KeyboardModeLatched);
-    EXPECT_FALSE(flags.KeyboardModeActive);
+    EXPECT_FALSE(mode->state().latched);
+    EXPECT_FALSE(mode->state().active);
     EXPECT_EQ(announcements,
               (std::vector<QString>{"Keyboard Mode = DBOX", "Keyboard Mode = normal"}));
 }
@@ -212,15 +212,15 @@ TEST_F(KeyboardModeTest, ScrollLockSwitchesAtOnceAfterAKeyCommand) {
     Tap(kScroll);
     Tap('O'); // a key command replaces the marker
     Tap(kScroll);
-    EXPECT_FALSE(flags.KeyboardModeLatched);
+    EXPECT_FALSE(mode->state().latched);
 }
 
 TEST_F(KeyboardModeTest, UnlatchingClearsAnArmedFlagToo) {
     Latch();
     Tap(kEsc);
     Tap(kScroll);
-    EXPECT_FALSE(flags.KeyboardModeActive);
-    EXPECT_FALSE(flags.KeyboardModeLatched);
+    EXPECT_FALSE(mode->state().active);
+    EXPECT_FALSE(mode->state().latched);
 }
 
 TEST_F(KeyboardModeTest, TypedWordSendsOnlyMappedLetters) {
@@ -259,11 +259,11 @@ class EntryOrder : public KeyboardModeTest, public ::testing::WithParamInterface
 
 TEST_P(EntryOrder, FlagIsTestedWhereTheEntrySaysSo) {
     const OrderCase c = GetParam();
-    flags.KeyboardModeActive = c.activeBefore;
-    flags.KeyboardModeLatched = true; // keep key commands from clearing the flag themselves
-    duringEvents = [this, c] { flags.KeyboardModeActive = !c.activeBefore; };
+    mode->state().active = c.activeBefore;
+    mode->state().latched = true; // keep key commands from clearing the flag themselves
+    duringEvents = [this, c] { mode->state().active = !c.activeBefore; };
     keys.Press(c.vk);
-    mode->Timer2_Timer();
+    mode->poll();
     const bool acted = !lines.empty() || !calls.empty();
     EXPECT_EQ(acted, c.expectAct);
     EXPECT_EQ(eventRuns, c.expectEventRuns);
@@ -285,24 +285,22 @@ INSTANTIATE_TEST_SUITE_P(Orders, EntryOrder,
                              OrderCase{'X', false, true, 2}, OrderCase{'X', true, false, 2}));
 
 TEST(KeyboardModeWithoutKeyboard, StaysOffWithoutAnyError) {
-    KeyboardModeFlags flags;
-    KeyButtons buttons{PanelOperations{}};
-    KeyboardMode mode(nullptr, flags, buttons, {});
-    mode.Start();
-    EXPECT_FALSE(mode.Timer2().isActive());
-    mode.Timer2_Timer();
-    EXPECT_FALSE(flags.KeyboardModeActive);
+    PanelActions actions{{}};
+    KeyboardMode mode(nullptr, actions, {});
+    mode.start();
+    EXPECT_FALSE(mode.pollTimer().isActive());
+    mode.poll();
+    EXPECT_FALSE(mode.state().active);
 }
 
 TEST(KeyboardModePolling, ReadsTheKeyboardOncePerPoll) {
     FakeKeyState keys;
-    KeyboardModeFlags flags;
-    KeyButtons buttons{PanelOperations{}};
-    KeyboardMode mode(&keys, flags, buttons, {});
-    mode.Start();
-    EXPECT_EQ(mode.Timer2().interval(), 75);
+    PanelActions actions{{}};
+    KeyboardMode mode(&keys, actions, {});
+    mode.start();
+    EXPECT_EQ(mode.pollTimer().interval(), 75);
     for (int i = 0; i < 10; ++i)
-        mode.Timer2_Timer();
+        mode.poll();
     EXPECT_EQ(keys.refreshes(), 10);
 }
 

@@ -1,4 +1,5 @@
 #include "box/KeySender.h"
+#include "panel/KeyboardMode.h"
 #include "support/LoopbackPeer.h"
 
 #include "support/RecordingWire.h"
@@ -21,10 +22,9 @@ class KeyCommandLines : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(KeyCommandLines, LineHasTwoSpacesBeforeANonNegativeNumber) {
     Wire wire;
-    KeyboardModeFlags flags;
-    KeySender sender(wire.writer(), flags);
-    sender.SetTimeouT(GetParam().timeout);
-    sender.SendKeyCommand(QString::fromLatin1(GetParam().key));
+    KeySender sender(wire.writer());
+    sender.setTimeout(GetParam().timeout);
+    sender.sendKey(QString::fromLatin1(GetParam().key));
     ASSERT_EQ(wire.sent.size(), 1);
     EXPECT_EQ(wire.sent.first(), GetParam().line);
 }
@@ -40,11 +40,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(KeySender, VolumeUpLineIs27BytesAndOkLineIs21) {
     Wire wire;
-    KeyboardModeFlags flags;
-    KeySender sender(wire.writer(), flags);
-    sender.SetTimeouT(300);
-    sender.SendKeyCommand(QStringLiteral("KEY_VOLUMEUP"));
-    sender.SendKeyCommand(QStringLiteral("KEY_OK"));
+    KeySender sender(wire.writer());
+    sender.setTimeout(300);
+    sender.sendKey(QStringLiteral("KEY_VOLUMEUP"));
+    sender.sendKey(QStringLiteral("KEY_OK"));
     ASSERT_EQ(wire.sent.size(), 2);
     EXPECT_EQ(wire.sent[0].size(), 27);
     EXPECT_EQ(wire.sent[1].size(), 21);
@@ -52,19 +51,18 @@ TEST(KeySender, VolumeUpLineIs27BytesAndOkLineIs21) {
 
 TEST(KeySender, GuardIntervalFollowsTimeouTUnlessNegative) {
     Wire wire;
-    KeyboardModeFlags flags;
-    KeySender sender(wire.writer(), flags);
-    EXPECT_EQ(sender.T_Prell().interval(), 150);
-    EXPECT_FALSE(sender.T_Prell().isActive());
-    sender.SetTimeouT(-5);
-    EXPECT_EQ(sender.T_Prell().interval(), 150);
-    sender.SetTimeouT(120);
-    EXPECT_EQ(sender.T_Prell().interval(), 120);
-    sender.SetTimeouT(-5);
-    EXPECT_EQ(sender.T_Prell().interval(), 120);
+    KeySender sender(wire.writer());
+    EXPECT_EQ(sender.guardTimer().interval(), 150);
+    EXPECT_FALSE(sender.guardTimer().isActive());
+    sender.setTimeout(-5);
+    EXPECT_EQ(sender.guardTimer().interval(), 150);
+    sender.setTimeout(120);
+    EXPECT_EQ(sender.guardTimer().interval(), 120);
+    sender.setTimeout(-5);
+    EXPECT_EQ(sender.guardTimer().interval(), 120);
 }
 
-// One step of a guard scenario: a key to send, or '~' to let T_Prell fire, or '!' for
+// One step of a guard scenario: a key to send, or '~' to let the guard timer fire, or '!' for
 // keyboard mode's Scroll Lock marker, or '-'/'+' to take the connection down/up.
 struct GuardCase {
     const char* name;
@@ -76,30 +74,29 @@ struct GuardCase {
 
 class GuardScenarios : public ::testing::TestWithParam<GuardCase> {};
 
-TEST_P(GuardScenarios, OnlyKeysDifferentFromLastKeySentPass) {
+TEST_P(GuardScenarios, OnlyKeysDifferentFromTheLastKeySentPass) {
     Wire wire;
-    KeyboardModeFlags flags;
-    KeySender sender(wire.writer(), flags);
-    sender.SetTimeouT(300);
+    KeySender sender(wire.writer());
+    sender.setTimeout(300);
     for (const char* step : GetParam().steps) {
         const QByteArray s(step);
         if (s == "~")
-            sender.T_Prell_Timer();
+            sender.endGuardTime();
         else if (s == "!")
-            sender.MarkKeyboardMode();
+            sender.markKeyboardModeSwitch();
         else if (s == "-")
             wire.connected = false;
         else if (s == "+")
             wire.connected = true;
         else
-            sender.SendKeyCommand(QString::fromLatin1(step));
+            sender.sendKey(QString::fromLatin1(step));
     }
     QList<QByteArray> expected;
     for (const char* key : GetParam().attempted)
         expected << "rcsim " + QByteArray(key) + " 0  300\r\n";
     EXPECT_EQ(wire.attempts, expected);
-    EXPECT_EQ(sender.LastKeySent(), QString::fromLatin1(GetParam().lastKeySent));
-    EXPECT_EQ(sender.T_Prell().isActive(), GetParam().guardRunning);
+    EXPECT_EQ(sender.lastKeySent(), QString::fromLatin1(GetParam().lastKeySent));
+    EXPECT_EQ(sender.guardTimer().isActive(), GetParam().guardRunning);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -137,7 +134,7 @@ struct FlagCase {
     const char* name;
     bool latched;
     bool activeBefore;
-    bool dropped; // the key equals LastKeySent
+    bool dropped; // the key equals the last key sent
     bool activeAfter;
 };
 
@@ -145,16 +142,19 @@ class KeyboardModeClearing : public ::testing::TestWithParam<FlagCase> {};
 
 TEST_P(KeyboardModeClearing, OnlyASentKeyEndsUnlatchedKeyboardMode) {
     Wire wire;
-    KeyboardModeFlags flags;
-    KeySender sender(wire.writer(), flags);
+    KeySender sender(wire.writer());
+    PanelActions actions{{}};
+    KeyboardMode mode(nullptr, actions, {});
+    QObject::connect(&sender, &KeySender::keySent, &mode, &KeyboardMode::keyCommandSent);
+    KeyboardModeState& flags = mode.state();
     if (GetParam().dropped)
-        sender.SendKeyCommand(QStringLiteral("KEY_OK"));
-    flags.KeyboardModeLatched = GetParam().latched;
-    flags.KeyboardModeActive = GetParam().activeBefore;
+        sender.sendKey(QStringLiteral("KEY_OK"));
+    flags.latched = GetParam().latched;
+    flags.active = GetParam().activeBefore;
     wire.connected = false; // the flag is cleared even when the line is lost
-    sender.SendKeyCommand(QStringLiteral("KEY_OK"));
-    EXPECT_EQ(flags.KeyboardModeActive, GetParam().activeAfter);
-    EXPECT_EQ(flags.KeyboardModeLatched, GetParam().latched);
+    sender.sendKey(QStringLiteral("KEY_OK"));
+    EXPECT_EQ(flags.active, GetParam().activeAfter);
+    EXPECT_EQ(flags.latched, GetParam().latched);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -167,13 +167,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(KeySender, RealTimerEndsTheGuard) {
     Wire wire;
-    KeyboardModeFlags flags;
-    KeySender sender(wire.writer(), flags);
-    sender.SetTimeouT(5);
-    sender.SendKeyCommand(QStringLiteral("KEY_OK"));
-    ASSERT_TRUE(kanalino::test::WaitUntil([&] { return sender.LastKeySent().isEmpty(); }));
-    EXPECT_FALSE(sender.T_Prell().isActive());
-    sender.SendKeyCommand(QStringLiteral("KEY_OK"));
+    KeySender sender(wire.writer());
+    sender.setTimeout(5);
+    sender.sendKey(QStringLiteral("KEY_OK"));
+    ASSERT_TRUE(kanalino::test::WaitUntil([&] { return sender.lastKeySent().isEmpty(); }));
+    EXPECT_FALSE(sender.guardTimer().isActive());
+    sender.sendKey(QStringLiteral("KEY_OK"));
     EXPECT_EQ(wire.sent.size(), 2);
 }
 

@@ -18,11 +18,11 @@ QList<QByteArray> Lines(std::initializer_list<const char*> keys, const char* suf
     return lines;
 }
 
-// Ticks T_REC until it stops (bounded), returning how many ticks that took.
+// Ticks the record macro until it stops (bounded), returning how many ticks that took.
 int RunRecord(KeyMacros& macros) {
     int ticks = 0;
-    while (macros.T_REC().isActive() && ticks < 50) {
-        macros.T_REC_Timer();
+    while (macros.record().timer().isActive() && ticks < 50) {
+        macros.record().performStep();
         ++ticks;
     }
     return ticks;
@@ -31,43 +31,43 @@ int RunRecord(KeyMacros& macros) {
 TEST(KeyMacros, TimersAre300msAndIdleAtStart) {
     Wire wire;
     KeyMacros macros(wire.writer());
-    EXPECT_EQ(macros.T_REC().interval(), 300);
-    EXPECT_EQ(macros.T_ScarT().interval(), 300);
-    EXPECT_FALSE(macros.T_REC().isActive());
-    EXPECT_FALSE(macros.T_ScarT().isActive());
-    EXPECT_EQ(macros.RecordingOn(), 0);
+    EXPECT_EQ(macros.record().timer().interval(), 300);
+    EXPECT_EQ(macros.scart().timer().interval(), 300);
+    EXPECT_FALSE(macros.record().timer().isActive());
+    EXPECT_FALSE(macros.scart().timer().isActive());
+    EXPECT_FALSE(macros.recordingOn());
 }
 
 TEST(KeyMacros, RecordSeriesAlternateAndFlipTheToggleOnlyAtTheirEnd) {
     Wire wire;
     KeyMacros macros(wire.writer());
-    macros.SetTimeouT(300);
+    macros.setTimeout(300);
 
-    macros.BUT_RECORD_Click();
-    EXPECT_TRUE(macros.T_REC().isActive());
+    macros.startRecordMacro();
+    EXPECT_TRUE(macros.record().timer().isActive());
     for (int tick = 1; tick <= 7; ++tick) {
-        macros.T_REC_Timer();
-        EXPECT_EQ(macros.RecordStep(), tick);
-        EXPECT_EQ(macros.RecordingOn(), 0);
-        EXPECT_TRUE(macros.T_REC().isActive());
+        macros.record().performStep();
+        EXPECT_EQ(macros.record().step(), tick);
+        EXPECT_FALSE(macros.recordingOn());
+        EXPECT_TRUE(macros.record().timer().isActive());
     }
     EXPECT_EQ(wire.attempts, Lines({"KEY_RED", "KEY_RED", "KEY_RIGHT", "KEY_RED", "KEY_HOME",
                                     "KEY_HOME", "KEY_HOME"}));
     EXPECT_EQ(wire.attempts.first().size(), 21);
-    macros.T_REC_Timer();
-    EXPECT_FALSE(macros.T_REC().isActive());
-    EXPECT_EQ(macros.RecordStep(), 0);
-    EXPECT_EQ(macros.RecordingOn(), -1);
+    macros.record().performStep();
+    EXPECT_FALSE(macros.record().timer().isActive());
+    EXPECT_EQ(macros.record().step(), 0);
+    EXPECT_TRUE(macros.recordingOn());
     EXPECT_EQ(wire.attempts.size(), 7);
 
     wire.attempts.clear();
-    macros.BUT_RECORD_Click();
+    macros.startRecordMacro();
     EXPECT_EQ(RunRecord(macros), 4);
     EXPECT_EQ(wire.attempts, Lines({"KEY_BLUE", "KEY_RED", "KEY_HOME"}));
-    EXPECT_EQ(macros.RecordingOn(), 0);
+    EXPECT_FALSE(macros.recordingOn());
 
     wire.attempts.clear();
-    macros.BUT_RECORD_Click();
+    macros.startRecordMacro();
     EXPECT_EQ(RunRecord(macros), 8);
     EXPECT_EQ(wire.attempts.size(), 7);
 }
@@ -75,38 +75,38 @@ TEST(KeyMacros, RecordSeriesAlternateAndFlipTheToggleOnlyAtTheirEnd) {
 TEST(KeyMacros, ClickOnARunningRecordStartsItOverWithoutFlipping) {
     Wire wire;
     KeyMacros macros(wire.writer());
-    macros.BUT_RECORD_Click();
+    macros.startRecordMacro();
     for (int tick = 0; tick < 5; ++tick)
-        macros.T_REC_Timer();
-    macros.BUT_RECORD_Click();
-    EXPECT_EQ(macros.RecordStep(), 0);
-    EXPECT_EQ(macros.RecordingOn(), 0);
+        macros.record().performStep();
+    macros.startRecordMacro();
+    EXPECT_EQ(macros.record().step(), 0);
+    EXPECT_FALSE(macros.recordingOn());
     EXPECT_EQ(RunRecord(macros), 8);
     EXPECT_EQ(wire.attempts.size(), 5 + 7);
     EXPECT_EQ(wire.attempts.mid(5), Lines({"KEY_RED", "KEY_RED", "KEY_RIGHT", "KEY_RED", "KEY_HOME",
                                            "KEY_HOME", "KEY_HOME"}));
-    EXPECT_EQ(macros.RecordingOn(), -1);
+    EXPECT_TRUE(macros.recordingOn());
 }
 
 TEST(KeyMacros, ScartWritesTwoLinesPausesAndStopsAtTheFourthTick) {
     Wire wire;
     KeyMacros macros(wire.writer());
-    macros.SetTimeouT(-5);
-    macros.BUT_Scart_Click();
-    EXPECT_TRUE(macros.T_ScarT().isActive());
-    macros.T_ScarT_Timer();
-    macros.T_ScarT_Timer();
-    macros.T_ScarT_Timer();
-    EXPECT_EQ(macros.ScartStep(), 3);
-    EXPECT_TRUE(macros.T_ScarT().isActive());
+    macros.setTimeout(-5);
+    macros.startScartMacro();
+    EXPECT_TRUE(macros.scart().timer().isActive());
+    macros.scart().performStep();
+    macros.scart().performStep();
+    macros.scart().performStep();
+    EXPECT_EQ(macros.scart().step(), 3);
+    EXPECT_TRUE(macros.scart().timer().isActive());
     EXPECT_EQ(wire.attempts, Lines({"KEY_SETUP", "KEY_YELLOW"}, " 0-5"));
 
-    macros.BUT_Scart_Click(); // starts over
-    EXPECT_EQ(macros.ScartStep(), 0);
+    macros.startScartMacro(); // starts over
+    EXPECT_EQ(macros.scart().step(), 0);
     for (int tick = 0; tick < 4; ++tick)
-        macros.T_ScarT_Timer();
-    EXPECT_FALSE(macros.T_ScarT().isActive());
-    EXPECT_EQ(macros.ScartStep(), 0);
+        macros.scart().performStep();
+    EXPECT_FALSE(macros.scart().timer().isActive());
+    EXPECT_EQ(macros.scart().step(), 0);
     EXPECT_EQ(wire.attempts.size(), 4);
 }
 
@@ -114,38 +114,38 @@ TEST(KeyMacros, RecordRunsItsCourseWithTheConnectionDown) {
     Wire wire;
     wire.connected = false;
     KeyMacros macros(wire.writer());
-    macros.BUT_RECORD_Click();
+    macros.startRecordMacro();
     EXPECT_EQ(RunRecord(macros), 8);
     EXPECT_EQ(wire.attempts.size(), 7);
-    EXPECT_EQ(macros.RecordingOn(), -1);
+    EXPECT_TRUE(macros.recordingOn());
 }
 
 TEST(KeyMacros, MacroLinesBypassTheRepeatGuard) {
     Wire wire;
-    KeyboardModeFlags flags;
-    flags.KeyboardModeActive = true;
-    KeySender sender(wire.writer(), flags);
+    KeySender sender(wire.writer());
+    int keyCommands = 0;
+    QObject::connect(&sender, &KeySender::keySent, [&] { ++keyCommands; });
     KeyMacros macros(wire.writer());
-    sender.SetTimeouT(300);
-    macros.SetTimeouT(300);
+    sender.setTimeout(300);
+    macros.setTimeout(300);
 
     // The record series' KEY_HOME lines do not count for the guard: "Scart off" still goes.
-    macros.BUT_RECORD_Click();
+    macros.startRecordMacro();
     RunRecord(macros);
-    EXPECT_EQ(sender.LastKeySent(), QString());
-    EXPECT_FALSE(sender.T_Prell().isActive());
-    EXPECT_TRUE(flags.KeyboardModeActive);
-    sender.SendKeyCommand(QStringLiteral("KEY_HOME"));
+    EXPECT_EQ(sender.lastKeySent(), QString());
+    EXPECT_FALSE(sender.guardTimer().isActive());
+    EXPECT_EQ(keyCommands, 0) << "macro lines are no key commands for keyboard mode";
+    sender.sendKey(QStringLiteral("KEY_HOME"));
     EXPECT_EQ(wire.attempts.size(), 8);
     EXPECT_EQ(wire.attempts.last(), QByteArray("rcsim KEY_HOME 0  300\r\n"));
 
     // Within the guard time "Scart off" sends nothing, while a macro line still goes.
-    sender.SendKeyCommand(QStringLiteral("KEY_HOME"));
+    sender.sendKey(QStringLiteral("KEY_HOME"));
     EXPECT_EQ(wire.attempts.size(), 8);
-    macros.BUT_Scart_Click();
-    macros.T_ScarT_Timer();
+    macros.startScartMacro();
+    macros.scart().performStep();
     EXPECT_EQ(wire.attempts.size(), 9);
-    EXPECT_EQ(sender.LastKeySent(), QStringLiteral("KEY_HOME"));
+    EXPECT_EQ(sender.lastKeySent(), QStringLiteral("KEY_HOME"));
 }
 
 } // namespace

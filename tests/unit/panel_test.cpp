@@ -1,11 +1,12 @@
 // The painted keys of the main window, clicked with the mouse, against a real telnet peer and
 // a real web server on loopback.
 #include "app/ConnectionLog.h"
-#include "app/ErrorReport.h"
 #include "app/RemoteWindow.h"
+#include "box/BoxLink.h"
 #include "box/KeyMacros.h"
 #include "box/KeySender.h"
 #include "box/TelnetConnection.h"
+#include "platform/ErrorReporter.h"
 #include "platform/fake/FakeKeyState.h"
 #include "platform/fake/FakeProgramStarter.h"
 #include "platform/fake/FakeWindowSystem.h"
@@ -54,12 +55,12 @@ protected:
         services.errorReporter = std::move(reporter);
         WindowOptions options{folder.path(), telnet.port(), http.port()};
         window = std::make_unique<RemoteWindow>(options, std::move(services));
-        window->EndProgramNow = [this] { ++ended; };
-        window->FormLoad();
+        window->endProgramNow = [this] { ++ended; };
+        window->load();
 
-        window->telnet().T_Connect_Timer(); // step 0: connect
+        window->boxLink().telnet().performLoginStep(); // step 0: connect
         ASSERT_TRUE(WaitUntil([this] {
-            return window->telnet().Winsock1().state() == QAbstractSocket::ConnectedState &&
+            return window->boxLink().telnet().socket().state() == QAbstractSocket::ConnectedState &&
                    telnet.connectionCount() == 1;
         }));
     }
@@ -134,7 +135,7 @@ TEST_F(PanelTest, EveryKeyZoneSendsItsCommand) {
         Click(c.at);
         EXPECT_EQ(NewBytes(), QByteArray("rcsim ") + c.line + " 0  300\r\n")
             << "at " << c.at.x() << "," << c.at.y();
-        window->keySender().T_Prell_Timer();
+        window->boxLink().keySender().endGuardTime();
     }
 }
 
@@ -142,7 +143,7 @@ TEST_F(PanelTest, SameKeyTwiceWithinTheGuardSendsOnce) {
     Click({38, 223});
     Click({38, 223});
     EXPECT_EQ(NewBytes(), QByteArray("rcsim KEY_OK 0  300\r\n"));
-    window->keySender().T_Prell_Timer();
+    window->boxLink().keySender().endGuardTime();
     Click({38, 223});
     EXPECT_EQ(NewBytes(), QByteArray("rcsim KEY_OK 0  300\r\n"));
 }
@@ -162,10 +163,10 @@ TEST_F(PanelTest, OnlyAWholeLeftClickOnOneZoneActs) {
 TEST_F(PanelTest, MacroZonesStartTheirSeries) {
     Click({73, 90}); // REC
     EXPECT_EQ(NewBytes(), QByteArray());
-    window->macros().T_REC_Timer();
+    window->boxLink().macros().record().performStep();
     EXPECT_EQ(NewBytes(), QByteArray("rcsim KEY_RED 0 300\r\n"));
     Click({73, 112}); // Scart
-    window->macros().T_ScarT_Timer();
+    window->boxLink().macros().scart().performStep();
     EXPECT_EQ(NewBytes(), QByteArray("rcsim KEY_SETUP 0 300\r\n"));
 }
 
@@ -182,10 +183,10 @@ TEST_F(PanelTest, ToolZonesRunTheirHandlers) {
 }
 
 TEST_F(PanelTest, ResetRestartsTheLoginAndPowerEnds) {
-    window->telnet().T_Connect_Timer();
+    window->boxLink().telnet().performLoginStep();
     Click({75, 21}); // reset
-    EXPECT_EQ(window->telnet().ConnectStep(), 0);
-    EXPECT_TRUE(window->telnet().T_Connect().isActive());
+    EXPECT_EQ(window->boxLink().telnet().loginStep(), 0);
+    EXPECT_TRUE(window->boxLink().telnet().loginTimer().isActive());
     EXPECT_EQ(ended, 0);
     Click({100, 30}); // power symbol
     EXPECT_EQ(ended, 1);
@@ -195,10 +196,10 @@ TEST_F(PanelTest, ResetRestartsTheLoginAndPowerEnds) {
 
 TEST_F(PanelTest, SendKeyAndEnterSendTheMessageAsAPopup) {
     Click({71, 511}); // Send
-    window->txtSendMessage()->setText(QStringLiteral("gr\u00fcn &=#?+"));
+    window->messageBox()->setText(QStringLiteral("gr\u00fcn &=#?+"));
     for (auto modifiers : {Qt::NoModifier, Qt::ShiftModifier}) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, modifiers);
-        QApplication::sendEvent(window->txtSendMessage(), &press);
+        QApplication::sendEvent(window->messageBox(), &press);
     }
     const auto lines = http.requestLines();
     ASSERT_EQ(lines.size(), 3);
@@ -211,12 +212,12 @@ TEST_F(PanelTest, SendKeyAndEnterSendTheMessageAsAPopup) {
 TEST_F(PanelTest, BoxOutputShowsInTheLogUntilTheNextClearing) {
     telnet.send(QByteArray("\xff\xfd\x01login: ", 10));
     ASSERT_TRUE(WaitUntil(
-        [this] { return window->Text2()->toPlainText().contains(QStringLiteral("login: ")); }));
-    EXPECT_EQ(window->Text2()->toPlainText(),
+        [this] { return window->logView()->toPlainText().contains(QStringLiteral("login: ")); }));
+    EXPECT_EQ(window->logView()->toPlainText(),
               QStringLiteral("Client: connect\n<FF><FD><01>login: "));
-    EXPECT_EQ(window->Text2()->textCursor().position(), 0);
-    window->log().Timer1_Timer();
-    EXPECT_EQ(window->Text2()->toPlainText(), QString());
+    EXPECT_EQ(window->logView()->textCursor().position(), 0);
+    window->log().clear();
+    EXPECT_EQ(window->logView()->toPlainText(), QString());
 }
 
 TEST_F(PanelTest, AClickDuringAFloodFromTheBoxStillReachesIt) {
@@ -224,21 +225,21 @@ TEST_F(PanelTest, AClickDuringAFloodFromTheBoxStillReachesIt) {
     const QByteArray flood(1024 * 1024, '\x07');
     for (int i = 0; i < 50; ++i)
         telnet.send(flood);
-    ASSERT_TRUE(WaitUntil([this] { return window->log().Text1().size() > 1000; }));
+    ASSERT_TRUE(WaitUntil([this] { return window->log().text().size() > 1000; }));
     Click({38, 223});
     EXPECT_TRUE(
         WaitUntil([this] { return telnet.received(0).endsWith("rcsim KEY_OK 0  300\r\n"); }));
     WaitUntil([] { return false; }, 200);
-    EXPECT_LE(window->log().Text1().size(), ConnectionLog::kTextLimit);
-    EXPECT_LE(window->Text2()->toPlainText().size(), ConnectionLog::kTextLimit);
+    EXPECT_LE(window->log().text().size(), ConnectionLog::kTextLimit);
+    EXPECT_LE(window->logView()->toPlainText().size(), ConnectionLog::kTextLimit);
 }
 
 TEST_F(PanelTest, LoadStepFillsTheWindow) {
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Kanalino. 1.5 62"));
     EXPECT_EQ(window->size(), QSize(150, 533));
-    EXPECT_EQ(window->Text3()->text(), QStringLiteral("127.0.0.1"));
-    EXPECT_EQ(window->txtSendMessage()->text(), QStringLiteral("your Message"));
-    EXPECT_EQ(window->keySender().T_Prell().interval(), 300);
+    EXPECT_EQ(window->addressBox()->text(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(window->messageBox()->text(), QStringLiteral("your Message"));
+    EXPECT_EQ(window->boxLink().keySender().guardTimer().interval(), 300);
 }
 
 } // namespace

@@ -186,9 +186,9 @@ TEST(PopupSender, SendsOneRequestPerCallWithTheEncodedText) {
     HttpTestServer server({200, "ok", false});
     Folder folder;
     PopupSender sender(folder.dir.path(), server.port());
-    sender.Send(QStringLiteral("127.0.0.1"), QStringLiteral("Keyboard Mode = DBOX"));
-    sender.Send(QStringLiteral("127.0.0.1"), QStringLiteral("Keyboard Mode = DBOX"));
-    sender.Send(QStringLiteral("127.0.0.1"), QString());
+    sender.send(QStringLiteral("127.0.0.1"), QStringLiteral("Keyboard Mode = DBOX"));
+    sender.send(QStringLiteral("127.0.0.1"), QStringLiteral("Keyboard Mode = DBOX"));
+    sender.send(QStringLiteral("127.0.0.1"), QString());
     const QList<QByteArray> expected{
         "GET /control/message?popup=Keyboard%20Mode%20%3D%20DBOX HTTP/1.1",
         "GET /control/message?popup=Keyboard%20Mode%20%3D%20DBOX HTTP/1.1",

@@ -1,5 +1,5 @@
-#include "app/IniFile.h"
-#include "app/SettingsStore.h"
+#include "settings/ProfileFile.h"
+#include "settings/SettingsFile.h"
 
 #include "support/OwnMountNamespace.h"
 
@@ -61,8 +61,8 @@ TEST_P(SettingsNumberTest, ConvertsOrFallsBackToTheDefault) {
                  : "[INI]\r\n");
     const Settings s = LoadSettings(Path());
     const std::string shown = c.stored.value_or("(absent)");
-    EXPECT_EQ(s.TimeouT, c.timeout) << shown;
-    EXPECT_EQ(s.CodeKey, c.codeKey) << shown;
+    EXPECT_EQ(s.timeout, c.timeout) << shown;
+    EXPECT_EQ(s.codeKey, c.codeKey) << shown;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -91,14 +91,14 @@ TEST(SettingsNumbers, NoValueConvertsToZero) {
 
 TEST_F(SettingsFileTest, NoFileGivesEmptyTextsAndTheDefaults) {
     const Settings s = LoadSettings(Path());
-    EXPECT_TRUE(s.DBOXip.isEmpty());
-    EXPECT_TRUE(s.ProgramFilesPath.isEmpty());
-    EXPECT_TRUE(s.DVDdecrypterPath.isEmpty());
-    EXPECT_TRUE(s.CloneDVDPath.isEmpty());
-    EXPECT_TRUE(s.PowerDVDPath.isEmpty());
-    EXPECT_TRUE(s.DBOXpassword.isEmpty());
-    EXPECT_EQ(s.TimeouT, 300);
-    EXPECT_EQ(s.CodeKey, 27);
+    EXPECT_TRUE(s.boxAddress.isEmpty());
+    EXPECT_TRUE(s.programFilesFolder.isEmpty());
+    EXPECT_TRUE(s.dvdDecrypterPath.isEmpty());
+    EXPECT_TRUE(s.cloneDvdPath.isEmpty());
+    EXPECT_TRUE(s.powerDvdPath.isEmpty());
+    EXPECT_TRUE(s.telnetPassword.isEmpty());
+    EXPECT_EQ(s.timeout, 300);
+    EXPECT_EQ(s.codeKey, 27);
     EXPECT_FALSE(QFile::exists(Path())) << "loading never creates the file";
 }
 
@@ -113,14 +113,14 @@ TEST_F(SettingsFileTest, LoadsEveryKey) {
         "TimeouT=250\r\n"
         "DBOXpassword=dbox2\r\n");
     const Settings s = LoadSettings(Path());
-    EXPECT_EQ(s.DBOXip, QStringLiteral("192.168.1.20"));
-    EXPECT_EQ(s.ProgramFilesPath, QStringLiteral("C:\\Programme"));
-    EXPECT_EQ(s.DVDdecrypterPath, QStringLiteral("DVD Decrypter\\DVDDecrypter.exe"));
-    EXPECT_EQ(s.CloneDVDPath, QStringLiteral("Elaborate Bytes\\CloneDVD2\\CloneDVD2.exe"));
-    EXPECT_EQ(s.PowerDVDPath, QStringLiteral("CyberLink\\PowerDVD\\PowerDVD.exe"));
-    EXPECT_EQ(s.CodeKey, 145);
-    EXPECT_EQ(s.TimeouT, 250);
-    EXPECT_EQ(s.DBOXpassword, QStringLiteral("dbox2"));
+    EXPECT_EQ(s.boxAddress, QStringLiteral("192.168.1.20"));
+    EXPECT_EQ(s.programFilesFolder, QStringLiteral("C:\\Programme"));
+    EXPECT_EQ(s.dvdDecrypterPath, QStringLiteral("DVD Decrypter\\DVDDecrypter.exe"));
+    EXPECT_EQ(s.cloneDvdPath, QStringLiteral("Elaborate Bytes\\CloneDVD2\\CloneDVD2.exe"));
+    EXPECT_EQ(s.powerDvdPath, QStringLiteral("CyberLink\\PowerDVD\\PowerDVD.exe"));
+    EXPECT_EQ(s.codeKey, 145);
+    EXPECT_EQ(s.timeout, 250);
+    EXPECT_EQ(s.telnetPassword, QStringLiteral("dbox2"));
 }
 
 TEST(SettingsPath, BesideTheProgram) {
@@ -140,9 +140,9 @@ TEST_F(SettingsFileTest, SavingWithoutAFileWritesTheSevenKeysInOrder) {
                        "PowerDVDPath=\r\n"
                        "CodeKey=27\r\n");
     const Settings again = LoadSettings(Path());
-    EXPECT_TRUE(again.DBOXip.isEmpty());
-    EXPECT_EQ(again.TimeouT, 300);
-    EXPECT_EQ(again.CodeKey, 27);
+    EXPECT_TRUE(again.boxAddress.isEmpty());
+    EXPECT_EQ(again.timeout, 300);
+    EXPECT_EQ(again.codeKey, 27);
     for (const char* key :
          {"DBOXip", "ProgramFilesPath", "DVDdecrypterPath", "CloneDVDPath", "PowerDVDPath"})
         EXPECT_EQ(ini::ReadSetting(Path(), QString::fromLatin1(key)), std::nullopt) << key;
@@ -195,25 +195,25 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SettingsFileTest, SaveEqualsSevenSuccessiveWrites) {
     const std::string start = "[INI]\nDBOXpassword=x\nCodeKey=9\n; end\n[B]\nTimeouT=1\n";
     Settings s;
-    s.DBOXip = QStringLiteral("10.1.1.1");
-    s.ProgramFilesPath = QStringLiteral("C:\\Programme");
-    s.CloneDVDPath = QStringLiteral("Clone\\CloneDVD2.exe");
-    s.DBOXpassword = QStringLiteral("must not be written");
-    s.TimeouT = -7;
-    s.CodeKey = 145;
+    s.boxAddress = QStringLiteral("10.1.1.1");
+    s.programFilesFolder = QStringLiteral("C:\\Programme");
+    s.cloneDvdPath = QStringLiteral("Clone\\CloneDVD2.exe");
+    s.telnetPassword = QStringLiteral("must not be written");
+    s.timeout = -7;
+    s.codeKey = 145;
 
     Put(start);
     SaveSettings(Path(), s);
 
     Put(start, "Seven.ini");
     const QString seven = Path("Seven.ini");
-    ini::WriteSetting(seven, QStringLiteral("TimeouT"), s.TimeouT);
-    ini::WriteSetting(seven, QStringLiteral("DBOXip"), s.DBOXip);
-    ini::WriteSetting(seven, QStringLiteral("ProgramFilesPath"), s.ProgramFilesPath);
-    ini::WriteSetting(seven, QStringLiteral("DVDdecrypterPath"), s.DVDdecrypterPath);
-    ini::WriteSetting(seven, QStringLiteral("CloneDVDPath"), s.CloneDVDPath);
-    ini::WriteSetting(seven, QStringLiteral("PowerDVDPath"), s.PowerDVDPath);
-    ini::WriteSetting(seven, QStringLiteral("CodeKey"), s.CodeKey);
+    ini::WriteSetting(seven, QStringLiteral("TimeouT"), s.timeout);
+    ini::WriteSetting(seven, QStringLiteral("DBOXip"), s.boxAddress);
+    ini::WriteSetting(seven, QStringLiteral("ProgramFilesPath"), s.programFilesFolder);
+    ini::WriteSetting(seven, QStringLiteral("DVDdecrypterPath"), s.dvdDecrypterPath);
+    ini::WriteSetting(seven, QStringLiteral("CloneDVDPath"), s.cloneDvdPath);
+    ini::WriteSetting(seven, QStringLiteral("PowerDVDPath"), s.powerDvdPath);
+    ini::WriteSetting(seven, QStringLiteral("CodeKey"), s.codeKey);
 
     EXPECT_EQ(Bytes(), Bytes("Seven.ini"));
     EXPECT_EQ(Bytes(), "[INI]\nDBOXpassword=x\nCodeKey=145\nTimeouT=-7\nDBOXip=10.1.1.1\n"
@@ -227,7 +227,7 @@ TEST_F(SettingsFileTest, SaveKeepsPermissions) {
     ASSERT_TRUE(QFile::setPermissions(Path(), mode));
     SaveSettings(Path(), Settings{});
     EXPECT_EQ(QFile::permissions(Path()) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), mode);
-    EXPECT_EQ(LoadSettings(Path()).TimeouT, 300);
+    EXPECT_EQ(LoadSettings(Path()).timeout, 300);
 }
 
 // ---- A full disk --------------------------------------------------------------------------
@@ -245,7 +245,7 @@ std::string UsersFile(std::size_t padding) {
 // What the close would write: one change, so that there is something to save.
 Settings Changed(const QString& path) {
     Settings s = LoadSettings(path);
-    s.DBOXip = QStringLiteral("10.0.0.99");
+    s.boxAddress = QStringLiteral("10.0.0.99");
     return s;
 }
 
@@ -337,7 +337,7 @@ TEST_F(SettingsFileTest, WriteFailingPartWayLeavesTheFileAsItWas) {
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{"Kanalino.ini"});
 
     SaveSettings(Path(), changed);
-    EXPECT_EQ(LoadSettings(Path()).DBOXip, QStringLiteral("10.0.0.99")) << "a later save works";
+    EXPECT_EQ(LoadSettings(Path()).boxAddress, QStringLiteral("10.0.0.99")) << "a later save works";
 }
 
 } // namespace

@@ -66,7 +66,7 @@ TEST_P(RunScan, CoversExactlyTheNonKeyPixels) {
     QRegion expected;
     for (const QRect& r : c.expected)
         expected += r;
-    const QRegion region = CreateRegionFromPicture(image, kKey);
+    const QRegion region = RegionOutsideKeyColour(image, kKey);
     EXPECT_EQ(region, expected) << c.name;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x)
@@ -103,7 +103,7 @@ TEST(RunScan, IgnoresAlphaAndPictureFormat) {
     image.setPixel(0, 0, qRgba(11, 12, 13, 0));
     image.setPixel(1, 0, qRgba(11, 12, 13, 255));
     image.setPixel(2, 0, qRgba(1, 2, 3, 128));
-    const QRegion region = CreateRegionFromPicture(image, qRgba(11, 12, 13, 77));
+    const QRegion region = RegionOutsideKeyColour(image, qRgba(11, 12, 13, 77));
     EXPECT_EQ(Rects(region), std::vector<QRect>{QRect(2, 0, 1, 1)});
 }
 
@@ -111,7 +111,7 @@ TEST(RunScan, RemotePictureGivesQtsColourMask) {
     kanalino::InitAssets();
     const QImage picture(QStringLiteral(":/assets/remote.png"));
     ASSERT_EQ(picture.size(), QSize(150, 533));
-    const QRegion region = CreateRegionFromPicture(picture, kKey);
+    const QRegion region = RegionOutsideKeyColour(picture, kKey);
     EXPECT_EQ(region,
               QRegion(QBitmap::fromImage(picture.createMaskFromColor(kKey, Qt::MaskInColor))));
     // Lines 0 to 532 only, never beyond the picture.
@@ -120,53 +120,12 @@ TEST(RunScan, RemotePictureGivesQtsColourMask) {
     EXPECT_TRUE(region.contains(QPoint(75, 266)));
 }
 
-TEST(TranslateColour, ReadsTheBgrLayoutAndSystemColours) {
-    QPalette palette;
-    palette.setColor(QPalette::Active, QPalette::Button, QColor(1, 2, 3));
-    palette.setColor(QPalette::Active, QPalette::Highlight, QColor(4, 5, 6));
-    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(7, 8, 9));
-    struct Case {
-        qint64 colour;
-        std::optional<QRgb> rgb;
-    };
-    const Case cases[] = {
-        {0x000D0C0B, qRgb(11, 12, 13)},
-        {0x00FF0000, qRgb(0, 0, 255)},
-        {0x8000000F, qRgb(1, 2, 3)},                       // button face, as an unsigned value
-        {static_cast<qint32>(0x8000000Du), qRgb(4, 5, 6)}, // highlight, as a negative value
-        {0x80000011, qRgb(7, 8, 9)},                       // grey text
-        {0x80000019, std::nullopt},                        // index 25 has no colour
-        {0x80000040, std::nullopt},                        // beyond the table
-        {0x01000005, std::nullopt},                        // not an RGB value
-    };
-    for (const Case& c : cases) {
-        const auto rgb = TranslateColour(c.colour, palette);
-        ASSERT_EQ(rgb.has_value(), c.rgb.has_value()) << std::hex << c.colour;
-        if (rgb) {
-            EXPECT_EQ(*rgb & 0xffffff, *c.rgb & 0xffffff) << std::hex << c.colour;
-        }
-    }
-}
-
-TEST(ApplyTransparentColor, MasksTheWindowToThePicture) {
+TEST(ShapeToPicture, MasksTheWindowToThePicture) {
     QWidget form;
     form.resize(5, 3);
     const QImage image = Picture({"xxxxx", "x...x", "xxxxx"});
-    EXPECT_TRUE(ApplyTransparentColor(&form, image, kTransparentColour));
-    EXPECT_EQ(form.mask(), CreateRegionFromPicture(image, kKey));
-
-    // A system colour is turned into its RGB value before the scan.
-    QWidget other;
-    QPalette palette = other.palette();
-    palette.setColor(QPalette::Active, QPalette::Button, QColor(200, 30, 30));
-    other.setPalette(palette);
-    EXPECT_TRUE(ApplyTransparentColor(&other, image, 0x8000000F));
-    EXPECT_EQ(other.mask(), QRegion(1, 1, 3, 1));
-
-    QWidget untouched;
-    EXPECT_FALSE(ApplyTransparentColor(&untouched, image, 0x80000019));
-    EXPECT_TRUE(untouched.mask().isEmpty());
-    EXPECT_FALSE(ApplyTransparentColor(nullptr, image, kTransparentColour));
+    ShapeToPicture(&form, image, kKey);
+    EXPECT_EQ(form.mask(), RegionOutsideKeyColour(image, kKey));
 }
 
 } // namespace

@@ -19,23 +19,22 @@ TEST(BoxSimulator, PlaysTheTelnetLoginAndRecordsKeyLines) {
     ASSERT_TRUE(sim.ready());
 
     TelnetConnection connection(sim.telnetPort());
-    connection.setHostSource([] { return QStringLiteral("127.0.0.1"); });
+    connection.setAddressSource([] { return QStringLiteral("127.0.0.1"); });
     connection.setPassword(QStringLiteral("geheim"));
     QByteArray log;
-    QObject::connect(&connection, &TelnetConnection::LogAppend,
+    QObject::connect(&connection, &TelnetConnection::logged,
                      [&](const QByteArray& bytes) { log += bytes; });
-    connection.T_Connect_Timer();
+    connection.performLoginStep();
     ASSERT_TRUE(sim.waitForLine("telnet connect"));
-    ASSERT_TRUE(WaitUntil(
-        [&] { return connection.Winsock1().state() == QAbstractSocket::ConnectedState; }));
-    connection.T_Connect_Timer();
-    connection.T_Connect_Timer();
+    ASSERT_TRUE(
+        WaitUntil([&] { return connection.socket().state() == QAbstractSocket::ConnectedState; }));
+    connection.performLoginStep();
+    connection.performLoginStep();
     ASSERT_TRUE(sim.waitForLine("telnet password geheim"));
 
-    KeyboardModeFlags flags;
-    KeySender sender([&](const QByteArray& line) { return connection.SendData(line); }, flags);
-    sender.SendKeyCommand(QStringLiteral("KEY_OK"));
-    connection.SendData("a\tb\\\n");
+    KeySender sender([&](const QByteArray& line) { return connection.writeLine(line); });
+    sender.sendKey(QStringLiteral("KEY_OK"));
+    connection.writeLine("a\tb\\\n");
     ASSERT_TRUE(sim.waitForLine("telnet line a\\x09b\\\\\\x0A"));
 
     const QList<QByteArray> expected{"telnet connect", "telnet line root", "telnet password geheim",
@@ -45,8 +44,8 @@ TEST(BoxSimulator, PlaysTheTelnetLoginAndRecordsKeyLines) {
     ASSERT_TRUE(WaitUntil([&] { return log.endsWith("root@box:~# ") && log.contains("KEY_OK"); }));
     EXPECT_TRUE(log.startsWith(QByteArray("Client: connect\r\n\xFF\xFB\x01\xFF\xFB\x03login: ")));
 
-    connection.RestartConnection();
-    connection.T_Connect_Timer();
+    connection.restartLogin();
+    connection.performLoginStep();
     ASSERT_TRUE(sim.waitForLine("telnet disconnect"));
 }
 
@@ -71,7 +70,7 @@ TEST(BoxSimulator, AnswersWithTheStatusItIsGiven) {
     BoxSimProcess sim({QStringLiteral("--http-status"), QStringLiteral("500")});
     ASSERT_TRUE(sim.ready());
     QTemporaryDir folder;
-    PopupSender(folder.path(), sim.httpPort()).Send(QStringLiteral("127.0.0.1"), "x");
+    PopupSender(folder.path(), sim.httpPort()).send(QStringLiteral("127.0.0.1"), "x");
     ASSERT_TRUE(sim.waitForLine("popup x"));
     EXPECT_EQ(
         HttpGetText(PopupUrl(QStringLiteral("127.0.0.1"), "y", sim.httpPort()), folder.path()),

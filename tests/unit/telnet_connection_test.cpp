@@ -14,18 +14,19 @@ namespace {
 struct Rig {
     explicit Rig(quint16 port, QString host = QStringLiteral("127.0.0.1"))
         : connection(port), host(std::move(host)) {
-        connection.setHostSource([this] {
+        connection.setAddressSource([this] {
             ++hostReads;
             return this->host;
         });
-        connection.setAnnounce([this](const QString& text) { announcements << text; });
-        QObject::connect(&connection, &TelnetConnection::LogAppend,
+        QObject::connect(&connection, &TelnetConnection::announcementDue,
+                         [this](const QString& text) { announcements << text; });
+        QObject::connect(&connection, &TelnetConnection::logged,
                          [this](const QByteArray& bytes) { log += bytes; });
     }
 
     bool connected() {
         return WaitUntil(
-            [this] { return connection.Winsock1().state() == QAbstractSocket::ConnectedState; });
+            [this] { return connection.socket().state() == QAbstractSocket::ConnectedState; });
     }
 
     TelnetConnection connection;
@@ -47,17 +48,17 @@ TEST_P(TelnetLogin, WritesUserAndPasswordLinesButLogsOnlyTheAttempt) {
     Rig rig(peer.port());
     rig.connection.setPassword(QString::fromUtf8(GetParam().password));
 
-    rig.connection.T_Connect_Timer();
+    rig.connection.performLoginStep();
     EXPECT_EQ(rig.log, QByteArray("Client: connect\r\n"));
     ASSERT_TRUE(rig.connected());
-    rig.connection.T_Connect_Timer();
-    rig.connection.T_Connect_Timer();
+    rig.connection.performLoginStep();
+    rig.connection.performLoginStep();
 
     const QByteArray expected = GetParam().expected;
     ASSERT_TRUE(WaitUntil([&] { return peer.received(0).size() >= expected.size(); }));
     EXPECT_EQ(peer.received(0), expected);
-    EXPECT_EQ(rig.connection.ConnectStep(), 3);
-    EXPECT_FALSE(rig.connection.T_Connect().isActive());
+    EXPECT_EQ(rig.connection.loginStep(), 3);
+    EXPECT_FALSE(rig.connection.loginTimer().isActive());
     EXPECT_EQ(rig.announcements, QStringList{QStringLiteral("kanalino bereit.")});
     EXPECT_EQ(rig.log, QByteArray("Client: connect\r\n"));
     EXPECT_EQ(rig.hostReads, 1);
@@ -70,35 +71,35 @@ INSTANTIATE_TEST_SUITE_P(Passwords, TelnetLogin,
 
 TEST(TelnetConnection, TimerIsThe500msStepMachineStartedByStart) {
     TelnetConnection connection;
-    EXPECT_EQ(connection.T_Connect().interval(), 500);
-    EXPECT_FALSE(connection.T_Connect().isActive());
-    connection.Start();
-    EXPECT_TRUE(connection.T_Connect().isActive());
-    EXPECT_EQ(connection.ConnectStep(), 0);
+    EXPECT_EQ(connection.loginTimer().interval(), 500);
+    EXPECT_FALSE(connection.loginTimer().isActive());
+    connection.startLogin();
+    EXPECT_TRUE(connection.loginTimer().isActive());
+    EXPECT_EQ(connection.loginStep(), 0);
 }
 
 TEST(TelnetConnection, RestartMidSequenceClosesTheHalfMadeConnectionAndLogsInAgain) {
     LoopbackTcpPeer peer;
     Rig rig(peer.port());
     rig.connection.setPassword(QStringLiteral("pw"));
-    rig.connection.Start();
-    rig.connection.T_Connect_Timer();
+    rig.connection.startLogin();
+    rig.connection.performLoginStep();
     ASSERT_TRUE(rig.connected());
-    rig.connection.T_Connect_Timer();
+    rig.connection.performLoginStep();
 
-    rig.connection.RestartConnection();
-    EXPECT_EQ(rig.connection.ConnectStep(), 0);
-    EXPECT_TRUE(rig.connection.T_Connect().isActive());
+    rig.connection.restartLogin();
+    EXPECT_EQ(rig.connection.loginStep(), 0);
+    EXPECT_TRUE(rig.connection.loginTimer().isActive());
     // Nothing happens to the connection until the next tick.
-    EXPECT_EQ(rig.connection.Winsock1().state(), QAbstractSocket::ConnectedState);
+    EXPECT_EQ(rig.connection.socket().state(), QAbstractSocket::ConnectedState);
 
     rig.host = QStringLiteral("localhost");
-    rig.connection.T_Connect_Timer();
+    rig.connection.performLoginStep();
     EXPECT_EQ(rig.hostReads, 2);
     ASSERT_TRUE(WaitUntil([&] { return peer.connectionCount() == 2 && !peer.isOpen(0); }));
     ASSERT_TRUE(rig.connected());
-    rig.connection.T_Connect_Timer();
-    rig.connection.T_Connect_Timer();
+    rig.connection.performLoginStep();
+    rig.connection.performLoginStep();
     ASSERT_TRUE(WaitUntil([&] { return peer.received(1).size() >= 10; }));
 
     EXPECT_EQ(peer.received(0), QByteArray("root\r\n"));
@@ -107,19 +108,19 @@ TEST(TelnetConnection, RestartMidSequenceClosesTheHalfMadeConnectionAndLogsInAga
     EXPECT_EQ(rig.announcements.size(), 1);
 
     // After a finished sequence a restart repeats all of it, announcement included.
-    rig.connection.RestartConnection();
+    rig.connection.restartLogin();
     for (int tick = 0; tick < 3; ++tick)
-        rig.connection.T_Connect_Timer();
+        rig.connection.performLoginStep();
     EXPECT_EQ(rig.announcements.size(), 2);
-    EXPECT_EQ(rig.connection.ConnectStep(), 3);
+    EXPECT_EQ(rig.connection.loginStep(), 3);
 }
 
 TEST(TelnetConnection, StepsAfterTheLastDoNothingButCount) {
     LoopbackTcpPeer peer;
     Rig rig(peer.port());
     for (int tick = 0; tick < 5; ++tick)
-        rig.connection.T_Connect_Timer();
-    EXPECT_EQ(rig.connection.ConnectStep(), 5);
+        rig.connection.performLoginStep();
+    EXPECT_EQ(rig.connection.loginStep(), 5);
     EXPECT_EQ(rig.announcements.size(), 1);
     EXPECT_EQ(rig.hostReads, 1);
 }
@@ -133,16 +134,15 @@ class TelnetDeadHost : public ::testing::TestWithParam<DeadHostCase> {};
 
 TEST_P(TelnetDeadHost, SequenceRunsItsCourseAndWritesAreDropped) {
     Rig rig(UnusedTcpPort(), GetParam().emptyHost ? QString() : QStringLiteral("127.0.0.1"));
-    rig.connection.Start();
-    rig.connection.T_Connect_Timer();
+    rig.connection.startLogin();
+    rig.connection.performLoginStep();
     EXPECT_EQ(rig.log, QByteArray("Client: connect\r\n"));
-    WaitUntil(
-        [&] { return rig.connection.Winsock1().state() == QAbstractSocket::UnconnectedState; });
-    EXPECT_FALSE(rig.connection.SendData("rcsim KEY_OK 0  300\r\n"));
-    rig.connection.T_Connect_Timer();
-    rig.connection.T_Connect_Timer();
-    EXPECT_EQ(rig.connection.ConnectStep(), 3);
-    EXPECT_FALSE(rig.connection.T_Connect().isActive());
+    WaitUntil([&] { return rig.connection.socket().state() == QAbstractSocket::UnconnectedState; });
+    EXPECT_FALSE(rig.connection.writeLine("rcsim KEY_OK 0  300\r\n"));
+    rig.connection.performLoginStep();
+    rig.connection.performLoginStep();
+    EXPECT_EQ(rig.connection.loginStep(), 3);
+    EXPECT_FALSE(rig.connection.loginTimer().isActive());
     EXPECT_EQ(rig.announcements.size(), 1);
     EXPECT_EQ(rig.log, QByteArray("Client: connect\r\n"));
 }
@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(Hosts, TelnetDeadHost,
 TEST(TelnetConnection, ReceivedPiecesAreLoggedUnchangedAndNegotiationIsNotAnswered) {
     LoopbackTcpPeer peer;
     Rig rig(peer.port());
-    rig.connection.T_Connect_Timer();
+    rig.connection.performLoginStep();
     ASSERT_TRUE(rig.connected());
     ASSERT_TRUE(WaitUntil([&] { return peer.connectionCount() == 1; }));
 
@@ -173,17 +173,17 @@ TEST(TelnetConnection, ReceivedPiecesAreLoggedUnchangedAndNegotiationIsNotAnswer
 TEST(TelnetConnection, WritesAreDroppedBeforeConnectingAndAfterThePeerClosed) {
     LoopbackTcpPeer peer;
     Rig rig(peer.port());
-    EXPECT_FALSE(rig.connection.SendData("root\r\n"));
+    EXPECT_FALSE(rig.connection.writeLine("root\r\n"));
 
-    rig.connection.T_Connect_Timer();
+    rig.connection.performLoginStep();
     ASSERT_TRUE(rig.connected());
-    EXPECT_TRUE(rig.connection.SendData("one\r\n"));
+    EXPECT_TRUE(rig.connection.writeLine("one\r\n"));
     ASSERT_TRUE(WaitUntil([&] { return peer.received(0) == "one\r\n"; }));
 
     peer.closeLatest();
     ASSERT_TRUE(WaitUntil(
-        [&] { return rig.connection.Winsock1().state() == QAbstractSocket::UnconnectedState; }));
-    EXPECT_FALSE(rig.connection.SendData("two\r\n"));
+        [&] { return rig.connection.socket().state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_FALSE(rig.connection.writeLine("two\r\n"));
     // No reconnect happens by itself.
     WaitUntil([] { return false; }, 50);
     EXPECT_EQ(peer.connectionCount(), 1);

@@ -41,14 +41,12 @@ struct JournalStarter final : ProgramStarter {
 
 Settings TypicalSettings() {
     Settings s;
-    s.ProgramFilesPath = QStringLiteral("C:\\Programme");
-    s.CloneDVDPath = QStringLiteral("Elaborate Bytes\\CloneDVD2\\CloneDVD2.exe");
-    s.DVDdecrypterPath = QStringLiteral("DVD Decrypter\\DVDDecrypter.exe");
-    s.PowerDVDPath = QStringLiteral("CyberLink\\PowerDVD\\PowerDVD.exe");
+    s.programFilesFolder = QStringLiteral("C:\\Programme");
+    s.cloneDvdPath = QStringLiteral("Elaborate Bytes\\CloneDVD2\\CloneDVD2.exe");
+    s.dvdDecrypterPath = QStringLiteral("DVD Decrypter\\DVDDecrypter.exe");
+    s.powerDvdPath = QStringLiteral("CyberLink\\PowerDVD\\PowerDVD.exe");
     return s;
 }
-
-using Handler = void (ToolLauncher::*)();
 
 struct Rig {
     Rig() { launcher.setLogWriter(journal.LogWriter()); }
@@ -66,7 +64,7 @@ struct Desk {
 
 struct PressCase {
     const char* name;
-    Handler handler;
+    ToolId tool;
     std::vector<Desk> desk;
     const char* listingError; // "" when the windows can be listed
     const char* startFailure; // "" when starts succeed
@@ -87,7 +85,7 @@ TEST_P(Press, StartsOrActivatesAndReportsFailures) {
     rig.windows.activationFails = c.activationFails;
     rig.starter.inner.failure = QString::fromUtf8(c.startFailure);
 
-    (rig.launcher.*c.handler)();
+    rig.launcher.launch(c.tool);
 
     std::vector<QString> expected;
     for (const char* line : c.journal) {
@@ -104,24 +102,11 @@ const char* const kCloneStarted = "log Starting CloneDVD\r\n";
 INSTANTIATE_TEST_SUITE_P(
     Table, Press,
     ::testing::Values(
-        PressCase{"CloneNoWindow",
-                  &ToolLauncher::BUT_clonedvd_Click,
-                  {},
-                  "",
-                  "",
-                  false,
-                  {kCloneStart, kCloneStarted},
-                  {}},
-        PressCase{"CloneExactWindow",
-                  &ToolLauncher::BUT_clonedvd_Click,
-                  {{5, "CloneDVD"}},
-                  "",
-                  "",
-                  false,
-                  {},
-                  {5}},
+        PressCase{
+            "CloneNoWindow", ToolId::cloneDvd, {}, "", "", false, {kCloneStart, kCloneStarted}, {}},
+        PressCase{"CloneExactWindow", ToolId::cloneDvd, {{5, "CloneDVD"}}, "", "", false, {}, {5}},
         PressCase{"ClonePrefixWindow",
-                  &ToolLauncher::BUT_clonedvd_Click,
+                  ToolId::cloneDvd,
                   {{5, "CloneDVD2 - Kopieren"}},
                   "",
                   "",
@@ -129,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   {5}},
         PressCase{"CloneOtherCase",
-                  &ToolLauncher::BUT_clonedvd_Click,
+                  ToolId::cloneDvd,
                   {{5, "clonedvd"}},
                   "",
                   "",
@@ -137,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {kCloneStart, kCloneStarted},
                   {}},
         PressCase{"CloneShorterTitle",
-                  &ToolLauncher::BUT_clonedvd_Click,
+                  ToolId::cloneDvd,
                   {{5, "Clone"}},
                   "",
                   "",
@@ -145,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {kCloneStart, kCloneStarted},
                   {}},
         PressCase{"CloneOwnWindowTitled",
-                  &ToolLauncher::BUT_clonedvd_Click,
+                  ToolId::cloneDvd,
                   {{kOwn, "CloneDVD"}},
                   "",
                   "",
@@ -153,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {kCloneStart, kCloneStarted},
                   {}},
         PressCase{"CloneStartFails",
-                  &ToolLauncher::BUT_clonedvd_Click,
+                  ToolId::cloneDvd,
                   {},
                   "",
                   "File not found",
@@ -163,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "kanalino.frmMain.BUT_clonedvd_Click at line 0"},
                   {}},
         PressCase{"CloneSearchFailsThenStarts",
-                  &ToolLauncher::BUT_clonedvd_Click,
+                  ToolId::cloneDvd,
                   {{5, "CloneDVD"}},
                   "no display",
                   "",
@@ -172,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
                    kCloneStart, kCloneStarted},
                   {}},
         PressCase{"CloneSearchAndStartFail",
-                  &ToolLauncher::BUT_clonedvd_Click,
+                  ToolId::cloneDvd,
                   {},
                   "no display",
                   "File not found",
@@ -183,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "line 0"},
                   {}},
         PressCase{"CloneActivationFailsEnds",
-                  &ToolLauncher::BUT_clonedvd_Click,
+                  ToolId::cloneDvd,
                   {{5, "CloneDVD"}},
                   "",
                   "",
@@ -192,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "kanalino.frmMain.BUT_clonedvd_Click at line 0"},
                   {5}},
         PressCase{"DecrypterWindow",
-                  &ToolLauncher::BUT_DVDdecrypter_Click,
+                  ToolId::dvdDecrypter,
                   {{4, "CloneDVD"}, {5, "DVD Decrypter 3.5.4.0"}},
                   "",
                   "",
@@ -200,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   {5}},
         PressCase{"DecrypterNoWindow",
-                  &ToolLauncher::BUT_DVDdecrypter_Click,
+                  ToolId::dvdDecrypter,
                   {{4, "DVD Decrypte"}},
                   "",
                   "",
@@ -209,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "log Starting DVD Decrypter\r\n"},
                   {}},
         PressCase{"DecrypterStartFails",
-                  &ToolLauncher::BUT_DVDdecrypter_Click,
+                  ToolId::dvdDecrypter,
                   {},
                   "",
                   "gone",
@@ -219,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "report Kanalino|gone\r\nin kanalino.frmMain.BUT_DVDdecrypter_Click at line 0"},
                   {}},
         PressCase{"TmpgEncNoWindow",
-                  &ToolLauncher::BUT_tmpgnc_Click,
+                  ToolId::tmpgEnc,
                   {},
                   "",
                   "",
@@ -229,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "log Starting TMPGEnc DVD Author\r\n"},
                   {}},
         PressCase{"TmpgEncWindow",
-                  &ToolLauncher::BUT_tmpgnc_Click,
+                  ToolId::tmpgEnc,
                   {{5, "TMPGEnc DVD Author 1.6"}},
                   "",
                   "",
@@ -237,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   {5}},
         PressCase{"TmpgEncStartFails",
-                  &ToolLauncher::BUT_tmpgnc_Click,
+                  ToolId::tmpgEnc,
                   {},
                   "",
                   "missing",
@@ -248,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "report Kanalino|missing\r\nin kanalino.frmMain.BUT_tmpgnc_Click at line 0"},
                   {}},
         PressCase{"PowerDvdAlwaysStarts",
-                  &ToolLauncher::BUT_Powerdvd_Click,
+                  ToolId::powerDvd,
                   {{5, "PowerDVD"}, {6, "CloneDVD"}},
                   "no display",
                   "",
@@ -257,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "log Starting PowerDVD\r\n"},
                   {}},
         PressCase{"PowerDvdStartFails",
-                  &ToolLauncher::BUT_Powerdvd_Click,
+                  ToolId::powerDvd,
                   {},
                   "",
                   "missing",
@@ -267,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "report Kanalino|missing\r\nin kanalino.frmMain.BUT_Powerdvd_Click at line 0"},
                   {}},
         PressCase{"MpegBrowserAlwaysStarts",
-                  &ToolLauncher::BUT_MpgBrowser_Click,
+                  ToolId::mpegBrowser,
                   {{5, "MpegBrowser"}},
                   "",
                   "",
@@ -276,7 +261,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "log Starting MpegBrowser\r\n"},
                   {}},
         PressCase{"MpegBrowserStartFails",
-                  &ToolLauncher::BUT_MpgBrowser_Click,
+                  ToolId::mpegBrowser,
                   {},
                   "",
                   "missing",
@@ -289,40 +274,40 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ToolPress, PlainStartsRunAnotherInstanceOnEveryPress) {
     Rig rig;
-    rig.launcher.BUT_Powerdvd_Click();
-    rig.launcher.BUT_Powerdvd_Click();
-    rig.launcher.BUT_MpgBrowser_Click();
-    rig.launcher.BUT_MpgBrowser_Click();
+    rig.launcher.launch(ToolId::powerDvd);
+    rig.launcher.launch(ToolId::powerDvd);
+    rig.launcher.launch(ToolId::mpegBrowser);
+    rig.launcher.launch(ToolId::mpegBrowser);
     EXPECT_EQ(rig.starter.inner.starts.size(), 4u);
 }
 
 TEST(ToolPress, ExactWindowBecomesTopmostPrefixWindowDoesNot) {
     Rig rig;
     rig.windows.Add(5, QStringLiteral("CloneDVD"));
-    rig.launcher.BUT_clonedvd_Click();
+    rig.launcher.launch(ToolId::cloneDvd);
     EXPECT_TRUE(rig.windows.Find(5)->topmost);
 
     Rig other;
     other.windows.Add(5, QStringLiteral("CloneDVD 2"));
-    other.launcher.BUT_clonedvd_Click();
+    other.launcher.launch(ToolId::cloneDvd);
     EXPECT_FALSE(other.windows.Find(5)->topmost);
     EXPECT_EQ(other.windows.activations, std::vector<WindowId>{5});
 }
 
 TEST(ToolPress, SettingsAreReadAtPressTime) {
     Rig rig;
-    rig.settings.ProgramFilesPath = QStringLiteral("E:\\Tools");
-    rig.launcher.BUT_Powerdvd_Click();
+    rig.settings.programFilesFolder = QStringLiteral("E:\\Tools");
+    rig.launcher.launch(ToolId::powerDvd);
     ASSERT_EQ(rig.starter.inner.starts.size(), 1u);
     EXPECT_EQ(rig.starter.inner.starts[0].command,
               QStringLiteral("E:\\Tools\\CyberLink\\PowerDVD\\PowerDVD.exe"));
 }
 
-TEST(ToolPress, Command1OnlyMakesTheOtherProgramTopmost) {
+TEST(ToolPress, RaisingTheFavouriteWindowOnlyMakesItTopmost) {
     Rig rig;
     rig.windows.Add(5, QStringLiteral("Editor"));
-    rig.windows.Add(6, kCommand1WindowTitle);
-    rig.launcher.Command1_Click();
+    rig.windows.Add(6, kFavouriteWindowTitle);
+    rig.launcher.raiseFavouriteWindow();
     EXPECT_TRUE(rig.windows.Find(6)->topmost);
     EXPECT_FALSE(rig.windows.Find(5)->topmost);
     EXPECT_TRUE(rig.windows.activations.empty());
@@ -330,7 +315,7 @@ TEST(ToolPress, Command1OnlyMakesTheOtherProgramTopmost) {
 
     Rig absent;
     absent.windows.listingError = QStringLiteral("no display");
-    absent.launcher.Command1_Click();
+    absent.launcher.raiseFavouriteWindow();
     EXPECT_EQ(absent.windows.topmostRequests, std::vector<WindowId>{0});
     EXPECT_TRUE(absent.journal.lines.empty());
     EXPECT_TRUE(absent.starter.inner.starts.empty());
@@ -352,19 +337,16 @@ class Commands : public ::testing::TestWithParam<CommandCase> {};
 TEST_P(Commands, JoinSettingsWithOneBackslashUntouched) {
     const CommandCase& c = GetParam();
     Settings s;
-    s.ProgramFilesPath = QString::fromUtf8(c.programFiles);
-    s.CloneDVDPath = QString::fromUtf8(c.clone);
-    s.DVDdecrypterPath = QString::fromUtf8(c.decrypter);
-    s.PowerDVDPath = QString::fromUtf8(c.power);
-    EXPECT_EQ(ToolLauncher::CommandFor(QStringLiteral("BUT_clonedvd_Click"), s),
-              QString::fromUtf8(c.expectedClone));
-    EXPECT_EQ(ToolLauncher::CommandFor(QStringLiteral("BUT_DVDdecrypter_Click"), s),
+    s.programFilesFolder = QString::fromUtf8(c.programFiles);
+    s.cloneDvdPath = QString::fromUtf8(c.clone);
+    s.dvdDecrypterPath = QString::fromUtf8(c.decrypter);
+    s.powerDvdPath = QString::fromUtf8(c.power);
+    EXPECT_EQ(ToolLauncher::CommandFor(ToolId::cloneDvd, s), QString::fromUtf8(c.expectedClone));
+    EXPECT_EQ(ToolLauncher::CommandFor(ToolId::dvdDecrypter, s),
               QString::fromUtf8(c.expectedDecrypter));
-    EXPECT_EQ(ToolLauncher::CommandFor(QStringLiteral("BUT_Powerdvd_Click"), s),
-              QString::fromUtf8(c.expectedPower));
-    EXPECT_EQ(ToolLauncher::CommandFor(QStringLiteral("BUT_tmpgnc_Click"), s),
-              QString::fromUtf8(c.expectedTmpgEnc));
-    EXPECT_EQ(ToolLauncher::CommandFor(QStringLiteral("BUT_MpgBrowser_Click"), s),
+    EXPECT_EQ(ToolLauncher::CommandFor(ToolId::powerDvd, s), QString::fromUtf8(c.expectedPower));
+    EXPECT_EQ(ToolLauncher::CommandFor(ToolId::tmpgEnc, s), QString::fromUtf8(c.expectedTmpgEnc));
+    EXPECT_EQ(ToolLauncher::CommandFor(ToolId::mpegBrowser, s),
               QStringLiteral("D:\\_Proggys\\mpegbrowser\\MpegBrowser.exe"));
 }
 
@@ -411,7 +393,7 @@ struct WineRig {
 
 struct WineCase {
     const char* name;
-    Handler handler;
+    ToolId tool;
     const char* programFiles;
     std::vector<const char*> filesOnDriveC;
     std::vector<const char*> journal;
@@ -423,13 +405,13 @@ TEST_P(WinePress, MissingFileIsOneBoxAndOneLogLineAndNoStart) {
     const WineCase& c = GetParam();
     WineRig rig;
     ASSERT_TRUE(rig.wine.isValid());
-    rig.settings.ProgramFilesPath = QString::fromUtf8(c.programFiles);
+    rig.settings.programFilesFolder = QString::fromUtf8(c.programFiles);
     for (const char* file : c.filesOnDriveC) {
         ASSERT_TRUE(
             test::FakeWinePrefix::MakeFile(rig.wine.driveC() + u'/' + QString::fromUtf8(file)));
     }
 
-    (rig.launcher.*c.handler)();
+    rig.launcher.launch(c.tool);
 
     std::vector<QString> expected;
     for (const char* line : c.journal) {
@@ -442,14 +424,14 @@ INSTANTIATE_TEST_SUITE_P(
     Table, WinePress,
     ::testing::Values(
         WineCase{"CloneInOtherLetterCase",
-                 &ToolLauncher::BUT_clonedvd_Click,
+                 ToolId::cloneDvd,
                  "C:\\Programme",
                  {"programme/ELABORATE BYTES/clonedvd2/CloneDVD2.EXE"},
                  {"launch /usr/bin/wine start /max "
                   "C:\\Programme\\Elaborate Bytes\\CloneDVD2\\CloneDVD2.exe",
                   "log Starting CloneDVD\r\n"}},
         WineCase{"CloneMissingFile",
-                 &ToolLauncher::BUT_clonedvd_Click,
+                 ToolId::cloneDvd,
                  "C:\\Programme",
                  {"Programme/Elaborate Bytes/CloneDVD2/CloneDVD.exe"},
                  {"log Could not start CloneDVD: File not found: "
@@ -458,7 +440,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "C:\\Programme\\Elaborate Bytes\\CloneDVD2\\CloneDVD2.exe\r\n"
                   "in kanalino.frmMain.BUT_clonedvd_Click at line 0"}},
         WineCase{"PowerDvdMissingDrive",
-                 &ToolLauncher::BUT_Powerdvd_Click,
+                 ToolId::powerDvd,
                  "F:\\Programme",
                  {"Programme/CyberLink/PowerDVD/PowerDVD.exe"},
                  {"log Could not start PowerDVD: File not found: "
@@ -466,7 +448,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "report Kanalino|File not found: F:\\Programme\\CyberLink\\PowerDVD\\PowerDVD.exe"
                   "\r\nin kanalino.frmMain.BUT_Powerdvd_Click at line 0"}},
         WineCase{"TmpgEncMissing",
-                 &ToolLauncher::BUT_tmpgnc_Click,
+                 ToolId::tmpgEnc,
                  "C:\\Programme",
                  {},
                  {"log Could not start TMPGEnc DVD Author: File not found: "
@@ -475,7 +457,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "C:\\Programme\\Pegasys Inc\\TMPGEnc DVD Author\\TMPGEncDVDAuthor.exe\r\n"
                   "in kanalino.frmMain.BUT_tmpgnc_Click at line 0"}},
         WineCase{"MpegBrowserWithoutDriveD",
-                 &ToolLauncher::BUT_MpgBrowser_Click,
+                 ToolId::mpegBrowser,
                  "C:\\Programme",
                  {"_Proggys/mpegbrowser/MpegBrowser.exe"},
                  {"log Could not start MpegBrowser: File not found: "
@@ -483,7 +465,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "report Kanalino|File not found: D:\\_Proggys\\mpegbrowser\\MpegBrowser.exe\r\n"
                   "in kanalino.frmMain.BUT_MpgBrowser_Click at line 0"}},
         WineCase{"DecrypterFound",
-                 &ToolLauncher::BUT_DVDdecrypter_Click,
+                 ToolId::dvdDecrypter,
                  "c:\\programme",
                  {"Programme/DVD Decrypter/DVDDecrypter.exe"},
                  {"launch /usr/bin/wine start c:\\programme\\DVD Decrypter\\DVDDecrypter.exe",

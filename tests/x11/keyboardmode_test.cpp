@@ -1,10 +1,11 @@
 // Keyboard mode on a real X server: keys typed while another program has the focus reach the
 // box through the desktop-wide key state.
-#include "app/ErrorReport.h"
 #include "app/RemoteWindow.h"
+#include "box/BoxLink.h"
 #include "box/KeySender.h"
 #include "box/TelnetConnection.h"
 #include "panel/KeyboardMode.h"
+#include "platform/ErrorReporter.h"
 #include "platform/Platform.h"
 #include "platform/fake/FakeProgramStarter.h"
 #include "platform/fake/FakeWindowSystem.h"
@@ -52,12 +53,12 @@ TEST(KeyboardModeOnX11, KeysTypedIntoAnotherWindowReachTheBox) {
     services.programStarter = std::make_unique<FakeProgramStarter>();
     services.errorReporter = std::make_unique<NoReports>();
     RemoteWindow window({folder.path(), box.port(), web.port()}, std::move(services));
-    window.FormLoad();
-    window.Text3()->setText(QStringLiteral("127.0.0.1"));
+    window.load();
+    window.addressBox()->setText(QStringLiteral("127.0.0.1"));
     window.show();
-    window.telnet().T_Connect_Timer();
+    window.boxLink().telnet().performLoginStep();
     ASSERT_TRUE(WaitUntil([&] { return box.connectionCount() == 1; }));
-    window.keyboardMode().Start();
+    window.keyboardMode().start();
 
     // Another program takes the focus.
     QProcess other;
@@ -82,17 +83,17 @@ TEST(KeyboardModeOnX11, KeysTypedIntoAnotherWindowReachTheBox) {
     Press(QStringLiteral("o"));
     ASSERT_TRUE(WaitUntil([&] { return box.received(0).contains("KEY_OK"); }));
     EXPECT_EQ(box.received(0), QByteArray("rcsim KEY_OK 0  300\r\n"));
-    EXPECT_FALSE(window.flags().KeyboardModeActive);
+    EXPECT_FALSE(window.keyboardMode().state().active);
 
     // Latched: Shift does not matter, and the announcement goes to the television.
     Press(QStringLiteral("Scroll_Lock"));
     ASSERT_TRUE(WaitUntil([&] { return web.requestLines().size() == 1; }));
     EXPECT_EQ(web.requestLines().first(),
               "GET /control/message?popup=Keyboard%20Mode%20%3D%20DBOX HTTP/1.1");
-    window.keySender().T_Prell_Timer();
+    window.boxLink().keySender().endGuardTime();
     Press(QStringLiteral("shift+h"));
     ASSERT_TRUE(WaitUntil([&] { return box.received(0).contains("KEY_HOME"); }));
-    EXPECT_TRUE(window.flags().KeyboardModeLatched);
+    EXPECT_TRUE(window.keyboardMode().state().latched);
     other.kill();
     other.waitForFinished();
 }

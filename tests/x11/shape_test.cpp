@@ -38,6 +38,7 @@ void MouseTo(QPoint p) {
 }
 
 const QColor kBeneath(40, 200, 90);
+const QRgb kKey = qRgb(11, 12, 13);
 
 // A plain window that counts the presses it receives.
 class Beneath : public QWidget {
@@ -104,7 +105,7 @@ protected:
         ASSERT_TRUE(WaitUntil([&] { return beneath.windowHandle()->isExposed(); }));
         remote = std::make_unique<Remote>(picture);
         remote->move(150, 150);
-        ASSERT_TRUE(ApplyTransparentColor(remote.get(), picture, kTransparentColour));
+        ShapeToPicture(remote.get(), picture, kKey);
         remote->show();
         remote->raise();
         ASSERT_TRUE(WaitUntil([&] { return remote->windowHandle()->isExposed(); }));

@@ -86,7 +86,7 @@ protected:
 
     // Minimises to the tray and waits until the icon sits in trayer's panel.
     QWidget* MinimiseAndDock() {
-        tray.MinimiseToTray();
+        tray.minimiseToTray();
         QWidget* icon = nullptr;
         const bool docked = WaitUntil([&] {
             const auto icons = IconWidgets();
@@ -113,7 +113,7 @@ TEST_F(Tray, DocksInTrayerAndLeftClickRestores) {
     QWidget* icon = MinimiseAndDock();
     ASSERT_NE(icon, nullptr);
     EXPECT_FALSE(window.isVisible());
-    EXPECT_TRUE(tray.IconShown());
+    EXPECT_TRUE(tray.iconShown());
     EXPECT_EQ(tray.Icon().toolTip(), QStringLiteral("Kanalino"));
 
     // Pointing, the right and the middle button leave the window in the tray.
@@ -124,12 +124,12 @@ TEST_F(Tray, DocksInTrayerAndLeftClickRestores) {
         ClickIcon(button);
         Settle();
         EXPECT_FALSE(window.isVisible()) << "button " << button;
-        EXPECT_TRUE(tray.IconShown()) << "button " << button;
+        EXPECT_TRUE(tray.iconShown()) << "button " << button;
     }
 
     ClickIcon("1");
     ASSERT_TRUE(WaitUntil([&] { return window.isVisible(); }));
-    EXPECT_FALSE(tray.IconShown());
+    EXPECT_FALSE(tray.iconShown());
     EXPECT_TRUE(WaitUntil([] { return IconWidgets().isEmpty(); }));
     EXPECT_FALSE(window.windowState() & Qt::WindowMinimized);
 }
@@ -145,12 +145,12 @@ TEST_F(Tray, LeftPressAloneRestores) {
     Xdotool({"mouseup", "1"});
     Settle();
     EXPECT_TRUE(window.isVisible());
-    EXPECT_FALSE(tray.IconShown());
+    EXPECT_FALSE(tray.iconShown());
 }
 
 TEST_F(Tray, TwiceMinimisedLeavesOneIcon) {
     ASSERT_NE(MinimiseAndDock(), nullptr);
-    tray.MinimiseToTray();
+    tray.minimiseToTray();
     Settle();
     EXPECT_EQ(IconWidgets().size(), 1);
     EXPECT_EQ(TrayerTree().count(QStringLiteral("0x%1").arg(IconWidgets().first()->winId(), 0, 16)),
@@ -160,22 +160,22 @@ TEST_F(Tray, TwiceMinimisedLeavesOneIcon) {
     ClickIcon("1");
     ASSERT_TRUE(WaitUntil([&] { return window.isVisible(); }));
     EXPECT_TRUE(WaitUntil([] { return IconWidgets().isEmpty(); }));
-    EXPECT_FALSE(tray.IconShown());
+    EXPECT_FALSE(tray.iconShown());
 }
 
 TEST_F(Tray, MinimisedWindowComesBackNormal) {
     window.showMinimized();
     ASSERT_NE(MinimiseAndDock(), nullptr);
     EXPECT_TRUE(window.windowState() & Qt::WindowMinimized);
-    tray.OnActivated(QSystemTrayIcon::Trigger);
+    tray.onActivated(QSystemTrayIcon::Trigger);
     EXPECT_TRUE(window.isVisible());
     EXPECT_FALSE(window.windowState() & Qt::WindowMinimized);
 }
 
 TEST_F(Tray, RemovingAnIconNeverShownChangesNothing) {
-    tray.SetTrayIcon(false);
-    tray.SetTrayIcon(false);
-    EXPECT_FALSE(tray.IconShown());
+    tray.setIconShown(false);
+    tray.setIconShown(false);
+    EXPECT_FALSE(tray.iconShown());
     EXPECT_TRUE(window.isVisible());
 }
 
@@ -190,7 +190,7 @@ protected:
         if (event->type() == QEvent::Show && nested == 0) {
             ++nested;
             static_cast<QWidget*>(watched)->hide();
-            tray_.OnActivated(QSystemTrayIcon::Trigger); // would show the window again
+            tray_.onActivated(QSystemTrayIcon::Trigger); // would show the window again
         }
         return false;
     }
@@ -200,36 +200,36 @@ private:
 };
 
 TEST_F(Tray, NestedNotificationIsDropped) {
-    tray.MinimiseToTray();
+    tray.minimiseToTray();
     NestedNotifier notifier(tray);
     window.installEventFilter(&notifier);
-    tray.OnActivated(QSystemTrayIcon::Trigger);
+    tray.onActivated(QSystemTrayIcon::Trigger);
     window.removeEventFilter(&notifier);
     EXPECT_EQ(notifier.nested, 1);
     EXPECT_FALSE(window.isVisible()) << "the nested notification restored the window";
 
     // The guard is down again afterwards.
-    tray.OnActivated(QSystemTrayIcon::Trigger);
+    tray.onActivated(QSystemTrayIcon::Trigger);
     EXPECT_TRUE(window.isVisible());
 }
 
 TEST_F(Tray, NoNotificationAreaKeepsTheWindowShown) {
     bool available = false;
     TrayIcon injected(&window, TestIcon(), [&] { return available; });
-    injected.MinimiseToTray();
+    injected.minimiseToTray();
     EXPECT_TRUE(window.isVisible());
-    EXPECT_FALSE(injected.IconShown());
+    EXPECT_FALSE(injected.iconShown());
 
     // A window hidden earlier comes back rather than staying out of reach.
     window.hide();
-    injected.MinimiseToTray();
+    injected.minimiseToTray();
     EXPECT_TRUE(window.isVisible());
 
     available = true;
-    injected.MinimiseToTray();
+    injected.minimiseToTray();
     EXPECT_FALSE(window.isVisible());
-    EXPECT_TRUE(injected.IconShown());
-    injected.SetTrayIcon(false);
+    EXPECT_TRUE(injected.iconShown());
+    injected.setIconShown(false);
 }
 
 // Runs the TrayAbsent tests in a session of their own that has no notification area.
@@ -251,7 +251,7 @@ TEST(TrayAbsent, WindowStaysAndALaterTrayIsUsed) {
     ASSERT_TRUE(WaitUntil([&] { return window.windowHandle()->isExposed(); }));
     TrayIcon tray(&window, TestIcon());
 
-    tray.MinimiseToTray();
+    tray.minimiseToTray();
     Settle();
     EXPECT_TRUE(window.isVisible());
     EXPECT_TRUE(window.windowHandle()->isExposed());
@@ -263,13 +263,13 @@ TEST(TrayAbsent, WindowStaysAndALaterTrayIsUsed) {
                                             "pixel", "--width", "200", "--height", "32"});
     ASSERT_TRUE(trayer.waitForStarted());
     ASSERT_TRUE(WaitUntil(&QSystemTrayIcon::isSystemTrayAvailable));
-    tray.MinimiseToTray();
+    tray.minimiseToTray();
     EXPECT_FALSE(window.isVisible());
     EXPECT_TRUE(WaitUntil([] {
         const auto icons = IconWidgets();
         return icons.size() == 1 && Docked(icons.first());
     }));
-    tray.RestoreFromTray();
+    tray.restoreFromTray();
     EXPECT_TRUE(window.isVisible());
     trayer.terminate();
     trayer.waitForFinished(5000);

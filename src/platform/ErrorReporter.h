@@ -17,12 +17,4 @@ QString FormReportText(const QString& description, const QString& procedure);
 // Text of a report from the start-up procedure ("in Project1.Module1.Main at line <n>").
 QString MainReportText(const QString& description, int line);
 
-inline const QString kApplicationTitle = QStringLiteral("Kanalino");
-
-// Shows a modal box with only an OK button.
-class MessageBoxReporter final : public ErrorReporter {
-public:
-    void Report(const QString& caption, const QString& text) override;
-};
-
 } // namespace kanalino

@@ -1,4 +1,4 @@
-#include "app/Cp1252.h"
+#include "text/Windows1252.h"
 
 #include <array>
 
@@ -20,7 +20,7 @@ char16_t Decode(unsigned char byte) {
 
 } // namespace
 
-QString FromCp1252(const QByteArray& bytes) {
+QString FromWindows1252(const QByteArray& bytes) {
     QString text;
     text.reserve(bytes.size());
     for (char c : bytes)
@@ -28,7 +28,7 @@ QString FromCp1252(const QByteArray& bytes) {
     return text;
 }
 
-QByteArray ToCp1252(const QString& text) {
+QByteArray ToWindows1252(const QString& text) {
     QByteArray bytes;
     bytes.reserve(text.size());
     for (QChar ch : text) {

@@ -1,6 +1,4 @@
-#include "app/ErrorReport.h"
-
-#include <QMessageBox>
+#include "platform/ErrorReporter.h"
 
 namespace kanalino {
 
@@ -12,11 +10,6 @@ QString FormReportText(const QString& description, const QString& procedure) {
 QString MainReportText(const QString& description, int line) {
     return description + QStringLiteral("\r\nin Project1.Module1.Main at line ") +
            QString::number(line);
-}
-
-void MessageBoxReporter::Report(const QString& caption, const QString& text) {
-    QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok);
-    box.exec();
 }
 
 } // namespace kanalino

@@ -1,6 +1,6 @@
-#include "app/IniFile.h"
+#include "settings/ProfileFile.h"
 
-#include "app/Cp1252.h"
+#include "text/Windows1252.h"
 
 #include <QDir>
 #include <QFile>
@@ -100,12 +100,12 @@ bool SameName(Text<Unit> text, qsizetype from, qsizetype to, const String<Unit>&
 // Text in the file's encoding. Everything written passes through Windows-1252 first, so that
 // the file holds what a later read gives back.
 template <typename Unit> String<Unit> Encode(const QString& text, Encoding encoding) {
-    const QByteArray narrow = ToCp1252(text);
+    const QByteArray narrow = ToWindows1252(text);
     if constexpr (std::is_same_v<Unit, char16_t>) {
-        const QString wide = FromCp1252(narrow);
+        const QString wide = FromWindows1252(narrow);
         return String<Unit>(reinterpret_cast<const char16_t*>(wide.utf16()), wide.size());
     } else if (encoding == Encoding::Utf8) {
-        return FromCp1252(narrow).toUtf8().toStdString();
+        return FromWindows1252(narrow).toUtf8().toStdString();
     } else {
         return narrow.toStdString();
     }
@@ -124,7 +124,7 @@ QString ThroughWindows1252(const QString& text) {
             single.append(text[i]);
         }
     }
-    return FromCp1252(ToCp1252(single));
+    return FromWindows1252(ToWindows1252(single));
 }
 
 template <typename Unit> QString Decode(Text<Unit> value, Encoding encoding) {
@@ -134,7 +134,7 @@ template <typename Unit> QString Decode(Text<Unit> value, Encoding encoding) {
     } else if (encoding == Encoding::Utf8) {
         return ThroughWindows1252(QString::fromUtf8(value.data(), qsizetype(value.size())));
     } else {
-        return FromCp1252(QByteArray(value.data(), qsizetype(value.size())));
+        return FromWindows1252(QByteArray(value.data(), qsizetype(value.size())));
     }
 }
 

@@ -1,7 +1,7 @@
-#include "app/SettingsStore.h"
+#include "settings/SettingsFile.h"
 
-#include "app/ErrorReport.h"
-#include "app/IniFile.h"
+#include "settings/ProfileFile.h"
+#include "text/ApplicationTitle.h"
 
 #include <QCoreApplication>
 
@@ -72,31 +72,31 @@ Settings LoadSettings(const QString& iniPath) {
                   QStringLiteral("TimeouT"), QStringLiteral("DBOXpassword")});
     const auto text = [&](qsizetype i) { return stored[i].value_or(QString()); };
     Settings s;
-    s.DBOXip = text(0);
-    s.ProgramFilesPath = text(1);
-    s.DVDdecrypterPath = text(2);
-    s.CloneDVDPath = text(3);
-    s.PowerDVDPath = text(4);
+    s.boxAddress = text(0);
+    s.programFilesFolder = text(1);
+    s.dvdDecrypterPath = text(2);
+    s.cloneDvdPath = text(3);
+    s.powerDvdPath = text(4);
     // A failed conversion leaves the field at 0, which the defaults below then replace.
-    s.CodeKey = ToInt32(stored[5]).value_or(0);
-    s.TimeouT = ToInt16(stored[6]).value_or(0);
-    s.DBOXpassword = text(7);
-    if (s.TimeouT == 0)
-        s.TimeouT = 300;
-    if (s.CodeKey == 0)
-        s.CodeKey = 27;
+    s.codeKey = ToInt32(stored[5]).value_or(0);
+    s.timeout = ToInt16(stored[6]).value_or(0);
+    s.telnetPassword = text(7);
+    if (s.timeout == 0)
+        s.timeout = 300;
+    if (s.codeKey == 0)
+        s.codeKey = 27;
     return s;
 }
 
 void SaveSettings(const QString& iniPath, const Settings& s) {
     ini::WriteSettings(iniPath, {
-                                    {QStringLiteral("TimeouT"), QString::number(s.TimeouT)},
-                                    {QStringLiteral("DBOXip"), s.DBOXip},
-                                    {QStringLiteral("ProgramFilesPath"), s.ProgramFilesPath},
-                                    {QStringLiteral("DVDdecrypterPath"), s.DVDdecrypterPath},
-                                    {QStringLiteral("CloneDVDPath"), s.CloneDVDPath},
-                                    {QStringLiteral("PowerDVDPath"), s.PowerDVDPath},
-                                    {QStringLiteral("CodeKey"), QString::number(s.CodeKey)},
+                                    {QStringLiteral("TimeouT"), QString::number(s.timeout)},
+                                    {QStringLiteral("DBOXip"), s.boxAddress},
+                                    {QStringLiteral("ProgramFilesPath"), s.programFilesFolder},
+                                    {QStringLiteral("DVDdecrypterPath"), s.dvdDecrypterPath},
+                                    {QStringLiteral("CloneDVDPath"), s.cloneDvdPath},
+                                    {QStringLiteral("PowerDVDPath"), s.powerDvdPath},
+                                    {QStringLiteral("CodeKey"), QString::number(s.codeKey)},
                                 });
 }
 

@@ -1,0 +1,21 @@
+#include "box/BoxLink.h"
+
+namespace kanalino {
+
+BoxLink::BoxLink(const QString& programFolder, Ports ports, QObject* parent)
+    : QObject(parent), telnet_(ports.telnet),
+      keys_([this](const QByteArray& line) { return telnet_.writeLine(line); }),
+      macros_([this](const QByteArray& line) { return telnet_.writeLine(line); }),
+      popup_(programFolder, ports.http) {
+    telnet_.setAddressSource([this] { return address_; });
+    connect(&telnet_, &TelnetConnection::logged, this, &BoxLink::logged);
+    connect(&telnet_, &TelnetConnection::announcementDue, this, &BoxLink::announcementDue);
+    connect(&keys_, &KeySender::keySent, this, &BoxLink::keySent);
+}
+
+void BoxLink::setTimeout(qint16 timeout) {
+    keys_.setTimeout(timeout);
+    macros_.setTimeout(timeout);
+}
+
+} // namespace kanalino
