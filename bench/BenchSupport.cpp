@@ -41,11 +41,6 @@ bool WaitReadable(int fd, int timeoutMs) {
     return ::poll(&p, 1, timeoutMs) > 0;
 }
 
-class SilentReporter final : public ErrorReporter {
-public:
-    void Report(const QString&, const QString&) override {}
-};
-
 } // namespace
 
 RawListener::RawListener() {
@@ -151,39 +146,6 @@ int BoxSim::CountLines(const QByteArray& prefix) const {
     for (const QByteArray& line : log.readAll().split('\n'))
         count += line.startsWith(prefix) ? 1 : 0;
     return count;
-}
-
-WindowRig::WindowRig(quint16 telnetPort, quint16 httpPort) {
-    PlatformServices services;
-    auto keyState = std::make_unique<FakeKeyState>();
-    keys = keyState.get();
-    services.keyState = std::move(keyState);
-    services.windowSystem = std::make_unique<FakeWindowSystem>();
-    services.programStarter = std::make_unique<FakeProgramStarter>();
-    services.errorReporter = std::make_unique<SilentReporter>();
-    WindowOptions options;
-    options.programFolder = folder.path();
-    options.telnetPort = telnetPort;
-    options.httpPort = httpPort;
-    window = std::make_unique<RemoteWindow>(std::move(options), std::move(services));
-    window->endProgramNow = [] {};
-    window->load();
-    window->addressBox()->setText(QStringLiteral("127.0.0.1"));
-}
-
-WindowRig::~WindowRig() = default;
-
-bool WindowRig::Connect() {
-    TelnetConnection& telnet = window->boxLink().telnet();
-    telnet.performLoginStep(); // step 0: the connection attempt
-    QElapsedTimer clock;
-    clock.start();
-    while (telnet.socket().state() != QAbstractSocket::ConnectedState) {
-        if (clock.elapsed() > 5000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
 }
 
 std::vector<KeyZone> KeyCommandZones(qint16 timeout) {

@@ -3,6 +3,7 @@
 #include "Record.h"
 
 #include "app/RemoteWindow.h"
+#include "support/WindowRig.h"
 
 #include <QByteArray>
 #include <QPointF>
@@ -17,6 +18,8 @@ class FakeKeyState;
 }
 
 namespace kanalino::bench {
+
+using kanalino::test::WindowRig;
 
 // A listening TCP socket on 127.0.0.1 read with plain system calls, so that what a figure
 // measures is the sender alone and never a second event loop on the receiving side.
@@ -62,18 +65,6 @@ private:
     QProcess process_;
     quint16 telnetPort_ = 0;
     quint16 httpPort_ = 0;
-};
-
-// The main window with fake platform services (no X11 needed), its program folder private.
-struct WindowRig {
-    WindowRig(quint16 telnetPort, quint16 httpPort);
-    ~WindowRig();
-    QTemporaryDir folder;
-    FakeKeyState* keys = nullptr; // owned by the window
-    std::unique_ptr<RemoteWindow> window;
-
-    // Opens the telnet connection to 127.0.0.1 and waits until it is established.
-    bool Connect();
 };
 
 // A painted key that sends a key command, at the centre of its hot zone, and its line.

@@ -26,9 +26,10 @@ QString RuntimeFolder() {
 
 } // namespace
 
-SingleInstance::SingleInstance(const QString& key, QObject* parent) : QObject(parent) {
-    const QString base =
-        RuntimeFolder() + u'/' + key + u'-' + QString::number(static_cast<qulonglong>(getuid()));
+SingleInstance::SingleInstance(const QString& key, const QString& folder, QObject* parent)
+    : QObject(parent) {
+    const QString base = (folder.isEmpty() ? RuntimeFolder() : folder) + u'/' + key + u'-' +
+                         QString::number(static_cast<qulonglong>(getuid()));
     lockPath_ = base + QStringLiteral(".lock");
     serverPath_ = base + QStringLiteral(".socket");
 }

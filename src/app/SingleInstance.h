@@ -20,9 +20,10 @@ class SingleInstance : public QObject {
 public:
     enum class Role { Primary, Secondary };
 
-    // `key` names the lock and the socket; the user id is added so users never collide.
+    // `key` names the lock and the socket; the user id is added so users never collide. They
+    // lie in `folder`, by default the user's runtime folder.
     explicit SingleInstance(const QString& key = QStringLiteral("Kanalino"),
-                            QObject* parent = nullptr);
+                            const QString& folder = {}, QObject* parent = nullptr);
     ~SingleInstance() override;
 
     // Decides this copy's role once; later calls return the same role. A copy that cannot

@@ -13,6 +13,7 @@
 #include "support/HttpTestServer.h"
 #include "support/LoopbackPeer.h"
 #include "support/QtPrinters.h"
+#include "support/WindowRig.h"
 
 #include <QApplication>
 #include <QFile>
@@ -27,49 +28,23 @@ using namespace kanalino::test;
 
 namespace {
 
-class RecordingReporter final : public ErrorReporter {
-public:
-    void Report(const QString& caption, const QString& text) override {
-        reports.push_back(caption + QLatin1Char('|') + text);
-    }
-    std::vector<QString> reports;
-};
-
 class PanelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        QFile ini(folder.filePath(QStringLiteral("Kanalino.ini")));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[INI]\r\nDBOXip=127.0.0.1\r\nProgramFilesPath=C:\\Programme\r\n"
-                  "PowerDVDPath=PowerDVD\\PowerDVD.exe\r\n");
-        ini.close();
-
-        PlatformServices services;
-        auto starter = std::make_unique<FakeProgramStarter>();
-        auto reporter = std::make_unique<RecordingReporter>();
-        starts = starter.get();
-        reports = reporter.get();
-        services.keyState = std::make_unique<FakeKeyState>();
-        services.windowSystem = std::make_unique<FakeWindowSystem>();
-        services.programStarter = std::move(starter);
-        services.errorReporter = std::move(reporter);
-        WindowOptions options{folder.path(), telnet.port(), http.port()};
-        window = std::make_unique<RemoteWindow>(options, std::move(services));
-        window->endProgramNow = [this] { ++ended; };
-        window->load();
-
-        window->boxLink().telnet().performLoginStep(); // step 0: connect
-        ASSERT_TRUE(WaitUntil([this] {
-            return window->boxLink().telnet().socket().state() == QAbstractSocket::ConnectedState &&
-                   telnet.connectionCount() == 1;
-        }));
+        rig = std::make_unique<WindowRig>(telnet.port(), http.port(),
+                                          "[INI]\r\nDBOXip=127.0.0.1\r\n"
+                                          "ProgramFilesPath=C:\\Programme\r\n"
+                                          "PowerDVDPath=PowerDVD\\PowerDVD.exe\r\n");
+        window = rig->window.get();
+        ASSERT_TRUE(rig->Connect());
+        ASSERT_TRUE(WaitUntil([this] { return telnet.connectionCount() == 1; }));
     }
 
     void Mouse(QEvent::Type type, QPoint at, Qt::MouseButton button) {
         QMouseEvent event(type, at, window->mapToGlobal(at), button,
                           type == QEvent::MouseButtonRelease ? Qt::NoButton : button,
                           Qt::NoModifier);
-        QApplication::sendEvent(window.get(), &event);
+        QApplication::sendEvent(window, &event);
     }
     void Click(QPoint at, Qt::MouseButton button = Qt::LeftButton) {
         Mouse(QEvent::MouseButtonPress, at, button);
@@ -84,13 +59,10 @@ protected:
         return fresh;
     }
 
-    QTemporaryDir folder;
     LoopbackTcpPeer telnet;
     HttpTestServer http{HttpTestServer::Reply{}};
-    std::unique_ptr<RemoteWindow> window;
-    FakeProgramStarter* starts = nullptr;
-    RecordingReporter* reports = nullptr;
-    int ended = 0;
+    std::unique_ptr<WindowRig> rig;
+    RemoteWindow* window = nullptr;
     qsizetype seen = 0;
 };
 
@@ -156,8 +128,8 @@ TEST_F(PanelTest, OnlyAWholeLeftClickOnOneZoneActs) {
     Click({73, 168});                                              // the pad's centre has no zone
     Click({100, 290 + 15}); // the rim of the T.Enc key does nothing
     EXPECT_EQ(NewBytes(), QByteArray());
-    EXPECT_TRUE(starts->starts.empty());
-    EXPECT_EQ(ended, 0);
+    EXPECT_TRUE(rig->starts->starts.empty());
+    EXPECT_EQ(rig->ended, 0);
 }
 
 TEST_F(PanelTest, MacroZonesStartTheirSeries) {
@@ -173,13 +145,14 @@ TEST_F(PanelTest, MacroZonesStartTheirSeries) {
 TEST_F(PanelTest, ToolZonesRunTheirHandlers) {
     Click({37, 288});  // PDVD
     Click({107, 290}); // T.Enc
-    ASSERT_EQ(starts->starts.size(), 2u);
-    EXPECT_EQ(starts->starts[0].command, QStringLiteral("C:\\Programme\\PowerDVD\\PowerDVD.exe"));
-    EXPECT_EQ(starts->starts[0].state, StartWindow::Maximised);
+    ASSERT_EQ(rig->starts->starts.size(), 2u);
+    EXPECT_EQ(rig->starts->starts[0].command,
+              QStringLiteral("C:\\Programme\\PowerDVD\\PowerDVD.exe"));
+    EXPECT_EQ(rig->starts->starts[0].state, StartWindow::Maximised);
     EXPECT_EQ(
-        starts->starts[1].command,
+        rig->starts->starts[1].command,
         QStringLiteral("C:\\Programme\\Pegasys Inc\\TMPGEnc DVD Author\\TMPGEncDVDAuthor.exe"));
-    EXPECT_EQ(starts->starts[1].state, StartWindow::Normal);
+    EXPECT_EQ(rig->starts->starts[1].state, StartWindow::Normal);
 }
 
 TEST_F(PanelTest, ResetRestartsTheLoginAndPowerEnds) {
@@ -187,11 +160,11 @@ TEST_F(PanelTest, ResetRestartsTheLoginAndPowerEnds) {
     Click({75, 21}); // reset
     EXPECT_EQ(window->boxLink().telnet().loginStep(), 0);
     EXPECT_TRUE(window->boxLink().telnet().loginTimer().isActive());
-    EXPECT_EQ(ended, 0);
+    EXPECT_EQ(rig->ended, 0);
     Click({100, 30}); // power symbol
-    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(rig->ended, 1);
     Click({119, 50}); // its corner lies under the dash key
-    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(rig->ended, 1);
 }
 
 TEST_F(PanelTest, SendKeyAndEnterSendTheMessageAsAPopup) {
@@ -206,7 +179,7 @@ TEST_F(PanelTest, SendKeyAndEnterSendTheMessageAsAPopup) {
     EXPECT_EQ(lines[0], "GET /control/message?popup=your%20Message HTTP/1.1");
     EXPECT_EQ(lines[1], "GET /control/message?popup=gr%FCn%20%26%3D%23%3F%2B HTTP/1.1");
     EXPECT_EQ(lines[2], lines[1]);
-    EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("download.tmp"))));
+    EXPECT_FALSE(QFile::exists(rig->folder.filePath(QStringLiteral("download.tmp"))));
 }
 
 TEST_F(PanelTest, BoxOutputShowsInTheLogUntilTheNextClearing) {
@@ -235,7 +208,7 @@ TEST_F(PanelTest, AClickDuringAFloodFromTheBoxStillReachesIt) {
 }
 
 TEST_F(PanelTest, LoadStepFillsTheWindow) {
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Kanalino. 1.5 62"));
+    EXPECT_EQ(window->windowTitle(), ExpectedWindowTitle());
     EXPECT_EQ(window->size(), QSize(150, 533));
     EXPECT_EQ(window->addressBox()->text(), QStringLiteral("127.0.0.1"));
     EXPECT_EQ(window->messageBox()->text(), QStringLiteral("your Message"));

@@ -3,22 +3,16 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include "support/LoopbackPeer.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
 
 using namespace kanalino;
+using kanalino::test::WaitUntil;
 
 namespace {
-
-// Runs events until `count` reaches `wanted` or a generous bound passes.
-bool SpinUntilCount(const int& count, int wanted) {
-    QElapsedTimer clock;
-    clock.start();
-    while (count < wanted && clock.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return count >= wanted;
-}
 
 class TerminationSignalsTest : public ::testing::TestWithParam<int> {};
 
@@ -30,12 +24,12 @@ TEST_P(TerminationSignalsTest, SignalBecomesARequestOnTheEventLoop) {
 
     ASSERT_EQ(raise(GetParam()), 0);
     EXPECT_EQ(requests, 0) << "nothing happens inside the handler";
-    EXPECT_TRUE(SpinUntilCount(requests, 1));
+    EXPECT_TRUE(WaitUntil([&] { return requests >= 1; }, 5000));
 
     // A burst makes at least one more request, never a blocked handler.
     for (int i = 0; i < 10000; ++i)
         raise(GetParam());
-    EXPECT_TRUE(SpinUntilCount(requests, 2));
+    EXPECT_TRUE(WaitUntil([&] { return requests >= 2; }, 5000));
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, TerminationSignalsTest, ::testing::Values(SIGTERM, SIGINT, SIGHUP));
@@ -62,7 +56,7 @@ TEST(TerminationSignals, PreviousHandlersComeBackAndOnlyOneInstanceIsActive) {
         int requests = 0;
         QObject::connect(&first, &TerminationSignals::TerminationRequested, [&] { ++requests; });
         raise(SIGHUP);
-        EXPECT_TRUE(SpinUntilCount(requests, 1));
+        EXPECT_TRUE(WaitUntil([&] { return requests >= 1; }, 5000));
         EXPECT_EQ(gCustomHits, 0);
     }
 

@@ -8,6 +8,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "support/LoopbackPeer.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -17,23 +19,17 @@
 #include <vector>
 
 using namespace kanalino;
+using kanalino::test::WaitUntil;
 
 namespace {
 
 // The tests start copies of this very executable, which run only the disabled child test
 // below and report on stdout in lines beginning with "@@".
 const char* const kChildKey = "KANALINO_SINGLEINSTANCE_CHILD_KEY";
+const char* const kChildFolder = "KANALINO_SINGLEINSTANCE_CHILD_FOLDER";
 
-bool SpinUntil(const std::function<bool()>& done, int timeoutMs = 15000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
+// Children start a whole test program each; give them time on a loaded machine.
+constexpr int kChildTimeoutMs = 15000;
 
 void Report(const QByteArray& line) {
     std::printf("@@%s\n", line.constData());
@@ -44,7 +40,7 @@ TEST(SingleInstanceChild, DISABLED_Run) {
     const QString key = qEnvironmentVariable(kChildKey);
     if (key.isEmpty())
         GTEST_SKIP() << "only run as a child of the other tests";
-    SingleInstance instance(key);
+    SingleInstance instance(key, qEnvironmentVariable(kChildFolder));
     if (instance.Claim() == SingleInstance::Role::Secondary) {
         Report("role secondary");
         QString error;
@@ -62,9 +58,10 @@ TEST(SingleInstanceChild, DISABLED_Run) {
 
 class Child {
 public:
-    explicit Child(const QString& key) {
+    Child(const QString& key, const QString& folder) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QString::fromLatin1(kChildKey), key);
+        env.insert(QString::fromLatin1(kChildFolder), folder);
         process_.setProcessEnvironment(env);
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         QObject::connect(&process_, &QProcess::readyReadStandardOutput,
@@ -94,7 +91,8 @@ public:
 
     // The role line, waiting for it while events run.
     QByteArray Role() {
-        SpinUntil([this] { return Reported("role primary") || Reported("role secondary"); });
+        WaitUntil([this] { return Reported("role primary") || Reported("role secondary"); },
+                  kChildTimeoutMs);
         return Reported("role primary") ? "primary" : Reported("role secondary") ? "secondary" : "";
     }
 
@@ -113,21 +111,16 @@ private:
 class SingleInstanceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // A private runtime folder, so that nothing here meets a real running copy.
-        savedRuntime_ = qgetenv("XDG_RUNTIME_DIR");
-        qputenv("XDG_RUNTIME_DIR", runtime_.path().toLocal8Bit());
         key_ = QStringLiteral("KanalinoTest-") +
                QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
     }
-    void TearDown() override { qputenv("XDG_RUNTIME_DIR", savedRuntime_); }
-
+    // A private folder, so that nothing here meets a real running copy.
     QTemporaryDir runtime_;
-    QByteArray savedRuntime_;
     QString key_;
 };
 
 TEST_F(SingleInstanceTest, NamesIncludeTheUserAndLieInTheRuntimeFolder) {
-    SingleInstance instance(key_);
+    SingleInstance instance(key_, runtime_.path());
     const QString user = QString::number(static_cast<qulonglong>(getuid()));
     EXPECT_TRUE(instance.LockFilePath().startsWith(runtime_.path() + u'/'));
     EXPECT_TRUE(instance.LockFilePath().contains(key_ + u'-' + user));
@@ -136,27 +129,27 @@ TEST_F(SingleInstanceTest, NamesIncludeTheUserAndLieInTheRuntimeFolder) {
 }
 
 TEST_F(SingleInstanceTest, SecondStartReachesThePrimary) {
-    SingleInstance primary(key_);
+    SingleInstance primary(key_, runtime_.path());
     ASSERT_EQ(primary.Claim(), SingleInstance::Role::Primary);
     EXPECT_EQ(primary.Claim(), SingleInstance::Role::Primary) << "the role is decided once";
     EXPECT_TRUE(primary.ListenError().isEmpty()) << primary.ListenError().toStdString();
     int activations = 0;
     QObject::connect(&primary, &SingleInstance::ActivationRequested, [&] { ++activations; });
 
-    Child second(key_);
+    Child second(key_, runtime_.path());
     EXPECT_EQ(second.Role(), "secondary");
-    ASSERT_TRUE(SpinUntil([&] { return second.Finished(); }));
+    ASSERT_TRUE(WaitUntil([&] { return second.Finished(); }, kChildTimeoutMs));
     EXPECT_TRUE(second.Reported("notify ok")) << second.Reports().join(' ').toStdString();
-    EXPECT_TRUE(SpinUntil([&] { return activations == 1; }));
+    EXPECT_TRUE(WaitUntil([&] { return activations == 1; }, kChildTimeoutMs));
 
-    SingleInstance inProcess(key_);
+    SingleInstance inProcess(key_, runtime_.path());
     EXPECT_EQ(inProcess.Claim(), SingleInstance::Role::Secondary);
 }
 
 TEST_F(SingleInstanceTest, SimultaneousStartsLeaveExactlyOnePrimary) {
     std::vector<std::unique_ptr<Child>> children;
     for (int i = 0; i < 5; ++i)
-        children.push_back(std::make_unique<Child>(key_));
+        children.push_back(std::make_unique<Child>(key_, runtime_.path()));
     Child* primary = nullptr;
     int secondaries = 0;
     for (auto& child : children) {
@@ -174,36 +167,36 @@ TEST_F(SingleInstanceTest, SimultaneousStartsLeaveExactlyOnePrimary) {
     for (auto& child : children) {
         if (child.get() == primary)
             continue;
-        ASSERT_TRUE(SpinUntil([&] { return child->Finished(); }));
+        ASSERT_TRUE(WaitUntil([&] { return child->Finished(); }, kChildTimeoutMs));
         EXPECT_TRUE(child->Reported("notify ok")) << child->Reports().join(' ').toStdString();
     }
-    EXPECT_TRUE(SpinUntil([&] { return primary->Reported("activated 4"); }));
+    EXPECT_TRUE(WaitUntil([&] { return primary->Reported("activated 4"); }, kChildTimeoutMs));
     EXPECT_FALSE(primary->Finished());
 }
 
 TEST_F(SingleInstanceTest, CrashedPrimaryDoesNotBlockANewStart) {
-    const SingleInstance names(key_);
-    auto crashed = std::make_unique<Child>(key_);
+    const SingleInstance names(key_, runtime_.path());
+    auto crashed = std::make_unique<Child>(key_, runtime_.path());
     ASSERT_EQ(crashed->Role(), "primary");
     crashed->KillHard();
     // The leftovers are still there.
     ASSERT_TRUE(QFile::exists(names.LockFilePath()));
     ASSERT_TRUE(QFile::exists(names.ServerPath()));
 
-    Child next(key_);
+    Child next(key_, runtime_.path());
     EXPECT_EQ(next.Role(), "primary");
-    Child third(key_);
+    Child third(key_, runtime_.path());
     EXPECT_EQ(third.Role(), "secondary");
-    ASSERT_TRUE(SpinUntil([&] { return third.Finished(); }));
+    ASSERT_TRUE(WaitUntil([&] { return third.Finished(); }, kChildTimeoutMs));
     EXPECT_TRUE(third.Reported("notify ok")) << third.Reports().join(' ').toStdString();
-    EXPECT_TRUE(SpinUntil([&] { return next.Reported("activated 1"); }));
+    EXPECT_TRUE(WaitUntil([&] { return next.Reported("activated 1"); }, kChildTimeoutMs));
 }
 
 TEST_F(SingleInstanceTest, ClosedPrimaryLeavesNothingBehind) {
     QString lock;
     QString socket;
     {
-        SingleInstance first(key_);
+        SingleInstance first(key_, runtime_.path());
         ASSERT_EQ(first.Claim(), SingleInstance::Role::Primary);
         lock = first.LockFilePath();
         socket = first.ServerPath();
@@ -212,12 +205,12 @@ TEST_F(SingleInstanceTest, ClosedPrimaryLeavesNothingBehind) {
     }
     EXPECT_FALSE(QFile::exists(lock));
     EXPECT_FALSE(QFile::exists(socket));
-    SingleInstance next(key_);
+    SingleInstance next(key_, runtime_.path());
     EXPECT_EQ(next.Claim(), SingleInstance::Role::Primary);
 }
 
 TEST_F(SingleInstanceTest, UnreachablePrimaryIsReportedAsAFailure) {
-    SingleInstance secondary(key_);
+    SingleInstance secondary(key_, runtime_.path());
     // A live lock with nobody listening: a primary that hangs before it listens.
     QLockFile held(secondary.LockFilePath());
     ASSERT_TRUE(held.tryLock(0));

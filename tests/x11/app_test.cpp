@@ -1,6 +1,7 @@
 // The program as a user meets it: real processes on a private X display with a window
 // manager and a notification area.
 #include "support/AppUnderTest.h"
+#include "support/WindowRig.h"
 
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -9,7 +10,7 @@ using namespace kanalino::test;
 
 namespace {
 
-const QString kTitle = QStringLiteral("Kanalino. 1.5 62");
+const QString kTitle = kanalino::test::ExpectedWindowTitle();
 
 // The point of the screen over a pixel of the picture (the window opens at 181, 134).
 QStringList ClickAt(int x, int y) {

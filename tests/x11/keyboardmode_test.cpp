@@ -12,6 +12,7 @@
 #include "support/HttpTestServer.h"
 #include "support/LoopbackPeer.h"
 #include "support/QtPrinters.h"
+#include "support/WindowRig.h"
 
 #include <QLineEdit>
 #include <QProcess>
@@ -22,11 +23,6 @@ using namespace kanalino;
 using namespace kanalino::test;
 
 namespace {
-
-class NoReports final : public ErrorReporter {
-public:
-    void Report(const QString&, const QString&) override {}
-};
 
 // Runs xdotool without blocking the event loop, so the 75 ms polls go on meanwhile.
 void Xdotool(const QStringList& arguments) {
@@ -43,18 +39,10 @@ void Press(const QString& key) {
 }
 
 TEST(KeyboardModeOnX11, KeysTypedIntoAnotherWindowReachTheBox) {
-    QTemporaryDir folder;
     LoopbackTcpPeer box;
     HttpTestServer web{HttpTestServer::Reply{}};
-
-    PlatformServices services;
-    services.keyState = CreateKeyState();
-    services.windowSystem = std::make_unique<FakeWindowSystem>();
-    services.programStarter = std::make_unique<FakeProgramStarter>();
-    services.errorReporter = std::make_unique<NoReports>();
-    RemoteWindow window({folder.path(), box.port(), web.port()}, std::move(services));
-    window.load();
-    window.addressBox()->setText(QStringLiteral("127.0.0.1"));
+    WindowRig rig(box.port(), web.port(), {}, CreateKeyState());
+    RemoteWindow& window = *rig.window;
     window.show();
     window.boxLink().telnet().performLoginStep();
     ASSERT_TRUE(WaitUntil([&] { return box.connectionCount() == 1; }));

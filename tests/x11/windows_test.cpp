@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "support/AppUnderTest.h"
+#include "support/LoopbackPeer.h"
 
 #include <gtest/gtest.h>
 
@@ -19,18 +20,9 @@
 #include <memory>
 
 namespace kanalino {
-namespace {
+using kanalino::test::WaitUntil;
 
-bool Within(const std::function<bool()>& condition) {
-    for (int i = 0; i < 500; ++i) {
-        QCoreApplication::processEvents();
-        if (condition()) {
-            return true;
-        }
-        QThread::msleep(10);
-    }
-    return false;
-}
+namespace {
 
 // A window of another program: an xmessage with the given title.
 class OtherWindow {
@@ -106,7 +98,7 @@ protected:
 
     WindowId WaitForWindow(const QString& title) {
         WindowId id = 0;
-        Within([&] { return (id = WindowTitled(*system_, title)) != 0; });
+        WaitUntil([&] { return (id = WindowTitled(*system_, title)) != 0; }, 5000);
         return id;
     }
 
@@ -119,7 +111,7 @@ TEST_F(X11Windows, FindsActivatesAndRaisesOnlyTheExactTitle) {
     OtherWindow longer(QStringLiteral("CloneDVD 2"));
     const WindowId longerId = WaitForWindow(QStringLiteral("CloneDVD 2"));
     ASSERT_NE(longerId, 0u);
-    EXPECT_TRUE(Within([&] { return system_->Style(longerId) == kWindowStyleVisible; }));
+    EXPECT_TRUE(WaitUntil([&] { return system_->Style(longerId) == kWindowStyleVisible; }, 5000));
 
     EXPECT_TRUE(FindWindowByTitlePrefix(*system_, QStringLiteral("CloneDVD"), 0));
     EXPECT_FALSE(FindWindowByTitlePrefix(*system_, QStringLiteral("clonedvd"), 0));
@@ -135,13 +127,13 @@ TEST_F(X11Windows, FindsActivatesAndRaisesOnlyTheExactTitle) {
     QString error;
     ASSERT_TRUE(ActivateWindowByTitle(*system_, QStringLiteral("CloneDVD "), &error))
         << error.toStdString();
-    EXPECT_TRUE(Within([&] { return observer_.ActiveWindow() == longerId; }));
+    EXPECT_TRUE(WaitUntil([&] { return observer_.ActiveWindow() == longerId; }, 5000));
     EXPECT_FALSE(observer_.IsAbove(longerId));
 
     ASSERT_TRUE(ActivateWindowByTitle(*system_, QStringLiteral("CloneDVD"), &error))
         << error.toStdString();
-    EXPECT_TRUE(Within([&] { return observer_.ActiveWindow() == exactId; }));
-    EXPECT_TRUE(Within([&] { return observer_.IsAbove(exactId); }));
+    EXPECT_TRUE(WaitUntil([&] { return observer_.ActiveWindow() == exactId; }, 5000));
+    EXPECT_TRUE(WaitUntil([&] { return observer_.IsAbove(exactId); }, 5000));
     EXPECT_FALSE(observer_.IsAbove(longerId));
 
     // The most recently activated window is now first in Z order.
@@ -171,7 +163,7 @@ TEST_F(X11Windows, VanishedWindowsAreHarmless) {
     std::vector<WindowId> before;
     ASSERT_TRUE(system_->ListTopLevelWindows(before, nullptr));
     tool->Close();
-    ASSERT_TRUE(Within([&] { return system_->Style(id) == 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return system_->Style(id) == 0; }, 5000));
 
     // The walk goes on over a window that has gone since the list was read.
     for (const WindowId w : before) {

@@ -1,0 +1,56 @@
+#include "WindowRig.h"
+
+#include "box/BoxLink.h"
+#include "platform/fake/FakeErrorReporter.h"
+#include "platform/fake/FakeKeyState.h"
+#include "platform/fake/FakeProgramStarter.h"
+#include "platform/fake/FakeWindowSystem.h"
+
+#include "LoopbackPeer.h"
+
+#include <QFile>
+#include <QLineEdit>
+
+namespace kanalino::test {
+
+WindowRig::WindowRig(quint16 telnetPort, quint16 httpPort, const QByteArray& settings,
+                     std::unique_ptr<KeyState> keyState) {
+    if (!settings.isEmpty()) {
+        QFile ini(folder.filePath(QStringLiteral("Kanalino.ini")));
+        if (ini.open(QIODevice::WriteOnly))
+            ini.write(settings);
+    }
+    PlatformServices services;
+    if (!keyState) {
+        auto fake = std::make_unique<FakeKeyState>();
+        keys = fake.get();
+        keyState = std::move(fake);
+    }
+    services.keyState = std::move(keyState);
+    auto windowSystem = std::make_unique<FakeWindowSystem>();
+    auto starter = std::make_unique<FakeProgramStarter>();
+    auto reporter = std::make_unique<FakeErrorReporter>();
+    windows = windowSystem.get();
+    starts = starter.get();
+    reports = reporter.get();
+    services.windowSystem = std::move(windowSystem);
+    services.programStarter = std::move(starter);
+    services.errorReporter = std::move(reporter);
+    window = std::make_unique<RemoteWindow>(WindowOptions{folder.path(), telnetPort, httpPort},
+                                            std::move(services));
+    window->endProgramNow = [this] { ++ended; };
+    window->load();
+    if (settings.isEmpty())
+        window->addressBox()->setText(QStringLiteral("127.0.0.1"));
+}
+
+WindowRig::~WindowRig() = default;
+
+bool WindowRig::Connect() {
+    TelnetConnection& telnet = window->boxLink().telnet();
+    telnet.performLoginStep(); // step 0: the connection attempt
+    return WaitUntil([&] { return telnet.socket().state() == QAbstractSocket::ConnectedState; },
+                     5000);
+}
+
+} // namespace kanalino::test
