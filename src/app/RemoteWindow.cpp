@@ -47,6 +47,18 @@ void Paint(QWidget* box, const QColor& text, double pointSize) {
     box->setFont(font);
 }
 
+// A one-line box painted into the remote's display: centred white text, no frame.
+QLineEdit* MakeLineBox(QWidget* parent, const QString& name, const QString& text,
+                       const QRect& rect) {
+    auto* box = new QLineEdit(text, parent);
+    box->setObjectName(name);
+    box->setGeometry(rect);
+    box->setAlignment(Qt::AlignCenter);
+    box->setFrame(false);
+    Paint(box, Qt::white, 6.75);
+    return box;
+}
+
 } // namespace
 
 RemoteWindow::RemoteWindow(WindowOptions options, PlatformServices services, QWidget* parent)
@@ -111,12 +123,8 @@ RemoteWindow::RemoteWindow(WindowOptions options, PlatformServices services, QWi
 RemoteWindow::~RemoteWindow() = default;
 
 void RemoteWindow::createTextBoxes() {
-    addressBox_ = new QLineEdit(QStringLiteral("0.0.0.0"), this);
-    addressBox_->setObjectName(QStringLiteral("addressBox"));
-    addressBox_->setGeometry(layout::kAddressBox);
-    addressBox_->setAlignment(Qt::AlignCenter);
-    addressBox_->setFrame(false);
-    Paint(addressBox_, Qt::white, 6.75);
+    addressBox_ = MakeLineBox(this, QStringLiteral("addressBox"), QStringLiteral("0.0.0.0"),
+                              layout::kAddressBox);
 
     logView_ = new QPlainTextEdit(this);
     logView_->setObjectName(QStringLiteral("logView"));
@@ -127,12 +135,8 @@ void RemoteWindow::createTextBoxes() {
     logView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Paint(logView_, QColor(224, 224, 224), 6);
 
-    messageBox_ = new QLineEdit(QStringLiteral("your Message"), this);
-    messageBox_->setObjectName(QStringLiteral("messageBox"));
-    messageBox_->setGeometry(layout::kMessageBox);
-    messageBox_->setAlignment(Qt::AlignCenter);
-    messageBox_->setFrame(false);
-    Paint(messageBox_, Qt::white, 6.75);
+    messageBox_ = MakeLineBox(this, QStringLiteral("messageBox"), QStringLiteral("your Message"),
+                              layout::kMessageBox);
     messageBox_->installEventFilter(this);
     // Enter and Shift+Enter both send; there is no repeat guard for popups.
     connect(messageBox_, &QLineEdit::returnPressed, this, &RemoteWindow::sendMessage);
