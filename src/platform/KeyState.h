@@ -8,9 +8,10 @@ namespace kanalino {
 class KeyState {
 public:
     virtual ~KeyState() = default;
-    // Reads the state of every key at once; IsDown answers from that snapshot.
+    // Reads the state of every key at once; IsDown answers from that snapshot. Where single
+    // keys are read cheaply (Windows) it does nothing and IsDown reads the key itself.
     virtual void Refresh() = 0;
-    // True when the key was down at the last Refresh. Unknown codes count as up.
+    // True when the key was down at the last Refresh, or when asked. Unknown codes count as up.
     virtual bool IsDown(int virtualKey) const = 0;
 };
 

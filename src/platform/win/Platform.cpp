@@ -1,0 +1,21 @@
+#include "platform/Platform.h"
+
+#include "platform/win/WinKeyState.h"
+#include "platform/win/WinProgramStarter.h"
+#include "platform/win/WinWindowSystem.h"
+
+namespace kanalino {
+
+std::unique_ptr<WindowSystem> CreateWindowSystem() {
+    return std::make_unique<WinWindowSystem>();
+}
+
+std::unique_ptr<ProgramStarter> CreateProgramStarter() {
+    return std::make_unique<WinProgramStarter>();
+}
+
+std::unique_ptr<KeyState> CreateKeyState() {
+    return std::make_unique<WinKeyState>();
+}
+
+} // namespace kanalino

@@ -1,0 +1,75 @@
+#include "platform/win/WinProgramStarter.h"
+
+#include "platform/win/WinSupport.h"
+
+#include <shellapi.h>
+
+namespace kanalino {
+
+namespace {
+
+void Describe(QString* errorDescription, const QString& text) {
+    if (errorDescription != nullptr) {
+        *errorDescription = text;
+    }
+}
+
+// The shell would open a folder in Explorer; a tool path that names one (an empty setting
+// leaves "...\" or "\" alone) is a missing program, not a request to browse.
+bool NamesFolder(const QString& command) {
+    if (command.endsWith(u'\\') || command.endsWith(u'/') || command.endsWith(u':')) {
+        return true;
+    }
+    const DWORD attributes = GetFileAttributesW(win::Wide(command));
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+} // namespace
+
+bool WinProgramStarter::Start(const QString& command, StartWindow state,
+                              QString* errorDescription) {
+    if (command.isEmpty()) {
+        Describe(errorDescription, QStringLiteral("No program given"));
+        return false;
+    }
+    if (NamesFolder(command)) {
+        Describe(errorDescription, QStringLiteral("No program file in the path %1").arg(command));
+        return false;
+    }
+
+    const win::ComApartment com;
+    SHELLEXECUTEINFOW info{};
+    info.cbSize = sizeof(info);
+    // No shell error boxes (the caller reports the failure itself); the started process is
+    // handed back so that it may take the foreground. NOASYNC: the start is complete when the
+    // call returns, so a failure is known here.
+    info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
+    info.lpFile = win::Wide(command);
+    info.lpParameters = nullptr;
+    info.nShow = state == StartWindow::Maximised ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
+
+    BOOL started = FALSE;
+    DWORD error = 0;
+    {
+        // Keyboard mode starts tools while another program has the foreground; sharing its
+        // input lets the new program's window come up in front with the focus, as asked.
+        const win::ForegroundInputAttachment attachment;
+        started = ShellExecuteExW(&info);
+        error = started ? 0 : GetLastError();
+        const win::UniqueHandle process(info.hProcess);
+        if (started && process) {
+            AllowSetForegroundWindow(GetProcessId(process.get()));
+        }
+    }
+    if (!started) {
+        QString message = error != 0 ? win::SystemMessage(error) : QString();
+        if (message.isEmpty()) {
+            message = QStringLiteral("The program could not be started");
+        }
+        Describe(errorDescription, QStringLiteral("%1: %2").arg(command, message));
+        return false;
+    }
+    return true;
+}
+
+} // namespace kanalino

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/WindowSystem.h"
+
+namespace kanalino {
+
+// Top-level windows through user32. A window id is the HWND; a window that has gone between
+// two calls is treated as absent, as the calls themselves do.
+class WinWindowSystem final : public WindowSystem {
+public:
+    // The Z order as GetWindow walks it, GW_HWNDFIRST then GW_HWNDNEXT, topmost windows first.
+    bool ListTopLevelWindows(std::vector<WindowId>& windows, QString* errorDescription) override;
+    // GetWindowTextW.
+    QString Title(WindowId window) override;
+    // GWL_STYLE: the system's style bits, WS_VISIBLE among them.
+    quint32 Style(WindowId window) override;
+    // FindWindowW, whose comparison ignores letter case; only an exact title is taken.
+    WindowId FindByExactTitle(const QString& title) override;
+    // SetWindowPos with HWND_TOPMOST, neither moved nor resized.
+    void MakeTopmost(WindowId window) override;
+    // Restores a minimised window, then makes it the foreground window, also when another
+    // program holds the foreground.
+    bool Activate(WindowId window) override;
+};
+
+} // namespace kanalino
