@@ -2,97 +2,249 @@
 
 #include "text/Windows1252.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <algorithm>
-#include <cstdio>
-#include <curl/curl.h>
+#include <QMutex>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QSemaphore>
+#include <QThread>
+#include <QTimer>
+#include <QUrl>
+#include <atomic>
+#include <functional>
+#include <memory>
 
 namespace kanalino {
 
 namespace {
 
-void EnsureCurlInitialised() {
-    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    (void)initialised;
-}
-
-struct BodySink {
-    std::FILE* file;
-    qint64 kept = 0;
-    bool truncated = false;
+// One GET, shared by the caller that waits for it and the worker that runs it, so that a
+// caller that gave up leaves the worker nothing dangling.
+struct Transfer {
+    QByteArray url;
+    HttpBounds bounds;
+    std::atomic<bool> abandoned = false; // the caller stopped waiting
+    QSemaphore ended;                    // released once by the worker
+    // Written by the worker before `ended` is released, read by the caller after.
+    QByteArray body;
+    bool delivered = false;
+    // The worker's own.
+    QPointer<QNetworkReply> reply;
+    QTimer* totalTimer = nullptr;
+    QTimer* connectTimer = nullptr;
+    bool cutAtLimit = false;
 };
 
-size_t WriteToFile(char* data, size_t size, size_t count, void* userData) {
-    auto* sink = static_cast<BodySink*>(userData);
-    const qint64 bytes = static_cast<qint64>(size * count);
-    const qint64 room = kHttpBodyLimit - sink->kept;
-    const qint64 keep = std::min(bytes, room);
-    if (keep > 0) {
-        if (std::fwrite(data, 1, static_cast<size_t>(keep), sink->file) !=
-            static_cast<size_t>(keep))
-            return 0; // a failed write ends the transfer as an error
-        sink->kept += keep;
+// The thread that runs every transfer, with its own event loop and network access manager.
+// Callers block while it works, so they keep the order of a blocking call; the thread itself
+// never blocks, so the bounds are timers on its loop.
+class HttpWorker : public QThread {
+public:
+    HttpWorker() : inbox_(new QObject) {
+        setObjectName(QStringLiteral("kanalino-http"));
+        inbox_->moveToThread(this);
     }
-    if (keep < bytes) {
-        // Returning less than given ends the transfer; the answer is still a success.
-        sink->truncated = true;
-        return 0;
+    ~HttpWorker() override { delete inbox_; } // only once the thread has finished
+
+    // Runs `job` on the worker thread, after every job handed over before it.
+    void post(std::function<void()> job) {
+        QMetaObject::invokeMethod(inbox_, std::move(job), Qt::QueuedConnection);
     }
-    return size * count;
+
+    void begin(const std::shared_ptr<Transfer>& transfer);
+
+protected:
+    void run() override {
+        QNetworkAccessManager manager;
+        // The box sits on the local network and the settings file is the only configuration:
+        // a proxy taken from the environment or the system must not carry (or swallow) it.
+        manager.setProxy(QNetworkProxy::NoProxy);
+        // The box is the only peer: a redirect to anywhere else is not followed, and its 3xx
+        // status counts as a failed send.
+        manager.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+        manager_ = &manager;
+        exec();
+        manager_ = nullptr;
+    }
+
+private:
+    static bool keepBody(Transfer& transfer, QNetworkReply* reply);
+    void end(const std::shared_ptr<Transfer>& transfer, QNetworkReply* reply);
+
+    QObject* inbox_;
+    // The worker thread's own, while it runs.
+    QNetworkAccessManager* manager_ = nullptr;
+    int running_ = 0; // transfers begun and not yet ended
+};
+
+QNetworkRequest PopupRequest(const QUrl& url) {
+    QNetworkRequest request(url);
+    // No cached answer can stand in for a request: every send reaches the box.
+    request.setRawHeader("Cache-Control", "no-cache");
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
+                         QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    // Each send is on its own (see end()), and no cookie of one answer rides along with the next.
+    request.setRawHeader("Connection", "close");
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::ManualRedirectPolicy);
+    return request;
 }
 
-bool Transfer(CURL* curl, const QByteArray& url, std::FILE* out) {
-    BodySink sink{out};
-    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
-    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &WriteToFile);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, kHttpConnectTimeoutMs);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, kHttpTotalTimeoutMs);
-    // The timeouts must not rely on signals: the GUI thread owns the process's signal handling.
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    // An error page is no answer to the request; treat it as a failed transfer.
-    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-    // The box is the only peer: a redirect to anywhere else is not followed, and its 3xx
-    // status counts as a failed send below.
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-#if CURL_AT_LEAST_VERSION(7, 85, 0)
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-#else
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS, CURLPROTO_HTTP | CURLPROTO_HTTPS);
-#endif
-    // The box sits on the local network and the settings file is the only configuration:
-    // a proxy taken from the environment must not carry (or swallow) the request.
-    curl_easy_setopt(curl, CURLOPT_PROXY, "");
-    // No cached answer can stand in for a request: every send reaches the box.
-    struct curl_slist* headers = curl_slist_append(nullptr, "Cache-Control: no-cache");
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+void HttpWorker::begin(const std::shared_ptr<Transfer>& transfer) {
+    if (transfer->abandoned) {
+        transfer->ended.release();
+        return;
+    }
+    // The URL arrives percent-encoded in the box's code page; QUrl keeps those escapes as they
+    // are (it only re-encodes what a URL may not hold raw), so the bytes reach the box unchanged.
+    const QUrl url = QUrl::fromEncoded(transfer->url, QUrl::TolerantMode);
+    const QString scheme = url.scheme();
+    if (!url.isValid() || url.host().isEmpty() ||
+        (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        transfer->ended.release();
+        return;
+    }
 
-    const CURLcode result = curl_easy_perform(curl);
-    long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    curl_slist_free_all(headers);
-    const bool completed = result == CURLE_OK || (result == CURLE_WRITE_ERROR && sink.truncated);
-    return completed && status >= 200 && status < 300;
+    QNetworkReply* reply = manager_->get(PopupRequest(url));
+    transfer->reply = reply;
+    ++running_;
+    // Without room for more than the limit, the reply stops reading from the socket and the
+    // box stalls until the cut below ends the transfer.
+    reply->setReadBufferSize(kHttpBodyLimit);
+
+    auto* total = transfer->totalTimer = new QTimer(reply);
+    total->setSingleShot(true);
+    // A coarse timer may fire up to 5 % early; the bounds are the box's to use in full.
+    total->setTimerType(Qt::PreciseTimer);
+    connect(total, &QTimer::timeout, reply, &QNetworkReply::abort);
+    total->start(transfer->bounds.totalMs);
+    // The connection is up once the request has gone out on it (or an answer has come).
+    auto* connecting = transfer->connectTimer = new QTimer(reply);
+    connecting->setSingleShot(true);
+    connecting->setTimerType(Qt::PreciseTimer);
+    connect(connecting, &QTimer::timeout, reply, &QNetworkReply::abort);
+    connect(reply, &QNetworkReply::requestSent, connecting, &QTimer::stop);
+    connect(reply, &QNetworkReply::metaDataChanged, connecting, &QTimer::stop);
+    connecting->start(transfer->bounds.connectMs);
+
+    connect(reply, &QNetworkReply::readyRead, reply, [t = transfer.get(), reply] {
+        if (keepBody(*t, reply) && !t->cutAtLimit) {
+            // More than the limit: stop here. The answer still counts when its status was 2xx.
+            t->cutAtLimit = true;
+            reply->abort();
+        }
+    });
+    connect(reply, &QNetworkReply::finished, reply,
+            [this, transfer, reply] { end(transfer, reply); });
+}
+
+// Keeps what fits under the limit; true when the answer holds more than that.
+bool HttpWorker::keepBody(Transfer& transfer, QNetworkReply* reply) {
+    const qint64 room = kHttpBodyLimit - transfer.body.size();
+    if (room > 0)
+        transfer.body += reply->read(room);
+    return reply->bytesAvailable() > 0;
+}
+
+void HttpWorker::end(const std::shared_ptr<Transfer>& transfer, QNetworkReply* reply) {
+    transfer->totalTimer->stop();
+    transfer->connectTimer->stop();
+    if (!transfer->cutAtLimit && reply->isOpen() && keepBody(*transfer, reply))
+        transfer->cutAtLimit = true; // the whole answer came at once; the rest is dropped
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const bool completed =
+        reply->error() == QNetworkReply::NoError ||
+        (transfer->cutAtLimit && reply->error() == QNetworkReply::OperationCanceledError);
+    transfer->delivered = completed && status >= 200 && status < 300;
+    transfer->reply = nullptr;
+    reply->deleteLater();
+    --running_;
+    // No connection is kept open to the box between messages, even when the box offers to keep
+    // one: it is closed once the reply is gone. Closing drops every connection, so not while a
+    // later transfer (begun after a caller gave up on this one) is under way; that one's end
+    // closes them.
+    QMetaObject::invokeMethod(
+        inbox_,
+        [this] {
+            if (running_ == 0)
+                manager_->clearConnectionCache();
+        },
+        Qt::QueuedConnection);
+    transfer->ended.release();
+}
+
+// The worker is made at the first transfer and kept for the rest of the program; it is stopped
+// while the application object goes away, when Qt's own services are still all there.
+QBasicMutex workerMutex;
+HttpWorker* worker = nullptr;
+
+void StopWorker() {
+    const QMutexLocker lock(&workerMutex);
+    if (!worker)
+        return;
+    worker->quit();
+    // A thread that does not end in time is left to the process's exit: deleting it while it
+    // runs would end the program.
+    if (worker->wait(QDeadlineTimer(kHttpTotalTimeoutMs + kHttpWaitMarginMs)))
+        delete worker;
+    worker = nullptr;
+}
+
+HttpWorker& Worker() {
+    const QMutexLocker lock(&workerMutex);
+    if (!worker) {
+        worker = new HttpWorker;
+        worker->start();
+        qAddPostRoutine(&StopWorker);
+    }
+    return *worker;
+}
+
+// The transfer on the worker thread; the calling thread waits for its end, within bounds.
+bool Fetch(const QByteArray& url, const HttpBounds& bounds, QByteArray& body) {
+    auto transfer = std::make_shared<Transfer>();
+    transfer->url = url;
+    transfer->bounds = bounds;
+    HttpWorker& thread = Worker();
+    thread.post([&thread, transfer] { thread.begin(transfer); });
+    if (!transfer->ended.tryAcquire(1, bounds.waitMs)) {
+        transfer->abandoned = true;
+        thread.post([transfer] {
+            if (transfer->reply)
+                transfer->reply->abort();
+        });
+        return false;
+    }
+    body = std::move(transfer->body);
+    return transfer->delivered;
 }
 
 } // namespace
 
-bool DownloadUrlToFile(const QByteArray& url, const QString& file) {
-    EnsureCurlInitialised();
-    std::FILE* out = std::fopen(QFile::encodeName(file).constData(), "wb");
-    if (!out)
+bool DownloadUrlToFile(const QByteArray& url, const QString& file, const HttpBounds& bounds) {
+    // The file is made before the request, so that a folder where it cannot be written costs
+    // no request; the worker never touches it, so a transfer given up on cannot write it late.
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    bool ok = false;
-    if (CURL* curl = curl_easy_init()) {
-        ok = Transfer(curl, url, out);
-        curl_easy_cleanup(curl);
-    }
-    if (std::fclose(out) != 0)
+    QByteArray body;
+    bool ok = Fetch(url, bounds, body);
+    if (ok && out.write(body) != body.size())
+        ok = false;
+    out.close();
+    if (out.error() != QFileDevice::NoError)
         ok = false;
     if (!ok)
-        QFile::remove(file);
+        out.remove();
     return ok;
 }
 
