@@ -4,13 +4,21 @@
 #include "support/LoopbackPeer.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QNetworkInterface>
+#include <QNetworkProxyFactory>
+#include <QSemaphore>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace kanalino;
 using kanalino::test::HttpTestServer;
+using kanalino::test::WaitUntil;
 
 namespace {
 
@@ -180,6 +188,209 @@ TEST(HttpGetText, ARedirectIsNotFollowedAndIsAFailedSend) {
         EXPECT_FALSE(QFile::exists(folder.tmp()));
     }
     EXPECT_TRUE(elsewhere.requestLines().isEmpty());
+}
+
+// Every byte the encoder can produce, as the escape or the character it makes.
+QByteArray EveryEncodedByte() {
+    QByteArray encoded;
+    for (int byte = 0; byte < 256; ++byte) {
+        const char c = static_cast<char>(byte);
+        const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                                (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' ||
+                                c == '~';
+        encoded += unreserved ? QByteArray(1, c) : '%' + QByteArray(1, c).toHex().toUpper();
+    }
+    return encoded;
+}
+
+TEST(HttpGetText, PercentEscapesReachTheBoxByteForByte) {
+    HttpTestServer server({200, "ok", false});
+    Folder folder;
+    const QByteArray target = "/control/message?popup=%FC%26%2B%20" + EveryEncodedByte();
+    EXPECT_EQ(HttpGetText(LocalUrl(server.port(), target.constData()), folder.dir.path()),
+              QStringLiteral("ok"));
+    ASSERT_EQ(server.requestLines().size(), 1);
+    EXPECT_EQ(server.requestLines().first(), "GET " + target + " HTTP/1.1");
+}
+
+// Names of this process's threads.
+QStringList ThreadNames() {
+    QStringList names;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        if (comm.open(QIODevice::ReadOnly))
+            names.append(QString::fromUtf8(comm.readAll().trimmed()));
+    }
+    return names;
+}
+
+TEST(HttpGetText, ManySendsInARowShareOneWorkerThread) {
+    if (!QFile::exists(QStringLiteral("/proc/self/task")))
+        GTEST_SKIP() << "no per-thread view of the process here";
+    HttpTestServer server({200, "ok", false});
+    Folder folder;
+    ASSERT_EQ(HttpGetText(LocalUrl(server.port(), "/"), folder.dir.path()), QStringLiteral("ok"));
+    // What the network access leaves running between transfers, once the first has settled.
+    QThread::msleep(100);
+    const qsizetype settled = ThreadNames().size();
+    for (int i = 0; i < 40; ++i)
+        ASSERT_EQ(HttpGetText(LocalUrl(server.port(), "/"), folder.dir.path()),
+                  QStringLiteral("ok"))
+            << i;
+    EXPECT_EQ(server.requestLines().size(), 41);
+    EXPECT_EQ(ThreadNames().count(QStringLiteral("kanalino-http")), 1);
+    EXPECT_TRUE(WaitUntil([&] { return ThreadNames().size() <= settled; }, 2000))
+        << ThreadNames().join(QLatin1Char(',')).toStdString();
+    EXPECT_FALSE(QFile::exists(folder.tmp()));
+}
+
+TEST(HttpGetText, AConnectionNeverEstablishedGivesErrorWithinTheConnectBound) {
+    // A listening socket whose accept queue is full: the system drops further connection
+    // attempts, so the connection is never made (nothing here accepts).
+    QTcpServer full;
+    full.setListenBacklogSize(0);
+    ASSERT_TRUE(full.listen(QHostAddress::LocalHost, 0));
+    QTcpSocket filler;
+    filler.connectToHost(QHostAddress::LocalHost, full.serverPort());
+    ASSERT_TRUE(filler.waitForConnected(1000));
+    Folder folder;
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(
+        HttpGetText(LocalUrl(full.serverPort(), "/control/message?popup=x"), folder.dir.path()),
+        QStringLiteral("Error"));
+    EXPECT_GE(clock.elapsed(), kHttpConnectTimeoutMs - 100);
+    EXPECT_LT(clock.elapsed(), kHttpConnectTimeoutMs + 1000);
+    EXPECT_FALSE(QFile::exists(folder.tmp()));
+}
+
+TEST(HttpGetText, ASendRightAfterOneThatTimedOutIsDelivered) {
+    HttpTestServer silent({200, "", true});
+    HttpTestServer box({200, "ok", false});
+    Folder folder;
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(HttpGetText(LocalUrl(silent.port(), "/control/message?popup=a"), folder.dir.path()),
+              QStringLiteral("Error"));
+    EXPECT_GE(clock.elapsed(), kHttpTotalTimeoutMs - 100);
+    EXPECT_LT(clock.elapsed(), kHttpTotalTimeoutMs + kHttpWaitMarginMs);
+    clock.restart();
+    EXPECT_EQ(HttpGetText(LocalUrl(box.port(), "/control/message?popup=b"), folder.dir.path()),
+              QStringLiteral("ok"));
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_EQ(silent.requestLines().size(), 1);
+    EXPECT_EQ(box.requestLines().size(), 1);
+    EXPECT_FALSE(QFile::exists(folder.tmp()));
+}
+
+TEST(DownloadUrlToFile, ACallerThatStopsWaitingFailsAndTheNextSendIsNotHeldUp) {
+    HttpTestServer silent({200, "", true});
+    HttpTestServer box({200, "ok", false});
+    Folder folder;
+    QElapsedTimer clock;
+    clock.start();
+    // The worker would wait the full bound for the silent box; the caller stops sooner.
+    HttpBounds impatient;
+    impatient.waitMs = 300;
+    EXPECT_FALSE(DownloadUrlToFile("http://127.0.0.1:" + QByteArray::number(silent.port()) +
+                                       "/control/message?popup=a",
+                                   folder.tmp(), impatient));
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_FALSE(QFile::exists(folder.tmp()));
+    // The transfer given up on is ended, not left to run out its bound ahead of this one.
+    clock.restart();
+    EXPECT_EQ(HttpGetText(LocalUrl(box.port(), "/control/message?popup=b"), folder.dir.path()),
+              QStringLiteral("ok"));
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_FALSE(QFile::exists(folder.tmp()));
+}
+
+// A box on a thread of its own that answers one request over HTTP/1.1 and offers to keep the
+// connection open for more; it notes whether the client closed the connection afterwards.
+class KeepAliveBox {
+public:
+    explicit KeepAliveBox(const QHostAddress& address) {
+        thread_ = std::thread([this, address] { Serve(address); });
+        listening_.acquire();
+    }
+    ~KeepAliveBox() { Finish(); }
+
+    quint16 port() const { return port_; }
+    // Waits for the box to be done with its one connection.
+    void Finish() {
+        if (thread_.joinable())
+            thread_.join();
+    }
+    QByteArray requestLine() const { return requestLine_; }
+    bool closedByClient() const { return closedByClient_; }
+
+private:
+    void Serve(const QHostAddress& address) {
+        QTcpServer server;
+        const bool listening = server.listen(address, 0);
+        port_ = server.serverPort();
+        listening_.release();
+        if (!listening || !server.waitForNewConnection(5000))
+            return;
+        std::unique_ptr<QTcpSocket> socket(server.nextPendingConnection());
+        QByteArray request;
+        while (!request.contains("\r\n\r\n") && socket->waitForReadyRead(2000))
+            request += socket->readAll();
+        requestLine_ = request.left(request.indexOf("\r\n"));
+        socket->write("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
+        socket->waitForBytesWritten(2000);
+        closedByClient_ = socket->state() == QAbstractSocket::UnconnectedState ||
+                          socket->waitForDisconnected(2000);
+    }
+
+    std::thread thread_;
+    QSemaphore listening_;
+    quint16 port_ = 0;
+    QByteArray requestLine_;
+    bool closedByClient_ = false;
+};
+
+TEST(HttpGetText, NoConnectionIsKeptOpenAfterASend) {
+    KeepAliveBox box(QHostAddress::LocalHost);
+    ASSERT_NE(box.port(), 0);
+    Folder folder;
+    EXPECT_EQ(HttpGetText(LocalUrl(box.port(), "/control/message?popup=a"), folder.dir.path()),
+              QStringLiteral("ok"));
+    box.Finish();
+    EXPECT_EQ(box.requestLine(), QByteArray("GET /control/message?popup=a HTTP/1.1"));
+    EXPECT_TRUE(box.closedByClient());
+}
+
+TEST(HttpGetText, AProxyFromTheEnvironmentIsNotUsed) {
+    // Qt never sends loopback traffic through a proxy, so the box needs an address of another
+    // interface of this machine.
+    QHostAddress address;
+    for (const QHostAddress& candidate : QNetworkInterface::allAddresses())
+        if (candidate.protocol() == QAbstractSocket::IPv4Protocol && !candidate.isLoopback())
+            address = candidate;
+    if (address.isNull())
+        GTEST_SKIP() << "no network address besides loopback";
+    HttpTestServer proxy({200, "from the proxy", false});
+    KeepAliveBox box(address);
+    ASSERT_NE(box.port(), 0);
+    const QByteArray saved = qgetenv("http_proxy");
+    qputenv("http_proxy", "http://127.0.0.1:" + QByteArray::number(proxy.port()));
+    QNetworkProxyFactory::setUseSystemConfiguration(true);
+    Folder folder;
+    const QString url = QStringLiteral("http://%1:%2/control/message?popup=a")
+                            .arg(address.toString())
+                            .arg(box.port());
+    const QString body = HttpGetText(url, folder.dir.path());
+    QNetworkProxyFactory::setUseSystemConfiguration(false);
+    if (saved.isNull())
+        qunsetenv("http_proxy");
+    else
+        qputenv("http_proxy", saved);
+    box.Finish();
+    EXPECT_EQ(body, QStringLiteral("ok"));
+    EXPECT_EQ(box.requestLine(), QByteArray("GET /control/message?popup=a HTTP/1.1"));
+    EXPECT_TRUE(proxy.requestLines().isEmpty());
 }
 
 TEST(PopupSender, SendsOneRequestPerCallWithTheEncodedText) {
