@@ -10,10 +10,6 @@ namespace kanalino {
 // Server-side id of a top-level window; 0 is no window.
 using WindowId = quint64;
 
-// Style bit of a window that is shown on the screen (same value as the Windows WS_VISIBLE
-// bit, so a style mask keeps its meaning).
-inline constexpr quint32 kWindowStyleVisible = 0x10000000u;
-
 // The top-level windows of the desktop: other programs' windows as well as our own.
 class WindowSystem {
 public:
@@ -24,8 +20,6 @@ public:
     virtual bool ListTopLevelWindows(std::vector<WindowId>& windows, QString* errorDescription) = 0;
     // The window's title; empty for an untitled window or one that no longer exists.
     virtual QString Title(WindowId window) = 0;
-    // The window's style bits (kWindowStyleVisible); 0 for a window that no longer exists.
-    virtual quint32 Style(WindowId window) = 0;
     // The topmost window whose title is exactly `title`, or 0.
     virtual WindowId FindByExactTitle(const QString& title) = 0;
     // Keeps the window above all windows that are not topmost. 0 or a vanished window: nothing.

@@ -4,10 +4,6 @@
 
 namespace kanalino {
 
-bool HasWindowStyle(WindowSystem& windows, WindowId window) {
-    return (windows.Style(window) & WindowStyleMask) == WindowStyleMask;
-}
-
 bool FindWindowByTitlePrefix(WindowSystem& windows, const QString& prefix, WindowId own,
                              QString* errorDescription) {
     if (errorDescription != nullptr) {
@@ -21,7 +17,7 @@ bool FindWindowByTitlePrefix(WindowSystem& windows, const QString& prefix, Windo
         return false;
     }
     for (const WindowId window : order) {
-        if (window == own || !HasWindowStyle(windows, window)) {
+        if (window == own) {
             continue;
         }
         const QString title = windows.Title(window);

@@ -6,18 +6,11 @@
 
 namespace kanalino {
 
-// Style bits a window must all have to be searched. Left 0, so every top-level window is
-// searched, hidden ones included: a tool that is minimised or sits in the tray still counts
-// as running and is brought back rather than started a second time.
-inline quint32 WindowStyleMask = 0;
-
-// True when every bit of WindowStyleMask is set in the window's style.
-bool HasWindowStyle(WindowSystem& windows, WindowId window);
-
 // True when some top-level window other than `own` has a title beginning with `prefix`
 // (case-sensitive; untitled windows are passed over; the first match in Z order ends the
-// walk). *errorDescription is emptied, and set only when the windows cannot be listed (the
-// result is then false).
+// walk). Hidden windows are searched too: a tool that is minimised or sits in the tray still
+// counts as running and is brought back rather than started a second time. *errorDescription is
+// emptied, and set only when the windows cannot be listed (the result is then false).
 bool FindWindowByTitlePrefix(WindowSystem& windows, const QString& prefix, WindowId own,
                              QString* errorDescription = nullptr);
 

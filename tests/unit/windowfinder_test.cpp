@@ -13,12 +13,11 @@ constexpr WindowId kOwn = 1;
 struct Desk {
     WindowId id;
     const char* title;
-    quint32 style = kWindowStyleVisible;
 };
 
 void Fill(FakeWindowSystem& system, const std::vector<Desk>& desk) {
     for (const Desk& w : desk) {
-        system.Add(w.id, QString::fromUtf8(w.title), w.style);
+        system.Add(w.id, QString::fromUtf8(w.title));
     }
 }
 
@@ -54,7 +53,6 @@ INSTANTIATE_TEST_SUITE_P(
                    {{kOwn, "CloneDVD"}, {5, "Editor"}, {6, "CloneDVD"}},
                    "CloneDVD",
                    true},
-        SearchCase{"HiddenWindowCounts", {{5, "DVD Decrypter", 0}}, "DVD Decrypter", true},
         SearchCase{
             "NonAsciiTitle", {{5, "TMPGEnc DVD Author – Projekt"}}, "TMPGEnc DVD Author", true},
         SearchCase{"NoWindows", {}, "CloneDVD", false},
@@ -89,17 +87,6 @@ TEST(WindowSearch, ListingFailureIsReportedToTheCaller) {
     QString error;
     EXPECT_FALSE(FindWindowByTitlePrefix(system, QStringLiteral("CloneDVD"), kOwn, &error));
     EXPECT_EQ(error, QStringLiteral("display gone"));
-}
-
-TEST(WindowSearch, StyleMaskRestrictsTheSearch) {
-    FakeWindowSystem system;
-    Fill(system, {{5, "CloneDVD", 0}, {6, "DVD Decrypter"}});
-    EXPECT_TRUE(HasWindowStyle(system, 5)); // mask 0: every window passes
-    WindowStyleMask = kWindowStyleVisible;
-    EXPECT_FALSE(HasWindowStyle(system, 5));
-    EXPECT_FALSE(FindWindowByTitlePrefix(system, QStringLiteral("CloneDVD"), kOwn));
-    EXPECT_TRUE(FindWindowByTitlePrefix(system, QStringLiteral("DVD Decrypter"), kOwn));
-    WindowStyleMask = 0;
 }
 
 struct ActivateCase {

@@ -34,7 +34,6 @@ TEST(WinWindows, FindsActivatesAndRaisesOnlyTheExactTitle) {
     ASSERT_NE(longer, nullptr);
     EXPECT_TRUE(Listed(system, longer));
     EXPECT_EQ(system.Title(Id(longer)), QStringLiteral("CloneDVD 2"));
-    EXPECT_NE(system.Style(Id(longer)) & kWindowStyleVisible, 0u);
 
     EXPECT_TRUE(FindWindowByTitlePrefix(system, QStringLiteral("CloneDVD"), 0));
     EXPECT_FALSE(FindWindowByTitlePrefix(system, QStringLiteral("clonedvd"), 0));
@@ -109,7 +108,7 @@ TEST(WinWindows, HiddenWindowsAreSearchedToo) {
     WinWindowSystem system;
     TestWindow hidden(QStringLiteral("TMPGEnc DVD Author 3"), false);
     ASSERT_NE(hidden.hwnd(), nullptr);
-    EXPECT_EQ(system.Style(hidden.id()) & kWindowStyleVisible, 0u);
+    EXPECT_FALSE(IsWindowVisible(hidden.hwnd()));
     EXPECT_TRUE(FindWindowByTitlePrefix(system, QStringLiteral("TMPGEnc DVD Author"), 0));
 }
 
@@ -157,10 +156,8 @@ TEST(WinWindows, VanishedWindowsAreHarmless) {
     // The walk goes on over a window that has gone since the list was read.
     for (const WindowId w : before) {
         (void)system.Title(w);
-        (void)system.Style(w);
     }
     EXPECT_TRUE(system.Title(Id(window)).isEmpty());
-    EXPECT_EQ(system.Style(Id(window)), 0u);
     EXPECT_FALSE(system.Activate(Id(window)));
     system.MakeTopmost(Id(window));
     system.MakeTopmost(0);
@@ -168,7 +165,6 @@ TEST(WinWindows, VanishedWindowsAreHarmless) {
     EXPECT_TRUE(system.Title(0).isEmpty());
     const WindowId never = 0x3fffff0;
     EXPECT_TRUE(system.Title(never).isEmpty());
-    EXPECT_EQ(system.Style(never), 0u);
     EXPECT_FALSE(system.Activate(never));
     system.MakeTopmost(never);
     EXPECT_FALSE(FindWindowByTitlePrefix(system, QStringLiteral("PowerDVD"), 0));

@@ -4,8 +4,8 @@
 
 namespace kanalino {
 
-void FakeWindowSystem::Add(WindowId id, const QString& title, quint32 style) {
-    windows.push_back(FakeWindow{id, title, style, false});
+void FakeWindowSystem::Add(WindowId id, const QString& title) {
+    windows.push_back(FakeWindow{id, title, false});
 }
 
 void FakeWindowSystem::Remove(WindowId id) {
@@ -38,11 +38,6 @@ QString FakeWindowSystem::Title(WindowId window) {
     }
     const FakeWindow* w = Find(window);
     return w != nullptr ? w->title : QString();
-}
-
-quint32 FakeWindowSystem::Style(WindowId window) {
-    const FakeWindow* w = Find(window);
-    return w != nullptr ? w->style : 0u;
 }
 
 WindowId FakeWindowSystem::FindByExactTitle(const QString& title) {

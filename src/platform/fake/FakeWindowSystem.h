@@ -9,7 +9,6 @@ namespace kanalino {
 struct FakeWindow {
     WindowId id = 0;
     QString title;
-    quint32 style = kWindowStyleVisible;
     bool topmost = false;
 };
 
@@ -27,13 +26,12 @@ public:
     std::vector<WindowId> topmostRequests;
     std::vector<WindowId> activations;
 
-    void Add(WindowId id, const QString& title, quint32 style = kWindowStyleVisible);
+    void Add(WindowId id, const QString& title);
     void Remove(WindowId id);
     const FakeWindow* Find(WindowId id) const;
 
     bool ListTopLevelWindows(std::vector<WindowId>& ids, QString* errorDescription) override;
     QString Title(WindowId window) override;
-    quint32 Style(WindowId window) override;
     WindowId FindByExactTitle(const QString& title) override;
     void MakeTopmost(WindowId window) override;
     bool Activate(WindowId window) override;

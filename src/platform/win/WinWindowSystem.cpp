@@ -49,14 +49,6 @@ QString WinWindowSystem::Title(WindowId window) {
     return copied > 0 ? QString::fromWCharArray(buffer.data(), copied) : QString();
 }
 
-quint32 WinWindowSystem::Style(WindowId window) {
-    const HWND hwnd = ToHwnd(window);
-    if (hwnd == nullptr) {
-        return 0;
-    }
-    return static_cast<quint32>(GetWindowLongW(hwnd, GWL_STYLE));
-}
-
 WindowId WinWindowSystem::FindByExactTitle(const QString& title) {
     // FindWindowW gives the first in Z order whose title matches in any letter case; the
     // search for a title is case-sensitive everywhere else, so go on to the exact one.

@@ -12,8 +12,6 @@ public:
     bool ListTopLevelWindows(std::vector<WindowId>& windows, QString* errorDescription) override;
     // GetWindowTextW.
     QString Title(WindowId window) override;
-    // GWL_STYLE: the system's style bits, WS_VISIBLE among them.
-    quint32 Style(WindowId window) override;
     // FindWindowW, whose comparison ignores letter case; only an exact title is taken.
     WindowId FindByExactTitle(const QString& title) override;
     // SetWindowPos with HWND_TOPMOST, neither moved nor resized.

@@ -22,7 +22,6 @@ public:
         return true;
     }
     QString Title(WindowId) override { return {}; }
-    quint32 Style(WindowId) override { return 0; }
     WindowId FindByExactTitle(const QString&) override { return 0; }
     void MakeTopmost(WindowId) override {}
     bool Activate(WindowId) override { return false; }

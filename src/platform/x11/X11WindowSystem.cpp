@@ -224,18 +224,6 @@ QString X11WindowSystem::Title(WindowId window) {
     return trap.Failed() ? QString() : title;
 }
 
-quint32 X11WindowSystem::Style(WindowId window) {
-    if (window == 0) {
-        return 0;
-    }
-    ErrorTrap trap(impl_->dpy());
-    XWindowAttributes attributes;
-    if (XGetWindowAttributes(impl_->dpy(), window, &attributes) == 0) {
-        return 0;
-    }
-    return attributes.map_state == IsViewable ? kWindowStyleVisible : 0u;
-}
-
 WindowId X11WindowSystem::FindByExactTitle(const QString& title) {
     std::vector<WindowId> windows;
     if (!ListTopLevelWindows(windows, nullptr)) {

@@ -18,7 +18,6 @@ public:
 
     bool ListTopLevelWindows(std::vector<WindowId>& windows, QString* errorDescription) override;
     QString Title(WindowId window) override;
-    quint32 Style(WindowId window) override;
     WindowId FindByExactTitle(const QString& title) override;
     void MakeTopmost(WindowId window) override;
     bool Activate(WindowId window) override;
