@@ -165,20 +165,23 @@ void HttpWorker::end(const std::shared_ptr<Transfer>& transfer, QNetworkReply* r
         reply->error() == QNetworkReply::NoError ||
         (transfer->cutAtLimit && reply->error() == QNetworkReply::OperationCanceledError);
     transfer->delivered = completed && status >= 200 && status < 300;
+    const bool boxCloses = reply->rawHeader("Connection").toLower().contains("close");
     transfer->reply = nullptr;
     reply->deleteLater();
     --running_;
     // No connection is kept open to the box between messages, even when the box offers to keep
-    // one: it is closed once the reply is gone. Closing drops every connection, so not while a
-    // later transfer (begun after a caller gave up on this one) is under way; that one's end
-    // closes them.
-    QMetaObject::invokeMethod(
-        inbox_,
-        [this] {
-            if (running_ == 0)
-                manager_->clearConnectionCache();
-        },
-        Qt::QueuedConnection);
+    // one: it is closed once the reply is gone. Closing drops every connection (and Qt's own
+    // network thread, which costs a few hundred microseconds), so not when the box closes it
+    // anyway, and not while a later transfer (begun after a caller gave up on this one) is
+    // under way; that one's end closes them.
+    if (!boxCloses)
+        QMetaObject::invokeMethod(
+            inbox_,
+            [this] {
+                if (running_ == 0)
+                    manager_->clearConnectionCache();
+            },
+            Qt::QueuedConnection);
     transfer->ended.release();
 }
 
