@@ -13,11 +13,14 @@
 #include "panel/PanelActions.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <curl/curl.h>
 #include <map>
 #include <set>
 #include <spawn.h>
@@ -175,26 +178,27 @@ void BM_PopupSend_CurlCommandLine(benchmark::State& state) {
     }
 }
 
-size_t Discard(char*, size_t size, size_t count, void*) {
-    return size * count;
-}
-
-// For the note: the library transfer alone, one handle per request as Kanalino makes it.
-void BM_PopupSend_BareLibcurl(benchmark::State& state) {
-    const QByteArray url = fixture->popupUrl.toLatin1();
+// For the note: Qt's transfer alone on this thread, one manager for all requests, without the
+// worker thread that Kanalino hands each transfer to.
+void BM_PopupSend_BareNetworkAccessManager(benchmark::State& state) {
+    QNetworkAccessManager manager;
+    manager.setProxy(QNetworkProxy::NoProxy);
+    const QNetworkRequest request(QUrl::fromEncoded(fixture->popupUrl.toLatin1()));
     for (auto _ : state) {
         const auto start = Clock::now();
-        CURL* curl = curl_easy_init();
-        curl_easy_setopt(curl, CURLOPT_URL, url.constData());
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Discard);
-        const CURLcode result = curl_easy_perform(curl);
-        curl_easy_cleanup(curl);
+        QNetworkReply* reply = manager.get(request);
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+        benchmark::DoNotOptimize(reply->readAll());
+        const bool ok = reply->error() == QNetworkReply::NoError;
+        delete reply;
         const auto end = Clock::now();
-        if (result != CURLE_OK) {
-            state.SkipWithError("libcurl failed");
+        if (!ok) {
+            state.SkipWithError("the transfer failed");
             break;
         }
-        Sample(state, "popup_libcurl", start, end);
+        Sample(state, "popup_qnam", start, end);
     }
 }
 
@@ -246,7 +250,7 @@ BENCHMARK(BM_PopupSend_CurlCommandLine)
     ->Iterations(100)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PopupSend_BareLibcurl)
+BENCHMARK(BM_PopupSend_BareNetworkAccessManager)
     ->Iterations(300)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
@@ -305,7 +309,7 @@ int main(int argc, char** argv) {
         Report((std::string(series) + "_p50_us").c_str(), series, 50);
         Report((std::string(series) + "_p99_us").c_str(), series, 99);
     }
-    for (const char* series : {"popup", "popup_curl", "popup_libcurl", "shape", "shape_floor"})
+    for (const char* series : {"popup", "popup_curl", "popup_qnam", "shape", "shape_floor"})
         Report((std::string(series) + "_p50_us").c_str(), series, 50);
     for (const auto& [name, values] : f.samples)
         std::fprintf(stderr, "%s: %zu samples\n", name.c_str(), values.size());

@@ -76,8 +76,8 @@ END {
     row("Popup send to the box simulator, median", us(v["popup_p50_us"]), us(v["popup_curl_p50_us"]) " (curl)",
         ratio(v["popup_p50_us"], v["popup_curl_p50_us"]), "≤ 1.5×",
         verdict(v["popup_p50_us"] <= 1.5 * v["popup_curl_p50_us"]))
-    row("Popup send against bare libcurl in-process, median", us(v["popup_p50_us"]), us(v["popup_libcurl_p50_us"]),
-        ratio(v["popup_p50_us"], v["popup_libcurl_p50_us"]), "—", "for reference")
+    row("Popup send against a bare QNetworkAccessManager in-process, median", us(v["popup_p50_us"]),
+        us(v["popup_qnam_p50_us"]), ratio(v["popup_p50_us"], v["popup_qnam_p50_us"]), "—", "for reference")
     row("Settings read at start, 10 MB file of lines without `=`, median", us(v["settings_read_10mb_p50_us"]),
         us(v["settings_floor_10mb_p50_us"]) " (bytes read, line ends found)",
         ratio(v["settings_read_10mb_p50_us"], v["settings_floor_10mb_p50_us"]), "< 1 s",
