@@ -18,7 +18,8 @@ cd "$work"
 
 XDG_RUNTIME_DIR="$work/runtime" unshare --net --map-root-user bash -c '
     ip link set lo up
-    ./kanalino-boxsim >box.log &
+    # Kanalino takes this shell'"'"'s place below; the simulator ends with it.
+    setpriv --pdeathsig KILL ./kanalino-boxsim >box.log &
     for _ in $(seq 100); do grep -q "^ready" box.log && break; sleep 0.05; done
     exec ./Kanalino' >kanalino.log 2>&1 &
 app=$!
