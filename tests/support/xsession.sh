@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
 # Runs a command on a private X display: Xvfb, openbox as window manager and trayer as the
 # notification area, all stopped when the command ends. Set KANALINO_NO_WM=1 or
-# KANALINO_NO_TRAY=1 to leave those out.
+# KANALINO_NO_TRAY=1 to leave those out. With WINEPREFIX set, the Wine processes of that prefix
+# that still run on the display are given a moment to end before the display goes.
 set -u
 tmp=$(mktemp -d)
 pids=()
 cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+    # wineserver lingers a few seconds after the last program; it and its helpers hold a
+    # connection to the display, so let them go before the display does.
+    if [ -n "${WINEPREFIX:-}" ]; then
+        timeout 30 "${KANALINO_WINESERVER:-/usr/lib/wine/wineserver}" -w 2>/dev/null
+    fi
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null; done
     wait 2>/dev/null
     rm -rf "$tmp"
 }
