@@ -143,6 +143,8 @@ void RemoteWindow::createTextBoxes() {
 }
 
 QString RemoteWindow::settingsFile() const {
+    if (!options_.settingsFile.isEmpty())
+        return options_.settingsFile;
     return options_.programFolder + QStringLiteral("/Kanalino.ini");
 }
 

@@ -27,9 +27,10 @@ class WindowSystem;
 struct HotZone;
 
 struct WindowOptions {
-    QString programFolder; // holds Kanalino.ini and download.tmp
+    QString programFolder; // holds download.tmp, and Kanalino.ini unless settingsFile is set
     quint16 telnetPort = 23;
     quint16 httpPort = 80;
+    QString settingsFile; // the settings file's full path; empty: Kanalino.ini in programFolder
 };
 
 // The platform services the window works with; any may be null where the session lacks them.

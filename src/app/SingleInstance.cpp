@@ -1,11 +1,11 @@
 #include "app/SingleInstance.h"
 
-#include <QDir>
+#include "app/RuntimeFolder.h"
+
 #include <QElapsedTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
-#include <QStandardPaths>
 #include <QThread>
 
 #include <unistd.h>
@@ -16,13 +16,6 @@ namespace {
 
 const QByteArray kActivate = "activate\n";
 const QByteArray kDone = "ok\n";
-
-QString RuntimeFolder() {
-    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (!runtime.isEmpty() && QDir().mkpath(runtime))
-        return runtime;
-    return QDir::tempPath();
-}
 
 } // namespace
 

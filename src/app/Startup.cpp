@@ -2,11 +2,13 @@
 
 #include "app/MessageBoxReporter.h"
 #include "app/RemoteWindow.h"
+#include "app/RuntimeFolder.h"
 #include "app/SingleInstance.h"
 #include "app/TerminationSignals.h"
 #include "panel/Layout.h"
 #include "platform/ErrorReporter.h"
 #include "platform/Platform.h"
+#include "settings/SettingsPlace.h"
 #include "text/ApplicationTitle.h"
 
 #include <QApplication>
@@ -44,7 +46,12 @@ int Main(int argc, char** argv) {
     services.errorReporter = std::make_unique<MessageBoxReporter>();
 
     WindowOptions options;
-    options.programFolder = QCoreApplication::applicationDirPath();
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    const SettingsPlace settings = SettingsPlaceFor(programFolder);
+    options.settingsFile = settings.file;
+    // The popup's temporary file goes beside a portable copy's program file; an installed
+    // copy cannot write there, and its settings folder appears only at the first close.
+    options.programFolder = settings.besideProgram ? programFolder : RuntimeFolder();
     RemoteWindow window(std::move(options), std::move(services));
     window.load();
     window.move(layout::kStartPosition);

@@ -1,9 +1,10 @@
 #include "settings/SettingsFile.h"
 
 #include "settings/ProfileFile.h"
-#include "text/ApplicationTitle.h"
 
-#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <limits>
 
@@ -58,11 +59,6 @@ std::optional<qint16> ToInt16(const std::optional<QString>& stored) {
     return ToField<qint16>(stored);
 }
 
-QString SettingsFilePath() {
-    return QCoreApplication::applicationDirPath() + u'/' + kApplicationTitle +
-           QStringLiteral(".ini");
-}
-
 Settings LoadSettings(const QString& iniPath) {
     // One reading of the file for all keys: a large file is scanned once, not once per key.
     const QList<std::optional<QString>> stored = ini::ReadSettings(
@@ -89,6 +85,11 @@ Settings LoadSettings(const QString& iniPath) {
 }
 
 void SaveSettings(const QString& iniPath, const Settings& s) {
+    // The file holds the telnet password: a folder made for it is its owner's alone. A folder
+    // that cannot be made shows as the save's own failure.
+    const QString folder = QFileInfo(iniPath).absolutePath();
+    if (!QFileInfo::exists(folder) && QDir().mkpath(folder))
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     ini::WriteSettings(iniPath, {
                                     {QStringLiteral("TimeouT"), QString::number(s.timeout)},
                                     {QStringLiteral("DBOXip"), s.boxAddress},

@@ -9,9 +9,6 @@
 
 namespace kanalino {
 
-// The settings file beside the program: its folder, "/", the application title and ".ini".
-QString SettingsFilePath();
-
 // Reads every key from one reading of the file (DBOXip, ProgramFilesPath, DVDdecrypterPath,
 // CloneDVDPath, PowerDVDPath, CodeKey, TimeouT, DBOXpassword), then applies the defaults:
 // a TimeouT of 0 becomes 300, a CodeKey of 0 becomes 27. Never fails: a missing or unreadable
@@ -20,7 +17,8 @@ Settings LoadSettings(const QString& iniPath);
 
 // Writes TimeouT, DBOXip, ProgramFilesPath, DVDdecrypterPath, CloneDVDPath, PowerDVDPath and
 // CodeKey, in that order, in one atomic save. DBOXpassword is never written. A failing write
-// leaves the file as it was and is reported on standard error only.
+// leaves the file as it was and is reported on standard error only. A missing folder of the
+// file (the user's configuration folder at the first close) is made first, for its owner only.
 void SaveSettings(const QString& iniPath, const Settings& settings);
 
 // A stored number: blanks, an optional sign and decimal digits, within the range of the

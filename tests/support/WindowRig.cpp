@@ -36,7 +36,7 @@ WindowRig::WindowRig(quint16 telnetPort, quint16 httpPort, const QByteArray& set
     services.windowSystem = std::move(windowSystem);
     services.programStarter = std::move(starter);
     services.errorReporter = std::move(reporter);
-    window = std::make_unique<RemoteWindow>(WindowOptions{folder.path(), telnetPort, httpPort},
+    window = std::make_unique<RemoteWindow>(WindowOptions{folder.path(), telnetPort, httpPort, {}},
                                             std::move(services));
     window->endProgramNow = [this] { ++ended; };
     window->load();

@@ -3,7 +3,6 @@
 
 #include "support/OwnMountNamespace.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -121,10 +120,6 @@ TEST_F(SettingsFileTest, LoadsEveryKey) {
     EXPECT_EQ(s.codeKey, 145);
     EXPECT_EQ(s.timeout, 250);
     EXPECT_EQ(s.telnetPassword, QStringLiteral("dbox2"));
-}
-
-TEST(SettingsPath, BesideTheProgram) {
-    EXPECT_EQ(SettingsFilePath(), QCoreApplication::applicationDirPath() + "/Kanalino.ini");
 }
 
 // ---- Saving -------------------------------------------------------------------------------

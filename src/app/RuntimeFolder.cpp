@@ -1,0 +1,15 @@
+#include "app/RuntimeFolder.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace kanalino {
+
+QString RuntimeFolder() {
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (!runtime.isEmpty() && QDir().mkpath(runtime))
+        return runtime;
+    return QDir::tempPath();
+}
+
+} // namespace kanalino
