@@ -2,6 +2,9 @@
 
 #include "app/Assets.h"
 #include "app/ConnectionLog.h"
+#include "app/PaintedKeyToolTips.h"
+#include "app/PaintedKeysAccessible.h"
+#include "app/RemotePicture.h"
 #include "app/TrayIcon.h"
 #include "app/WindowDragger.h"
 #include "app/WindowShape.h"
@@ -73,9 +76,11 @@ RemoteWindow::RemoteWindow(WindowOptions options, PlatformServices services, QWi
     setPalette(palette);
     // Design size and position; the load step sizes the window to its picture.
     setGeometry(layout::kStartPosition.x(), layout::kStartPosition.y(), 689, 543);
-    picture_ = QImage(QStringLiteral(":/assets/remote.png")).convertToFormat(QImage::Format_RGB32);
+    picture_ = RemotePictureFor(devicePixelRatioF());
     setWindowIcon(QIcon(QStringLiteral(":/assets/icon.png")));
     createTextBoxes();
+    new PaintedKeyToolTips(this);
+    InstallPaintedKeysAccessibility();
 
     log_ = std::make_unique<ConnectionLog>(logView_);
     boxLink_ = std::make_unique<BoxLink>(options_.programFolder,
@@ -160,7 +165,7 @@ void RemoteWindow::load() {
     boxLink_->setPassword(settings_.telnetPassword);
     keyboardMode_->setCodeKey(settings_.codeKey);
 
-    setFixedSize(picture_.isNull() ? layout::kPictureSize : picture_.size());
+    setFixedSize(layout::kPictureSize);
     if (!picture_.isNull())
         ShapeToPicture(this, picture_, layout::kKeyColour);
 }
