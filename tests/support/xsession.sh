@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs a command on a private X display: Xvfb, openbox as window manager and trayer as the
 # notification area, all stopped when the command ends. Set KANALINO_NO_WM=1 or
-# KANALINO_NO_TRAY=1 to leave those out. With WINEPREFIX set, the Wine processes of that prefix
+# KANALINO_NO_TRAY=1 to leave those out, KANALINO_SCREEN=WIDTHxHEIGHT for another screen size. With WINEPREFIX set, the Wine processes of that prefix
 # that still run on the display are given a moment to end before the display goes.
 set -u
 tmp=$(mktemp -d)
@@ -19,7 +19,7 @@ cleanup() {
 trap cleanup EXIT
 
 exec 3>"$tmp/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 "${KANALINO_SCREEN:-1280x1024}x24" -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
 pids+=($!)
 exec 3>&-
 for _ in $(seq 400); do
