@@ -29,8 +29,9 @@ namespace {
 const QColor kBeneath(40, 200, 90);
 constexpr QRgb kKey = 0x0b0c0d;
 
+// The sessions below scale the whole program, by QT_SCALE_FACTOR or by the desktop's Xft.dpi.
 bool Scaled() {
-    return !qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR");
+    return QGuiApplication::primaryScreen()->devicePixelRatio() != 1.0;
 }
 
 // A plain window below the remote that counts the presses it receives.
@@ -61,8 +62,9 @@ struct XDisplay {
 class ScaledRemote : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!Scaled())
+        if (qEnvironmentVariableIsEmpty("KANALINO_EXPECTED_RATIO"))
             GTEST_SKIP() << "runs in the scaled sessions below";
+        ASSERT_TRUE(Scaled()) << "the session is not scaled";
         beneath.setGeometry(0, 0, 400, 700);
         beneath.show();
         ASSERT_TRUE(WaitUntil([&] { return beneath.windowHandle()->isExposed(); }));
@@ -122,7 +124,7 @@ protected:
 };
 
 TEST_F(ScaledRemote, ShowsThePictureForItsDensityPixelForPixel) {
-    const QString factor = qEnvironmentVariable("QT_SCALE_FACTOR");
+    const QString factor = qEnvironmentVariable("KANALINO_EXPECTED_RATIO");
     EXPECT_DOUBLE_EQ(ratio, factor.toDouble());
     ASSERT_EQ(picture.size(), QSize(qRound(150 * ratio), qRound(533 * ratio)));
     const QImage shot = GrabScreen();
@@ -188,18 +190,33 @@ TEST_F(ScaledRemote, AClickOnAKeySendsItsLineAndTheSurroundLetsClicksThrough) {
     EXPECT_TRUE(WaitUntil([&] { return beneath.presses == 1; }, 5000));
 }
 
-class HighDensitySession : public ::testing::TestWithParam<const char*> {};
+struct Session {
+    const char* variable; // how the session is scaled
+    const char* ratio;    // the device pixel ratio that gives
+};
+
+void PrintTo(const Session& session, std::ostream* os) {
+    *os << session.variable;
+}
+
+class HighDensitySession : public ::testing::TestWithParam<Session> {};
 
 TEST_P(HighDensitySession, Passes) {
-    if (Scaled())
+    if (!qEnvironmentVariableIsEmpty("KANALINO_EXPECTED_RATIO"))
         GTEST_SKIP() << "already a scaled session";
     // A screen tall enough for the remote at twice its size (1066 device pixels).
-    EXPECT_EQ(RunInOwnSession({QStringLiteral("QT_SCALE_FACTOR=") + QLatin1String(GetParam()),
-                               QStringLiteral("KANALINO_SCREEN=1400x1300")},
-                              QStringLiteral("ScaledRemote.*")),
+    EXPECT_EQ(RunInOwnSession(
+                  {QLatin1String(GetParam().variable),
+                   QStringLiteral("KANALINO_EXPECTED_RATIO=") + QLatin1String(GetParam().ratio),
+                   QStringLiteral("KANALINO_SCREEN=1400x1300")},
+                  QStringLiteral("ScaledRemote.*")),
               0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Factors, HighDensitySession, ::testing::Values("2", "1.5"));
+INSTANTIATE_TEST_SUITE_P(Scalings, HighDensitySession,
+                         ::testing::Values(Session{"QT_SCALE_FACTOR=2", "2"},
+                                           Session{"QT_SCALE_FACTOR=1.5", "1.5"},
+                                           Session{"KANALINO_XFT_DPI=192", "2"},
+                                           Session{"KANALINO_XFT_DPI=144", "1.5"}));
 
 } // namespace
