@@ -4,10 +4,8 @@
 #include "app/ConnectionLog.h"
 #include "app/PaintedKeyToolTips.h"
 #include "app/PaintedKeysAccessible.h"
-#include "app/RemotePicture.h"
 #include "app/TrayIcon.h"
 #include "app/WindowDragger.h"
-#include "app/WindowShape.h"
 #include "box/BoxLink.h"
 #include "panel/HotZones.h"
 #include "panel/KeyboardMode.h"
@@ -76,7 +74,6 @@ RemoteWindow::RemoteWindow(WindowOptions options, PlatformServices services, QWi
     setPalette(palette);
     // Design size and position; the load step sizes the window to its picture.
     setGeometry(layout::kStartPosition.x(), layout::kStartPosition.y(), 689, 543);
-    picture_ = RemotePictureFor(devicePixelRatioF());
     setWindowIcon(QIcon(QStringLiteral(":/assets/icon.png")));
     createTextBoxes();
     new PaintedKeyToolTips(this);
@@ -166,8 +163,7 @@ void RemoteWindow::load() {
     keyboardMode_->setCodeKey(settings_.codeKey);
 
     setFixedSize(layout::kPictureSize);
-    if (!picture_.isNull())
-        ShapeToPicture(this, picture_, layout::kKeyColour);
+    picture_.fitToScreen();
 }
 
 void RemoteWindow::startTimers() {
@@ -208,8 +204,10 @@ void RemoteWindow::minimiseToTray() {
 }
 
 void RemoteWindow::paintEvent(QPaintEvent*) {
+    // The window may have moved to a screen of another density since the last paint.
+    picture_.fitToScreen();
     QPainter painter(this);
-    painter.drawImage(0, 0, picture_);
+    painter.drawImage(0, 0, picture_.image());
 }
 
 void RemoteWindow::mousePressEvent(QMouseEvent* event) {

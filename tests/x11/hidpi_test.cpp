@@ -14,8 +14,10 @@
 #include <QDir>
 #include <QMouseEvent>
 #include <QProcess>
+#include <QScreen>
 #include <QWindow>
 #include <gtest/gtest.h>
+#include <private/qhighdpiscaling_p.h>
 
 // Qt before Xlib: Xlib's macros (Bool, Status, None) break Qt headers.
 #include <X11/Xlib.h>
@@ -59,12 +61,11 @@ struct XDisplay {
     Display* display;
 };
 
-class ScaledRemote : public ::testing::Test {
+// The remote window over a plain window, logged in to a loopback peer.
+class RemoteOnScreen : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (qEnvironmentVariableIsEmpty("KANALINO_EXPECTED_RATIO"))
-            GTEST_SKIP() << "runs in the scaled sessions below";
-        ASSERT_TRUE(Scaled()) << "the session is not scaled";
+    void SetUp() override { Open(); }
+    void Open() {
         beneath.setGeometry(0, 0, 400, 700);
         beneath.show();
         ASSERT_TRUE(WaitUntil([&] { return beneath.windowHandle()->isExposed(); }));
@@ -78,6 +79,10 @@ protected:
         ASSERT_TRUE(rig->Connect());
         ASSERT_TRUE(WaitUntil([&] { return telnet.connectionCount() == 1; }));
         Settle();
+        Measure();
+    }
+    // The window's density and place on the screen, and the picture for that density.
+    void Measure() {
         ratio = rig->window->devicePixelRatioF();
         picture = RemotePictureFor(ratio);
         ASSERT_NE(x.display, nullptr);
@@ -85,6 +90,19 @@ protected:
         Window child = 0;
         ASSERT_TRUE(XTranslateCoordinates(x.display, window, DefaultRootWindow(x.display), 0, 0,
                                           &origin.rx(), &origin.ry(), &child));
+    }
+
+    // The window's bounding shape as the X server has it.
+    QRegion ShapeOnServer() const {
+        int count = 0, ordering = 0;
+        XRectangle* rects =
+            XShapeGetRectangles(x.display, window, ShapeBounding, &count, &ordering);
+        QRegion shape;
+        for (int i = 0; i < count; ++i)
+            shape += QRect(rects[i].x, rects[i].y, rects[i].width, rects[i].height);
+        if (rects)
+            XFree(rects);
+        return shape;
     }
 
     // The screen as the X server shows it, in device pixels.
@@ -123,6 +141,16 @@ protected:
     QImage picture;
 };
 
+class ScaledRemote : public RemoteOnScreen {
+protected:
+    void SetUp() override {
+        if (qEnvironmentVariableIsEmpty("KANALINO_EXPECTED_RATIO"))
+            GTEST_SKIP() << "runs in the scaled sessions below";
+        ASSERT_TRUE(Scaled()) << "the session is not scaled";
+        Open();
+    }
+};
+
 TEST_F(ScaledRemote, ShowsThePictureForItsDensityPixelForPixel) {
     const QString factor = qEnvironmentVariable("KANALINO_EXPECTED_RATIO");
     EXPECT_DOUBLE_EQ(ratio, factor.toDouble());
@@ -154,13 +182,7 @@ TEST_F(ScaledRemote, ShowsThePictureForItsDensityPixelForPixel) {
 TEST_F(ScaledRemote, ShapeIsThePicturesRegionInDevicePixels) {
     // The bounding shape; the input shape follows it (the surround's click-through is tried
     // with a real click below).
-    int count = 0, ordering = 0;
-    XRectangle* rects = XShapeGetRectangles(x.display, window, ShapeBounding, &count, &ordering);
-    QRegion shape;
-    for (int i = 0; i < count; ++i)
-        shape += QRect(rects[i].x, rects[i].y, rects[i].width, rects[i].height);
-    if (rects)
-        XFree(rects);
+    const QRegion shape = ShapeOnServer();
     const QRegion want = RegionOutsideKeyColour(picture, kKey);
     EXPECT_TRUE(shape == want) << "shape: " << shape.rectCount() << " rectangles within "
                                << shape.boundingRect().width() << "x"
@@ -188,6 +210,23 @@ TEST_F(ScaledRemote, AClickOnAKeySendsItsLineAndTheSurroundLetsClicksThrough) {
     const QPoint corner = DevicePoint({1, 1});
     Xdotool({"mousemove", QString::number(corner.x()), QString::number(corner.y()), "click", "1"});
     EXPECT_TRUE(WaitUntil([&] { return beneath.presses == 1; }, 5000));
+}
+
+// The screen's density changes under the window (as when it is moved to another screen): the
+// next paint takes the picture for the new density and shapes the window anew.
+TEST_F(RemoteOnScreen, FollowsTheWindowToAnotherDensity) {
+    if (Scaled())
+        GTEST_SKIP() << "runs in the session at 1x";
+    QScreen* screen = rig->window->screen();
+    for (qreal factor : {2.0, 1.5, 1.0}) {
+        QHighDpiScaling::setScreenFactor(screen, factor);
+        rig->window->update();
+        ASSERT_TRUE(WaitUntil([&] { return rig->window->devicePixelRatioF() == factor; }));
+        Settle();
+        Measure();
+        EXPECT_EQ(picture.size(), QSize(qRound(150 * factor), qRound(533 * factor)));
+        EXPECT_TRUE(ShapeOnServer() == RegionOutsideKeyColour(picture, kKey)) << "at " << factor;
+    }
 }
 
 struct Session {
