@@ -1,4 +1,6 @@
-// Draws the remote-control picture (150 x 533) and the 32 x 32 program icon.
+// Draws the remote-control picture (150 x 533), the same picture at twice the density for
+// high-resolution screens (300 x 1066, saved beside it with Qt's "@2x" suffix), and the 32 x 32
+// program icon.
 //
 // Everything outside the remote's body stays exactly the key colour RGB(11, 12, 13), which the
 // window makes transparent; nothing inside the body may take that colour, or it would become a
@@ -368,10 +370,11 @@ void DrawTextBoxes(QPainter& p) {
 // Only the body's own (antialiased) footprint may differ from the key colour: rims and shadows
 // that spill past it are cut back to the key colour, and pixels of the footprint that the
 // painting left on exactly the key colour are nudged off it, or they would become holes.
-void KeepSurroundClean(QImage& picture) {
+void KeepSurroundClean(QImage& picture, int scale) {
     QImage coverage(picture.size(), QImage::Format_Grayscale8);
     coverage.fill(0);
     QPainter m(&coverage);
+    m.scale(scale, scale);
     m.setRenderHint(QPainter::Antialiasing, true);
     m.setPen(Qt::NoPen);
     m.setBrush(Qt::white);
@@ -390,10 +393,13 @@ void KeepSurroundClean(QImage& picture) {
     }
 }
 
-QImage DrawPicture() {
-    QImage picture(150, 533, QImage::Format_RGB32);
+// The picture at `scale` device pixels per picture pixel: the same drawing, so edges and
+// lettering are drawn at that density rather than enlarged.
+QImage DrawPicture(int scale) {
+    QImage picture(150 * scale, 533 * scale, QImage::Format_RGB32);
     picture.fill(kKey);
     QPainter p(&picture);
+    p.scale(scale, scale);
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
     DrawBody(p);
@@ -406,7 +412,7 @@ QImage DrawPicture() {
         DrawKey(p, *it);
     DrawTextBoxes(p);
     p.end();
-    KeepSurroundClean(picture);
+    KeepSurroundClean(picture, scale);
     return picture;
 }
 
@@ -466,9 +472,11 @@ int main(int argc, char** argv) {
         }
         gFamily = families.first();
     }
-    const QImage picture = DrawPicture();
+    const QString picturePath = QString::fromLocal8Bit(argv[1]);
+    QString densePath = picturePath;
+    densePath.insert(densePath.lastIndexOf(QLatin1Char('.')), QLatin1String("@2x"));
     const QImage icon = DrawIcon();
-    return picture.save(QString::fromLocal8Bit(argv[1])) &&
+    return DrawPicture(1).save(picturePath) && DrawPicture(2).save(densePath) &&
                    icon.save(QString::fromLocal8Bit(argv[2]))
                ? 0
                : 1;

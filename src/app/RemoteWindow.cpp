@@ -2,9 +2,10 @@
 
 #include "app/Assets.h"
 #include "app/ConnectionLog.h"
+#include "app/PaintedKeyToolTips.h"
+#include "app/PaintedKeysAccessible.h"
 #include "app/TrayIcon.h"
 #include "app/WindowDragger.h"
-#include "app/WindowShape.h"
 #include "box/BoxLink.h"
 #include "panel/HotZones.h"
 #include "panel/KeyboardMode.h"
@@ -73,9 +74,10 @@ RemoteWindow::RemoteWindow(WindowOptions options, PlatformServices services, QWi
     setPalette(palette);
     // Design size and position; the load step sizes the window to its picture.
     setGeometry(layout::kStartPosition.x(), layout::kStartPosition.y(), 689, 543);
-    picture_ = QImage(QStringLiteral(":/assets/remote.png")).convertToFormat(QImage::Format_RGB32);
     setWindowIcon(QIcon(QStringLiteral(":/assets/icon.png")));
     createTextBoxes();
+    new PaintedKeyToolTips(this);
+    InstallPaintedKeysAccessibility();
 
     log_ = std::make_unique<ConnectionLog>(logView_);
     boxLink_ = std::make_unique<BoxLink>(options_.programFolder,
@@ -162,9 +164,8 @@ void RemoteWindow::load() {
     boxLink_->setPassword(settings_.telnetPassword);
     keyboardMode_->setCodeKey(settings_.codeKey);
 
-    setFixedSize(picture_.isNull() ? layout::kPictureSize : picture_.size());
-    if (!picture_.isNull())
-        ShapeToPicture(this, picture_, layout::kKeyColour);
+    setFixedSize(layout::kPictureSize);
+    picture_.fitToScreen();
 }
 
 void RemoteWindow::startTimers() {
@@ -205,8 +206,10 @@ void RemoteWindow::minimiseToTray() {
 }
 
 void RemoteWindow::paintEvent(QPaintEvent*) {
+    // The window may have moved to a screen of another density since the last paint.
+    picture_.fitToScreen();
     QPainter painter(this);
-    painter.drawImage(0, 0, picture_);
+    painter.drawImage(0, 0, picture_.image());
 }
 
 void RemoteWindow::mousePressEvent(QMouseEvent* event) {

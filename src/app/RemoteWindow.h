@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/WindowPicture.h"
 #include "settings/Settings.h"
 
 #include <QImage>
@@ -92,7 +93,7 @@ private:
     WindowOptions options_;
     PlatformServices services_;
     Settings settings_;
-    QImage picture_;
+    WindowPicture picture_{this};
 
     QLineEdit* addressBox_ = nullptr;
     QPlainTextEdit* logView_ = nullptr;

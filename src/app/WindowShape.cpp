@@ -1,6 +1,8 @@
 #include "app/WindowShape.h"
 
 #include <QWidget>
+#include <QWindow>
+#include <qpa/qplatformwindow.h>
 
 namespace kanalino {
 
@@ -28,7 +30,18 @@ QRegion RegionOutsideKeyColour(const QImage& image, QRgb key) {
 void ShapeToPicture(QWidget* window, const QImage& picture, QRgb key) {
     // X11 has no colour-keyed windows; the window's shape gives the same result for a window
     // whose image is its picture.
-    window->setMask(RegionOutsideKeyColour(picture, key));
+    const QRegion region = RegionOutsideKeyColour(picture, key);
+    if (picture.devicePixelRatio() == 1.0) {
+        window->setMask(region);
+        return;
+    }
+    // Qt would scale a widget's mask from picture pixels to device pixels in whole blocks,
+    // letting key-coloured pixels show along every edge; the native window takes the
+    // device-pixel region as it is.
+    window->clearMask();
+    window->winId();
+    if (QPlatformWindow* native = window->windowHandle()->handle())
+        native->setMask(region);
 }
 
 } // namespace kanalino

@@ -87,6 +87,15 @@ KeyboardMode::KeyboardMode(KeyState* keyState, const PanelActions& actions, Swit
     connect(&timer_, &QTimer::timeout, this, &KeyboardMode::poll);
 }
 
+std::vector<KeyboardMode::Binding> KeyboardMode::Bindings() {
+    std::vector<Binding> bindings;
+    for (const Entry& entry : kEntries) {
+        if (entry.action != PanelAction::nothing)
+            bindings.push_back({entry.virtualKey, entry.action});
+    }
+    return bindings;
+}
+
 void KeyboardMode::start() {
     if (keyState_)
         timer_.start();

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <array>
 #include <functional>
+#include <vector>
 
 namespace kanalino {
 
@@ -47,6 +48,14 @@ public:
 
     // One key polled, and what it does.
     struct Entry;
+
+    // A keyboard key and the panel action it performs while keyboard mode is active (the code
+    // key and Scroll Lock, which switch the mode itself, are not among them).
+    struct Binding {
+        int virtualKey;
+        PanelAction action;
+    };
+    static std::vector<Binding> Bindings();
 
 private:
     void perform(const Entry& entry);

@@ -72,8 +72,13 @@ QString RunTool(const QString& program, const QStringList& arguments, int* exitC
 int RunInOwnSession(const QStringList& variables, const QString& filter) {
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const QString& variable : variables)
-        env.insert(variable, QStringLiteral("1"));
+    for (const QString& variable : variables) {
+        const qsizetype equals = variable.indexOf(QLatin1Char('='));
+        if (equals > 0)
+            env.insert(variable.left(equals), variable.mid(equals + 1));
+        else
+            env.insert(variable, QStringLiteral("1"));
+    }
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::ForwardedChannels);
     child.start(

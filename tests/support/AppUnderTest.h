@@ -47,7 +47,8 @@ QString RunTool(const QString& program, const QStringList& arguments, int* exitC
                 int timeoutMs = 10000);
 
 // Runs this test program once more on a fresh private X display of its own, with the given
-// environment variables set (e.g. KANALINO_NO_WM=1), limited to the tests matching `filter`.
+// environment variables set (a name alone is set to 1, e.g. KANALINO_NO_WM; or NAME=VALUE),
+// limited to the tests matching `filter`.
 // Returns the child's exit code, or -1 when it crashed or did not end within two minutes.
 int RunInOwnSession(const QStringList& variables, const QString& filter);
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs a command on a private X display: Xvfb, openbox as window manager and trayer as the
 # notification area, all stopped when the command ends. Set KANALINO_NO_WM=1 or
-# KANALINO_NO_TRAY=1 to leave those out. With WINEPREFIX set, the Wine processes of that prefix
+# KANALINO_NO_TRAY=1 to leave those out, KANALINO_SCREEN=WIDTHxHEIGHT for another screen size,
+# KANALINO_XFT_DPI=N for a desktop whose fonts are set to N dots per inch (Xft.dpi; 192 is
+# 200 % scaling). With WINEPREFIX set, the Wine processes of that prefix
 # that still run on the display are given a moment to end before the display goes.
 set -u
 tmp=$(mktemp -d)
@@ -18,8 +20,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# Without other clients the server would reset when xprop leaves, and forget the setting.
+xvfb_options=()
+[ -z "${KANALINO_XFT_DPI:-}" ] || xvfb_options+=(-noreset)
 exec 3>"$tmp/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 "${KANALINO_SCREEN:-1280x1024}x24" -nolisten tcp "${xvfb_options[@]}" \
+    >"$tmp/xvfb.log" 2>&1 &
 pids+=($!)
 exec 3>&-
 for _ in $(seq 400); do
@@ -28,6 +34,9 @@ for _ in $(seq 400); do
 done
 [ -s "$tmp/display" ] || { echo "Xvfb did not start"; cat "$tmp/xvfb.log"; exit 1; }
 export DISPLAY=":$(head -n1 "$tmp/display")"
+if [ -n "${KANALINO_XFT_DPI:-}" ]; then
+    xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	$KANALINO_XFT_DPI"
+fi
 # No session bus: tray icons then use the X11 notification area that trayer offers.
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM DBUS_SESSION_BUS_ADDRESS
 

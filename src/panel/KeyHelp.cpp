@@ -1,0 +1,148 @@
+#include "panel/KeyHelp.h"
+
+#include "panel/KeyboardMode.h"
+
+#include <algorithm>
+#include <array>
+
+namespace kanalino {
+
+namespace {
+
+struct ActionText {
+    const char* name;
+    const char* effect; // nullptr: a key command, which says which key it sends
+};
+
+// One line per PanelAction, in the order of the enumeration.
+constexpr std::array<ActionText, 38> kActionTexts{{
+    {"Digit 1", nullptr},
+    {"Digit 2", nullptr},
+    {"Digit 3", nullptr},
+    {"Digit 4", nullptr},
+    {"Digit 5", nullptr},
+    {"Digit 6", nullptr},
+    {"Digit 7", nullptr},
+    {"Digit 8", nullptr},
+    {"Digit 9", nullptr},
+    {"Digit 0", nullptr},
+    {"Red", nullptr},
+    {"Green", nullptr},
+    {"Yellow", nullptr},
+    {"Blue", nullptr},
+    {"Up", nullptr},
+    {"Down", nullptr},
+    {"Left", nullptr},
+    {"Right", nullptr},
+    {"OK", nullptr},
+    {"Home", nullptr},
+    {"Help", nullptr},
+    {"Setup", nullptr},
+    {"Mute", nullptr},
+    {"Volume up", nullptr},
+    {"Volume down", nullptr},
+    {"Power", nullptr},
+    {"Record", "starts or stops a recording (a series of keys)"},
+    {"Scart", "switches the box to the scart input (a series of keys)"},
+    {"CloneDVD", "starts CloneDVD or brings it to the front"},
+    {"DVD Decrypter", "starts DVD Decrypter or brings it to the front"},
+    {"PowerDVD", "starts PowerDVD"},
+    {"TMPGEnc DVD Author", "starts TMPGEnc DVD Author or brings it to the front"},
+    {"MPEG browser", "starts the MPEG browser"},
+    {"Hide to the notification area", "hides the window to the notification area"},
+    {"Show the message on the television", "shows the message on the television"},
+    {"Log in to the box again", "logs in to the box again"},
+    {"Quit Kanalino", "ends Kanalino at once"},
+    {"", ""},
+}};
+static_assert(static_cast<std::size_t>(PanelAction::nothing) + 1 == kActionTexts.size(),
+              "one text per panel action, in the order of PanelAction");
+
+// Keys that are no letter or digit, by virtual-key code; the order is the table's order.
+struct NamedKey {
+    int virtualKey;
+    const char* name;
+};
+constexpr NamedKey kNamedKeys[] = {
+    {0x26, "Up arrow"},    {0x28, "Down arrow"}, {0x25, "Left arrow"},
+    {0x27, "Right arrow"}, {0x24, "Home"},       {0x23, "End"},
+};
+
+QString KeyName(int virtualKey) {
+    for (const NamedKey& key : kNamedKeys) {
+        if (key.virtualKey == virtualKey)
+            return QString::fromLatin1(key.name);
+    }
+    return QString(QChar(virtualKey)); // letters and digits are their own codes
+}
+
+// Named keys first, then the digits as the remote lays them out (1 to 9, then 0), then letters.
+int TableRank(int virtualKey) {
+    for (std::size_t i = 0; i < std::size(kNamedKeys); ++i) {
+        if (kNamedKeys[i].virtualKey == virtualKey)
+            return static_cast<int>(i);
+    }
+    if (virtualKey == '0')
+        return 100 + 10;
+    if (virtualKey >= '1' && virtualKey <= '9')
+        return 100 + virtualKey - '0';
+    return 200 + virtualKey;
+}
+
+const ActionText& TextOf(PanelAction action) {
+    return kActionTexts[static_cast<std::size_t>(action)];
+}
+
+} // namespace
+
+QString NameOf(PanelAction action) {
+    return QString::fromUtf8(TextOf(action).name);
+}
+
+QString EffectOf(PanelAction action) {
+    if (const char* key = KeyNameOf(action))
+        return QStringLiteral("sends %1").arg(QLatin1String(key));
+    return QString::fromUtf8(TextOf(action).effect);
+}
+
+QString KeyboardKeyOf(PanelAction action) {
+    for (const KeyboardMode::Binding& binding : KeyboardMode::Bindings()) {
+        if (binding.action == action)
+            return KeyName(binding.virtualKey);
+    }
+    return {};
+}
+
+QString ToolTipOf(const HotZone& zone) {
+    const QString name = NameOf(zone.action);
+    const QString key = KeyboardKeyOf(zone.action);
+    if (name.isEmpty() || key.isEmpty())
+        return name;
+    return QStringLiteral("%1 \u2014 %2 in keyboard mode").arg(name, key);
+}
+
+std::vector<KeyboardModeRow> KeyboardModeTable() {
+    auto bindings = KeyboardMode::Bindings();
+    std::stable_sort(bindings.begin(), bindings.end(), [](const auto& a, const auto& b) {
+        return TableRank(a.virtualKey) < TableRank(b.virtualKey);
+    });
+    std::vector<KeyboardModeRow> rows;
+    for (const KeyboardMode::Binding& binding : bindings)
+        rows.push_back({KeyName(binding.virtualKey), NameOf(binding.action),
+                        EffectOf(binding.action), binding.action});
+    return rows;
+}
+
+QString KeyboardModeTableMarkdown() {
+    QString table =
+        QStringLiteral("| Keyboard key | Key or tool | What it does |\n|---|---|---|\n");
+    for (const KeyboardModeRow& row : KeyboardModeTable()) {
+        const char* keyCommand = KeyNameOf(row.action);
+        const QString effect =
+            keyCommand ? QStringLiteral("sends `%1`").arg(QLatin1String(keyCommand)) : row.effect;
+        table += QStringLiteral("| %1 | %2 | %3 |\n").arg(row.keyboardKey, row.name, effect);
+    }
+    return table;
+}
+
+} // namespace kanalino
