@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/MessageBoxReporter.h"
+#include "app/QtPlatformChoice.h"
 #include "app/RemoteWindow.h"
 #include "app/SingleInstance.h"
 #include "app/TerminationSignals.h"
@@ -25,7 +26,8 @@ void ReportMainFailure(const QString& description, int line) {
 } // namespace
 
 int Main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    QtPlatformChoice arguments(argc, argv);
+    QApplication app(arguments.argc(), arguments.argv());
     QApplication::setApplicationName(kApplicationTitle);
     QApplication::setQuitOnLastWindowClosed(false);
 
