@@ -60,6 +60,7 @@ proto() { grep -F '[proto]' "$STAGE/runtime/weston.log"; }
 titled() { proto | grep -q 'xdg_toplevel@[0-9]*\.set_title("Kanalino\. '; }
 # A buffer committed to a surface after the window was configured: it is on screen.
 mapped() { proto | grep -A 1000000 'xdg_surface@[0-9]*\.ack_configure' | grep -q '\.attach(wl_buffer'; }
+unmapped() { proto | grep -q 'xdg_toplevel@[0-9]*\.destroy('; }
 input_region_set() { proto | grep -q 'wl_surface@[0-9]*\.set_input_region(wl_region@'; }
 
 screenshot() { # NAME: the whole headless screen
@@ -91,6 +92,9 @@ start_on_wayland() {
         fail "keyboard mode did not say it is off"
     [ "$(grep -cF 'Keyboard mode:' "$STAGE/kanalino.out")" -eq 1 ] ||
         fail "keyboard mode said more than one line"
+    # weston offers no notification area: the window must not hide when its three seconds are
+    # up, since nothing could bring it back.
+    if wait_for 4 unmapped; then fail "the window hid without a notification area"; fi
     app_running || fail "Kanalino ended"
     # The screen shows the picture and not one pixel of the key colour around it.
     screenshot wayland-start || fail "no screenshot (weston-screenshooter)"

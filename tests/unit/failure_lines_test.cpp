@@ -57,6 +57,8 @@ enum class Trouble {
     PopupNoAddress,
     UnknownHost, // a host name nobody knows (no network at all)
     PopupUnknownHost,
+    NoRoute, // an address on a network this machine has no way to
+    PopupNoRoute,
 };
 
 struct FailureCase {
@@ -84,6 +86,9 @@ const FailureCase kNoNetworkCases[] = {
      "Client: connect\nClient: host not found: box.invalid:%1\n"},
     {"popup to an unknown host", Trouble::PopupUnknownHost,
      "Popup: host not found: box.invalid:%1\n"},
+    {"no route", Trouble::NoRoute, "Client: connect\nClient: no route to 192.168.1.20:%1\n"},
+    {"popup without a route", Trouble::PopupNoRoute,
+     "Popup: connection to 192.168.1.20:%1 failed: Network unreachable\n"},
 };
 
 QString ViewText(const WindowRig& rig) {
@@ -151,6 +156,16 @@ quint16 Provoke(Trouble trouble, std::unique_ptr<WindowRig>& rig, Peers& peers) 
         rig->window->addressBox()->setText(QStringLiteral("box.invalid"));
         rig->window->sendMessage();
         return 80;
+    case Trouble::NoRoute:
+        rig = std::make_unique<WindowRig>(23, 80);
+        rig->window->addressBox()->setText(QStringLiteral("192.168.1.20"));
+        rig->window->boxLink().telnet().performLoginStep();
+        return 23;
+    case Trouble::PopupNoRoute:
+        rig = std::make_unique<WindowRig>(23, 80);
+        rig->window->addressBox()->setText(QStringLiteral("192.168.1.20"));
+        rig->window->sendMessage();
+        return 80;
     }
     return 0;
 }
@@ -178,8 +193,9 @@ TEST(FailureLines, ShowInTheLogViewWithAddressAndPort) {
     CheckCases(std::begin(kLoopbackCases), std::end(kLoopbackCases));
 }
 
-// Without any network, a name lookup fails at once and the same way on every machine.
-TEST(FailureLinesWithoutNetwork, AnUnknownHostNameSaysSo) {
+// Without any network, a name lookup fails at once and the same way on every machine, and so
+// does a connection to any address.
+TEST(FailureLinesWithoutNetwork, AnUnknownHostOrNoRouteSaysSo) {
     if (!InOwnNetworkNamespace()) {
         const int result = RunInOwnNetworkNamespace(QStringLiteral("FailureLinesWithoutNetwork.*"));
         if (result == kNoMountNamespace)
