@@ -1,12 +1,9 @@
 #pragma once
 
-#include <QByteArray>
-#include <vector>
-
 namespace kanalino {
 
-// The command line the application object is made with: the program's own arguments, plus a
-// choice of Qt's window-system platform where the user made none.
+// Chooses Qt's window-system platform where the user made no choice, for the application
+// object made while it lives; the programs Kanalino starts later never see that choice.
 //
 // Kanalino prefers X11 where an X server is there (a plain X11 desktop, or XWayland in a
 // Wayland session): the DVD tools are Wine programs, which are X11 windows that only an X11
@@ -15,15 +12,12 @@ namespace kanalino {
 // taken only when asked for (QT_QPA_PLATFORM=wayland) or when no X server is there.
 class QtPlatformChoice {
 public:
-    QtPlatformChoice(int argc, char** argv);
-
-    int& argc() { return argc_; }
-    char** argv() { return pointers_.data(); }
+    QtPlatformChoice();
+    // Once the application object is made: the environment is the user's again.
+    void forget();
 
 private:
-    std::vector<QByteArray> arguments_;
-    std::vector<char*> pointers_;
-    int argc_ = 0;
+    bool chosen_ = false;
 };
 
 } // namespace kanalino

@@ -26,8 +26,9 @@ void ReportMainFailure(const QString& description, int line) {
 } // namespace
 
 int Main(int argc, char** argv) {
-    QtPlatformChoice arguments(argc, argv);
-    QApplication app(arguments.argc(), arguments.argv());
+    QtPlatformChoice platform;
+    QApplication app(argc, argv);
+    platform.forget();
     QApplication::setApplicationName(kApplicationTitle);
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -80,7 +80,7 @@ key_coloured_pixels() { pixels_of "$1" '#0B0C0D'; }
 # The olive of the address and message boxes, which only the remote has.
 picture_pixels() { pixels_of "$1" '#404000'; }
 
-KEYBOARD_LINE='kanalino.app: Keyboard mode: off, a Wayland desktop shows a program only the keys typed into its own windows'
+KEYBOARD_LINE='kanalino.app: Keyboard mode: off, Wayland hides keys typed into other windows'
 
 start_on_wayland() {
     wait_for 15 titled || fail "no window titled Kanalino reached the compositor"

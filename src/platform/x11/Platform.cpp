@@ -44,12 +44,12 @@ bool QtDrawsOnX11() {
     return platform.isEmpty() || platform == QLatin1String("xcb");
 }
 
+// Short: the log view shows a few words a line.
 QString NotOnX11Reason() {
     const QString platform = QGuiApplication::platformName();
     if (platform.startsWith(QLatin1String("wayland")))
-        return QStringLiteral("a Wayland desktop shows a program only the keys typed into its "
-                              "own windows");
-    return QStringLiteral("the %1 platform shows no keys typed into other windows").arg(platform);
+        return QStringLiteral("Wayland hides keys typed into other windows");
+    return QStringLiteral("%1 hides keys typed into other windows").arg(platform);
 }
 
 } // namespace
@@ -71,7 +71,7 @@ std::unique_ptr<KeyState> CreateKeyState() {
         return std::make_unique<NoKeyState>(NotOnX11Reason());
     if (auto x11 = X11KeyState::Open())
         return x11;
-    return std::make_unique<NoKeyState>(QStringLiteral("no X11 display to read the keys from"));
+    return std::make_unique<NoKeyState>(QStringLiteral("no X11 display to read keys from"));
 }
 
 } // namespace kanalino
