@@ -2,11 +2,14 @@
 
 #include "text/HexEscape.h"
 
+#include <QLoggingCategory>
 #include <QPlainTextEdit>
 
 namespace kanalino {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcApp, "kanalino.app")
 
 // "<" is escaped too: every "<" in the log then starts an escape.
 bool IsShownAsItIs(unsigned char b) {
@@ -44,6 +47,11 @@ void ConnectionLog::append(const QByteArray& bytes) {
         text_.remove(0, cut);
     }
     textChanged();
+}
+
+void ConnectionLog::note(const QString& line) {
+    qCWarning(lcApp).noquote() << line;
+    append(line.toLatin1() + QByteArrayLiteral("\r\n"));
 }
 
 void ConnectionLog::clear() {

@@ -31,6 +31,8 @@ public:
     // visible and harmless and no text from the box can pass for such an escape. CR, LF and
     // TAB are kept.
     void append(const QByteArray& bytes);
+    // One line of the program's own ("Keyboard mode: off, ..."), also written to standard error.
+    void note(const QString& line);
 
     const QString& text() const { return text_; }
     void clear();

@@ -69,6 +69,12 @@ RemoteWindow::RemoteWindow(WindowOptions options, PlatformServices services, QWi
     InitAssets();
     setWindowTitle(kApplicationTitle);
     setAutoFillBackground(true);
+    // On Wayland the window's mask only decides where clicks go; what it leaves out must be
+    // transparent pixels, so the window is translucent and paints only inside its mask.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        setAttribute(Qt::WA_TranslucentBackground);
+        setAutoFillBackground(false);
+    }
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, QColor(layout::kKeyColour));
     setPalette(palette);
@@ -106,8 +112,12 @@ RemoteWindow::RemoteWindow(WindowOptions options, PlatformServices services, QWi
         .endProgram = [this] { endProgramNow(); },
     });
     KeySender& keys = box.keySender();
+    // Keys that cannot be read are not polled at all; startTimers says why.
+    KeyState* keyState = services_.keyState.get();
+    if (keyState && !keyState->UnavailableReason().isEmpty())
+        keyState = nullptr;
     keyboardMode_ = std::make_unique<KeyboardMode>(
-        services_.keyState.get(), *actions_,
+        keyState, *actions_,
         KeyboardMode::SwitchHooks{
             .switchMarked = [&keys] { return keys.keyboardModeSwitchMarked(); },
             .markSwitch = [&keys] { keys.markKeyboardModeSwitch(); },
@@ -171,6 +181,9 @@ void RemoteWindow::load() {
 void RemoteWindow::startTimers() {
     boxLink_->startLogin();
     keyboardMode_->start();
+    if (services_.keyState && !services_.keyState->UnavailableReason().isEmpty())
+        log_->note(QStringLiteral("Keyboard mode: off, ") +
+                   services_.keyState->UnavailableReason());
     minimiseTimer_.start();
     log_->start();
 }
@@ -209,6 +222,8 @@ void RemoteWindow::paintEvent(QPaintEvent*) {
     // The window may have moved to a screen of another density since the last paint.
     picture_.fitToScreen();
     QPainter painter(this);
+    if (testAttribute(Qt::WA_TranslucentBackground) && !mask().isEmpty())
+        painter.setClipRegion(mask());
     painter.drawImage(0, 0, picture_.image());
 }
 

@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/MessageBoxReporter.h"
+#include "app/QtPlatformChoice.h"
 #include "app/RemoteWindow.h"
 #include "app/RuntimeFolder.h"
 #include "app/SingleInstance.h"
@@ -27,7 +28,9 @@ void ReportMainFailure(const QString& description, int line) {
 } // namespace
 
 int Main(int argc, char** argv) {
+    QtPlatformChoice platform;
     QApplication app(argc, argv);
+    platform.forget();
     QApplication::setApplicationName(kApplicationTitle);
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -1,5 +1,7 @@
 #include "box/BoxLink.h"
 
+#include "box/FailureText.h"
+
 namespace kanalino {
 
 BoxLink::BoxLink(const QString& programFolder, Ports ports, QObject* parent)
@@ -16,6 +18,12 @@ BoxLink::BoxLink(const QString& programFolder, Ports ports, QObject* parent)
 void BoxLink::setTimeout(qint16 timeout) {
     keys_.setTimeout(timeout);
     macros_.setTimeout(timeout);
+}
+
+void BoxLink::sendPopup(const QString& message) {
+    const QString failure = popup_.send(address_, message);
+    if (!failure.isEmpty())
+        emit logged(ReportedLine(QStringLiteral("Popup: ") + failure));
 }
 
 } // namespace kanalino

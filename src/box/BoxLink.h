@@ -35,14 +35,15 @@ public:
     void sendKey(const QString& keyName) { keys_.sendKey(keyName); }
     void startRecordMacro() { macros_.startRecordMacro(); }
     void startScartMacro() { macros_.startScartMacro(); }
-    // Blocks until the transfer has ended; a failure is not reported.
-    void sendPopup(const QString& message) { popup_.send(address_, message); }
+    // Blocks until the transfer has ended; a failure is logged ("Popup: ..."), nothing more.
+    void sendPopup(const QString& message);
 
     TelnetConnection& telnet() { return telnet_; }
     KeySender& keySender() { return keys_; }
     KeyMacros& macros() { return macros_; }
 
 signals:
+    // What the connection shows, and a line for each failed connection or popup.
     void logged(const QByteArray& bytes);
     void announcementDue(const QString& text);
     void keySent();

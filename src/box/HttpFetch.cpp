@@ -1,8 +1,10 @@
 #include "box/HttpFetch.h"
 
+#include "box/FailureText.h"
 #include "text/Windows1252.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
@@ -33,6 +35,7 @@ struct Transfer {
     // Written by the worker before `ended` is released, read by the caller after.
     QByteArray body;
     bool delivered = false;
+    QString failure; // why it was not delivered
     // The worker's own.
     QPointer<QNetworkReply> reply;
     QTimer* totalTimer = nullptr;
@@ -82,6 +85,11 @@ private:
     int running_ = 0; // transfers begun and not yet ended
 };
 
+// The box's address and port as the URL names them, for the failure texts.
+QString Target(const QUrl& url) {
+    return HostAndPort(url.host(), quint16(url.port(80)));
+}
+
 QNetworkRequest PopupRequest(const QUrl& url) {
     QNetworkRequest request(url);
     // No cached answer can stand in for a request: every send reaches the box.
@@ -110,6 +118,10 @@ void HttpWorker::begin(const std::shared_ptr<Transfer>& transfer) {
     const QString scheme = url.scheme();
     if (!url.isValid() || url.host().isEmpty() ||
         (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        transfer->failure = url.host().isEmpty()
+                                ? QStringLiteral("no box address to send to")
+                                : QStringLiteral("%1 is not an address to send to")
+                                      .arg(QString::fromLatin1(transfer->url.left(64)));
         transfer->ended.release();
         return;
     }
@@ -165,6 +177,18 @@ void HttpWorker::end(const std::shared_ptr<Transfer>& transfer, QNetworkReply* r
         reply->error() == QNetworkReply::NoError ||
         (transfer->cutAtLimit && reply->error() == QNetworkReply::OperationCanceledError);
     transfer->delivered = completed && status >= 200 && status < 300;
+    const QString target = Target(reply->url());
+    // An answer that is not a 2xx counts as failed with its status, whatever Qt makes of it.
+    if (!transfer->delivered && status == 0)
+        transfer->failure = TransferFailureText(reply->error(), target, reply->errorString());
+    else if (!transfer->delivered)
+        transfer->failure =
+            QStringLiteral("%1 answered %2 %3")
+                .arg(target)
+                .arg(status)
+                .arg(QString::fromLatin1(
+                    reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray()))
+                .trimmed();
     const bool boxCloses = reply->rawHeader("Connection").toLower().contains("close");
     transfer->reply = nullptr;
     reply->deleteLater();
@@ -213,7 +237,7 @@ HttpWorker& Worker() {
 }
 
 // The transfer on the worker thread; the calling thread waits for its end, within bounds.
-bool Fetch(const QByteArray& url, const HttpBounds& bounds, QByteArray& body) {
+bool Fetch(const QByteArray& url, const HttpBounds& bounds, QByteArray& body, QString& failure) {
     auto transfer = std::make_shared<Transfer>();
     transfer->url = url;
     transfer->bounds = bounds;
@@ -225,33 +249,46 @@ bool Fetch(const QByteArray& url, const HttpBounds& bounds, QByteArray& body) {
             if (transfer->reply)
                 transfer->reply->abort();
         });
+        failure = QStringLiteral("no answer from %1 in time")
+                      .arg(Target(QUrl::fromEncoded(url, QUrl::TolerantMode)));
         return false;
     }
     body = std::move(transfer->body);
+    failure = std::move(transfer->failure);
     return transfer->delivered;
 }
 
 } // namespace
 
-bool DownloadUrlToFile(const QByteArray& url, const QString& file, const HttpBounds& bounds) {
+bool DownloadUrlToFile(const QByteArray& url, const QString& file, const HttpBounds& bounds,
+                       QString* failure) {
+    QString why;
     // The file is made before the request, so that a folder where it cannot be written costs
     // no request; the worker never touches it, so a transfer given up on cannot write it late.
     QFile out(file);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        if (failure)
+            *failure = QStringLiteral("%1 cannot be written: %2")
+                           .arg(QDir::toNativeSeparators(file), out.errorString());
         return false;
+    }
     QByteArray body;
-    bool ok = Fetch(url, bounds, body);
-    if (ok && out.write(body) != body.size())
-        ok = false;
+    bool ok = Fetch(url, bounds, body, why);
+    const bool written = !ok || out.write(body) == body.size();
     out.close();
-    if (out.error() != QFileDevice::NoError)
+    if (ok && (!written || out.error() != QFileDevice::NoError)) {
         ok = false;
+        why = QStringLiteral("%1 cannot be written: %2")
+                  .arg(QDir::toNativeSeparators(file), out.errorString());
+    }
     if (!ok)
         out.remove();
+    if (!ok && failure)
+        *failure = why;
     return ok;
 }
 
-QString HttpGetText(const QString& url, const QString& programFolder) {
+QString HttpGetText(const QString& url, const QString& programFolder, QString* failure) {
     const QString error = QStringLiteral("Error");
     QString path = programFolder;
     if (!path.endsWith(QLatin1Char('/')))
@@ -263,7 +300,7 @@ QString HttpGetText(const QString& url, const QString& programFolder) {
     if (stale.exists() && stale.isFile() && !QFile::remove(path))
         failed = true;
 
-    if (!DownloadUrlToFile(ToWindows1252(url), path))
+    if (!DownloadUrlToFile(ToWindows1252(url), path, {}, failure))
         return error;
 
     QString result;
@@ -279,6 +316,10 @@ QString HttpGetText(const QString& url, const QString& programFolder) {
     }
     if (!QFile::remove(path))
         failed = true;
+    // The box has the message; only the temporary file misbehaved.
+    if (failed && failure)
+        *failure = QStringLiteral("%1 could not be read back or removed")
+                       .arg(QDir::toNativeSeparators(path));
     return failed ? error : result;
 }
 

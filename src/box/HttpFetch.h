@@ -22,8 +22,9 @@ struct HttpBounds {
 
 // The body of an HTTP GET of url as text (at most its first kHttpBodyLimit bytes), fetched by
 // way of "download.tmp" in programFolder, or "Error". Blocks the calling thread until the
-// transfer has ended; the temporary file is gone afterwards.
-QString HttpGetText(const QString& url, const QString& programFolder);
+// transfer has ended; the temporary file is gone afterwards. With "Error", *failure (when
+// given) says why in plain words, e.g. "connection refused by 192.168.1.20:80".
+QString HttpGetText(const QString& url, const QString& programFolder, QString* failure = nullptr);
 
 // One HTTP GET of url (already percent-encoded; its bytes go out as they are) whose body is
 // written to file, creating or replacing it. True exactly when the answer was a 2xx; redirects
@@ -32,7 +33,9 @@ QString HttpGetText(const QString& url, const QString& programFolder);
 // no file behind.
 //
 // The transfer runs on one worker thread shared by all calls; the calling thread blocks until
-// it has ended, or until bounds.waitMs have passed, which counts as a failure.
-bool DownloadUrlToFile(const QByteArray& url, const QString& file, const HttpBounds& bounds = {});
+// it has ended, or until bounds.waitMs have passed, which counts as a failure. When it fails,
+// *failure (when given) says why.
+bool DownloadUrlToFile(const QByteArray& url, const QString& file, const HttpBounds& bounds = {},
+                       QString* failure = nullptr);
 
 } // namespace kanalino

@@ -1,5 +1,6 @@
 #include "box/PopupSender.h"
 
+#include "box/FailureText.h"
 #include "box/HttpFetch.h"
 #include "text/HexEscape.h"
 #include "text/Windows1252.h"
@@ -30,8 +31,13 @@ QString PopupUrl(const QString& host, const QString& message, quint16 port) {
 PopupSender::PopupSender(QString programFolder, quint16 port)
     : programFolder_(std::move(programFolder)), port_(port) {}
 
-void PopupSender::send(const QString& host, const QString& message) {
-    (void)HttpGetText(PopupUrl(host, message, port_), programFolder_);
+QString PopupSender::send(const QString& host, const QString& message) {
+    QString failure;
+    if (HttpGetText(PopupUrl(host, message, port_), programFolder_, &failure) ==
+            QLatin1String("Error") &&
+        failure.isEmpty())
+        failure = QStringLiteral("the message did not reach %1").arg(HostAndPort(host, port_));
+    return failure;
 }
 
 } // namespace kanalino

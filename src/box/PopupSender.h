@@ -11,13 +11,15 @@ QByteArray EncodePopupText(const QString& message);
 // "http://" host "/control/message?popup=" and the encoded message; the host is used as typed.
 QString PopupUrl(const QString& host, const QString& message, quint16 port = 80);
 
-// Shows a message on the television through the box's web server, fire and forget.
+// Shows a message on the television through the box's web server. Nothing waits for the
+// box's answer beyond the transfer itself.
 class PopupSender {
 public:
     explicit PopupSender(QString programFolder, quint16 port = 80);
 
-    // Blocks until the transfer has ended; its outcome is not reported.
-    void send(const QString& host, const QString& message);
+    // Blocks until the transfer has ended. Empty when the box took the message, otherwise why
+    // not, in plain words ("connection refused by 192.168.1.20:80").
+    QString send(const QString& host, const QString& message);
 
 private:
     QString programFolder_;

@@ -1,6 +1,9 @@
 #include "box/TelnetConnection.h"
 
+#include "box/FailureText.h"
 #include "text/Windows1252.h"
+
+#include <utility>
 
 namespace kanalino {
 
@@ -18,6 +21,9 @@ TelnetConnection::TelnetConnection(quint16 port, QObject* parent)
     socket_.setReadBufferSize(kReadBite);
     connect(&loginTimer_, &QTimer::timeout, this, &TelnetConnection::performLoginStep);
     connect(&socket_, &QTcpSocket::readyRead, this, &TelnetConnection::readReceived);
+    // An attempt ended by the login's own restart (abort) raises no error: only the box, the
+    // network or the name lookup are reported.
+    connect(&socket_, &QAbstractSocket::errorOccurred, this, &TelnetConnection::reportFailure);
 }
 
 void TelnetConnection::setAddressSource(std::function<QString()> address) {
@@ -37,11 +43,23 @@ void TelnetConnection::performLoginStep() {
     case 0:
         // abort() rather than close(): a half-made attempt must not linger or flush old lines.
         socket_.abort();
+        host_ = address_ ? address_() : QString();
         // connectToHost returns at once; a host name is resolved without blocking the loop.
-        socket_.connectToHost(address_ ? address_() : QString(), port_);
+        connecting_ = true;
+        socket_.connectToHost(host_, port_);
+        connecting_ = false;
         emit logged(QByteArrayLiteral("Client: connect") + kLineEnd);
+        if (!earlyFailure_.isEmpty())
+            emit logged(std::exchange(earlyFailure_, {}));
         break;
     case 1:
+        // The login does not wait: a connection still being made misses the user name, and
+        // with it the login, until the next restart. A failed one has said so already.
+        if (socket_.state() == QAbstractSocket::HostLookupState ||
+            socket_.state() == QAbstractSocket::ConnectingState)
+            report(QStringLiteral("Client: login timed out, no connection to %1 within %2 ms")
+                       .arg(HostAndPort(host_, port_))
+                       .arg(kLoginStepMs));
         writeLine(QByteArrayLiteral("root") + kLineEnd);
         break;
     case 2:
@@ -67,6 +85,22 @@ bool TelnetConnection::writeLine(const QByteArray& line) {
     // Hand the line to the system now, so that a close right after it cannot discard it.
     socket_.flush();
     return whole;
+}
+
+void TelnetConnection::reportFailure(QAbstractSocket::SocketError error) {
+    if (host_.isEmpty())
+        report(QStringLiteral("Client: no box address to connect to"));
+    else
+        report(QStringLiteral("Client: ") +
+               ConnectionFailureText(error, HostAndPort(host_, port_), socket_.errorString()));
+}
+
+void TelnetConnection::report(const QString& text) {
+    const QByteArray line = ReportedLine(text);
+    if (connecting_)
+        earlyFailure_ += line;
+    else
+        emit logged(line);
 }
 
 void TelnetConnection::readReceived() {

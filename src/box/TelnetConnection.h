@@ -36,13 +36,17 @@ public:
     QTcpSocket& socket() { return socket_; }
 
 signals:
-    // "Client: connect" CR LF when an attempt starts, and every received chunk unchanged.
+    // "Client: connect" CR LF when an attempt starts, every received chunk unchanged, and one
+    // line in plain words when the connection fails or ends ("Client: connection refused by
+    // 192.168.1.20:23").
     void logged(const QByteArray& bytes);
     // The login lines are written: time to tell the television.
     void announcementDue(const QString& text);
 
 private:
     void readReceived();
+    void reportFailure(QAbstractSocket::SocketError error);
+    void report(const QString& text);
 
     quint16 port_;
     QTcpSocket socket_;
@@ -50,6 +54,9 @@ private:
     qint16 loginStep_ = 0;
     std::function<QString()> address_;
     QString password_;
+    QString host_;            // of the latest attempt
+    bool connecting_ = false; // inside connectToHost
+    QByteArray earlyFailure_; // a failure reported inside it, logged after "Client: connect"
 };
 
 } // namespace kanalino

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace kanalino {
 
 // The state of the whole keyboard, whichever program has the focus. Keys are named by
@@ -13,6 +15,9 @@ public:
     virtual void Refresh() = 0;
     // True when the key was down at the last Refresh, or when asked. Unknown codes count as up.
     virtual bool IsDown(int virtualKey) const = 0;
+    // Empty when keys typed into any program can be read; otherwise why they cannot, in a few
+    // plain words (every key then stays up).
+    virtual QString UnavailableReason() const { return {}; }
 };
 
 } // namespace kanalino

@@ -8,9 +8,9 @@
 
 namespace kanalino {
 
-// The real platform services. Without an X11 display (another Qt platform, e.g. a Wayland
-// session) the window system and key state are inert stand-ins: no windows, every key up.
-// Never returns nullptr.
+// The real platform services. Without an X11 display, or when Qt itself does not run on X11
+// (natively on Wayland), the window system and key state are inert stand-ins: no windows,
+// every key up, and the key state says why. Never returns nullptr.
 std::unique_ptr<WindowSystem> CreateWindowSystem();
 std::unique_ptr<ProgramStarter> CreateProgramStarter();
 std::unique_ptr<KeyState> CreateKeyState();

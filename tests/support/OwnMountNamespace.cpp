@@ -9,29 +9,41 @@ namespace kanalino::test {
 namespace {
 
 constexpr char kMarker[] = "KANALINO_TEST_OWN_MOUNT_NAMESPACE";
+constexpr char kNetworkMarker[] = "KANALINO_TEST_OWN_NETWORK_NAMESPACE";
 
-const QStringList kUnshare = {QStringLiteral("--mount"), QStringLiteral("--map-root-user")};
-
-} // namespace
-
-int RunInOwnMountNamespace(const QString& filter) {
+int RunIn(const QStringList& unshare, const char* marker, const QString& filter) {
     QProcess probe;
-    probe.start(QStringLiteral("unshare"), kUnshare + QStringList{QStringLiteral("true")});
+    probe.start(QStringLiteral("unshare"), unshare + QStringList{QStringLiteral("true")});
     if (!probe.waitForFinished(10000) || probe.exitStatus() != QProcess::NormalExit ||
         probe.exitCode() != 0)
         return kNoMountNamespace;
 
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(kMarker), QStringLiteral("1"));
+    env.insert(QString::fromLatin1(marker), QStringLiteral("1"));
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::ForwardedChannels);
     child.start(QStringLiteral("unshare"),
-                kUnshare + QStringList{QCoreApplication::applicationFilePath(),
-                                       QStringLiteral("--gtest_filter=") + filter});
+                unshare + QStringList{QCoreApplication::applicationFilePath(),
+                                      QStringLiteral("--gtest_filter=") + filter});
     if (!child.waitForFinished(120000) || child.exitStatus() != QProcess::NormalExit)
         return -1;
     return child.exitCode();
+}
+
+} // namespace
+
+int RunInOwnMountNamespace(const QString& filter) {
+    return RunIn({QStringLiteral("--mount"), QStringLiteral("--map-root-user")}, kMarker, filter);
+}
+
+int RunInOwnNetworkNamespace(const QString& filter) {
+    return RunIn({QStringLiteral("--net"), QStringLiteral("--map-root-user")}, kNetworkMarker,
+                 filter);
+}
+
+bool InOwnNetworkNamespace() {
+    return qEnvironmentVariableIsSet(kNetworkMarker);
 }
 
 bool InOwnMountNamespace() {

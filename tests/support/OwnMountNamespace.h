@@ -17,4 +17,10 @@ int RunInOwnMountNamespace(const QString& filter);
 // Whether this process is such a re-run.
 bool InOwnMountNamespace();
 
+// The same in a network namespace of its own (unshare --net --map-root-user): no network at
+// all, not even a working loopback, so a host name fails to resolve at once and for certain.
+// Answers kNoMountNamespace when no such namespace can be made.
+int RunInOwnNetworkNamespace(const QString& filter);
+bool InOwnNetworkNamespace();
+
 } // namespace kanalino::test

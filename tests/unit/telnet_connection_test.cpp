@@ -128,29 +128,37 @@ TEST(TelnetConnection, StepsAfterTheLastDoNothingButCount) {
 struct DeadHostCase {
     const char* name;
     bool emptyHost;
+    const char* failure; // the line that says why; %1 is the port
 };
 
 class TelnetDeadHost : public ::testing::TestWithParam<DeadHostCase> {};
 
 TEST_P(TelnetDeadHost, SequenceRunsItsCourseAndWritesAreDropped) {
-    Rig rig(UnusedTcpPort(), GetParam().emptyHost ? QString() : QStringLiteral("127.0.0.1"));
+    const quint16 port = UnusedTcpPort();
+    Rig rig(port, GetParam().emptyHost ? QString() : QStringLiteral("127.0.0.1"));
     rig.connection.startLogin();
     rig.connection.performLoginStep();
-    EXPECT_EQ(rig.log, QByteArray("Client: connect\r\n"));
-    WaitUntil([&] { return rig.connection.socket().state() == QAbstractSocket::UnconnectedState; });
+    const QByteArray failed = QString::fromLatin1(GetParam().failure)
+                                  .replace(QStringLiteral("%1"), QString::number(port))
+                                  .toLatin1();
+    ASSERT_TRUE(WaitUntil([&] { return rig.log == "Client: connect\r\n" + failed; }))
+        << rig.log.toStdString();
     EXPECT_FALSE(rig.connection.writeLine("rcsim KEY_OK 0  300\r\n"));
     rig.connection.performLoginStep();
     rig.connection.performLoginStep();
     EXPECT_EQ(rig.connection.loginStep(), 3);
     EXPECT_FALSE(rig.connection.loginTimer().isActive());
     EXPECT_EQ(rig.announcements.size(), 1);
-    EXPECT_EQ(rig.log, QByteArray("Client: connect\r\n"));
+    // Only the failure is told, once; the dropped writes add nothing.
+    EXPECT_EQ(rig.log, "Client: connect\r\n" + failed);
 }
 
-INSTANTIATE_TEST_SUITE_P(Hosts, TelnetDeadHost,
-                         ::testing::Values(DeadHostCase{"RefusedPort", false},
-                                           DeadHostCase{"EmptyAddress", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Hosts, TelnetDeadHost,
+    ::testing::Values(
+        DeadHostCase{"RefusedPort", false, "Client: connection refused by 127.0.0.1:%1\r\n"},
+        DeadHostCase{"EmptyAddress", true, "Client: no box address to connect to\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TelnetConnection, ReceivedPiecesAreLoggedUnchangedAndNegotiationIsNotAnswered) {
     LoopbackTcpPeer peer;

@@ -1,0 +1,77 @@
+#include "box/FailureText.h"
+
+#include "text/Windows1252.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace kanalino {
+
+Q_LOGGING_CATEGORY(lcBox, "kanalino.box")
+
+namespace {
+
+// %1 is the address and port.
+struct SocketFailure {
+    QAbstractSocket::SocketError error;
+    const char* text;
+};
+
+constexpr SocketFailure kSocketFailures[] = {
+    {QAbstractSocket::ConnectionRefusedError, "connection refused by %1"},
+    {QAbstractSocket::RemoteHostClosedError, "connection closed by %1"},
+    {QAbstractSocket::HostNotFoundError, "host not found: %1"},
+    // The system reports "no route to host" and "network unreachable" as this one.
+    {QAbstractSocket::NetworkError, "no route to %1"},
+    {QAbstractSocket::SocketTimeoutError, "connection to %1 timed out"},
+    {QAbstractSocket::SocketAccessError, "not allowed to connect to %1"},
+    {QAbstractSocket::SocketResourceError, "out of resources connecting to %1"},
+};
+
+struct ReplyFailure {
+    QNetworkReply::NetworkError error;
+    const char* text;
+};
+
+constexpr ReplyFailure kReplyFailures[] = {
+    {QNetworkReply::ConnectionRefusedError, "connection refused by %1"},
+    {QNetworkReply::RemoteHostClosedError, "connection closed by %1"},
+    {QNetworkReply::HostNotFoundError, "host not found: %1"},
+    {QNetworkReply::TimeoutError, "no answer from %1 in time"},
+    // The transfer's own bounds end it by cancelling it.
+    {QNetworkReply::OperationCanceledError, "no answer from %1 in time"},
+};
+
+template <typename Table, typename Error>
+QString Lookup(const Table& table, Error error, const QString& hostAndPort, const QString& detail) {
+    const auto found = std::find_if(std::begin(table), std::end(table),
+                                    [error](const auto& row) { return row.error == error; });
+    if (found != std::end(table))
+        return QString::fromLatin1(found->text).arg(hostAndPort);
+    return QStringLiteral("connection to %1 failed: %2").arg(hostAndPort, detail);
+}
+
+} // namespace
+
+QString HostAndPort(const QString& host, quint16 port) {
+    const bool ipv6 = host.contains(QLatin1Char(':')) && !host.startsWith(QLatin1Char('['));
+    return (ipv6 ? QLatin1Char('[') + host + QLatin1Char(']') : host) + QLatin1Char(':') +
+           QString::number(port);
+}
+
+QString ConnectionFailureText(QAbstractSocket::SocketError error, const QString& hostAndPort,
+                              const QString& detail) {
+    return Lookup(kSocketFailures, error, hostAndPort, detail);
+}
+
+QString TransferFailureText(QNetworkReply::NetworkError error, const QString& hostAndPort,
+                            const QString& detail) {
+    return Lookup(kReplyFailures, error, hostAndPort, detail);
+}
+
+QByteArray ReportedLine(const QString& text) {
+    qCWarning(lcBox).noquote() << text;
+    return ToWindows1252(text) + QByteArrayLiteral("\r\n");
+}
+
+} // namespace kanalino
