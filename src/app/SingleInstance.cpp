@@ -1,5 +1,7 @@
 #include "app/SingleInstance.h"
 
+#include "app/InstanceHandover.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLocalServer>
@@ -7,8 +9,6 @@
 #include <QLockFile>
 #include <QStandardPaths>
 #include <QThread>
-
-#include <unistd.h>
 
 namespace kanalino {
 
@@ -28,8 +28,8 @@ QString RuntimeFolder() {
 
 SingleInstance::SingleInstance(const QString& key, const QString& folder, QObject* parent)
     : QObject(parent) {
-    const QString base = (folder.isEmpty() ? RuntimeFolder() : folder) + u'/' + key + u'-' +
-                         QString::number(static_cast<qulonglong>(getuid()));
+    const QString base =
+        (folder.isEmpty() ? RuntimeFolder() : folder) + u'/' + key + u'-' + CurrentUserTag();
     lockPath_ = base + QStringLiteral(".lock");
     serverPath_ = base + QStringLiteral(".socket");
 }
@@ -104,6 +104,7 @@ bool SingleInstance::NotifyPrimary(QString* error, int timeoutMs) {
             *error = QStringLiteral("This copy is the running one.");
         return false;
     }
+    AllowOtherProcessToTakeForeground();
     QElapsedTimer clock;
     clock.start();
     auto remaining = [&] { return std::max<qint64>(0, timeoutMs - clock.elapsed()); };
