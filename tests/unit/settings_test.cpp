@@ -16,9 +16,11 @@
 #include <fcntl.h>
 #include <optional>
 #include <string>
+#ifndef _WIN32
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 using namespace kanalino;
 
@@ -260,6 +262,20 @@ bool WriteBytes(const QString& path, const std::string& bytes) {
            file.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size()) && file.flush();
 }
 
+#ifdef _WIN32
+
+// Windows has neither a tmpfs in a mount namespace of one's own nor a limit on file sizes:
+// these faults can only be made on Linux, where the same code runs the same save.
+TEST(SettingsOnAFullDisk, CloseLeavesTheFileAsItWas) {
+    GTEST_SKIP() << "a full disk is made with a tmpfs in a mount namespace (Linux only)";
+}
+
+TEST_F(SettingsFileTest, WriteFailingPartWayLeavesTheFileAsItWas) {
+    GTEST_SKIP() << "a write failing part-way is made with RLIMIT_FSIZE (POSIX only)";
+}
+
+#else
+
 // Writes zeros to a new file until the file system has no room left.
 void FillUp(const QString& path) {
     const int fd = ::open(path.toLocal8Bit().constData(), O_WRONLY | O_CREAT, 0600);
@@ -339,5 +355,7 @@ TEST_F(SettingsFileTest, WriteFailingPartWayLeavesTheFileAsItWas) {
     SaveSettings(Path(), changed);
     EXPECT_EQ(LoadSettings(Path()).boxAddress, QStringLiteral("10.0.0.99")) << "a later save works";
 }
+
+#endif
 
 } // namespace

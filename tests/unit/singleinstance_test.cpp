@@ -1,3 +1,4 @@
+#include "app/InstanceHandover.h"
 #include "app/SingleInstance.h"
 
 #include <QCoreApplication>
@@ -15,7 +16,6 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
-#include <unistd.h>
 #include <vector>
 
 using namespace kanalino;
@@ -121,7 +121,7 @@ protected:
 
 TEST_F(SingleInstanceTest, NamesIncludeTheUserAndLieInTheRuntimeFolder) {
     SingleInstance instance(key_, runtime_.path());
-    const QString user = QString::number(static_cast<qulonglong>(getuid()));
+    const QString user = CurrentUserTag();
     EXPECT_TRUE(instance.LockFilePath().startsWith(runtime_.path() + u'/'));
     EXPECT_TRUE(instance.LockFilePath().contains(key_ + u'-' + user));
     EXPECT_TRUE(instance.ServerPath().startsWith(runtime_.path() + u'/'));
