@@ -68,7 +68,9 @@ public:
                          [this] { output_ += process_.readAllStandardOutput(); });
         process_.start(QCoreApplication::applicationFilePath(),
                        {QStringLiteral("--gtest_also_run_disabled_tests"),
-                        QStringLiteral("--gtest_filter=SingleInstanceChild.DISABLED_Run")});
+                        QStringLiteral("--gtest_filter=SingleInstanceChild.DISABLED_Run")},
+                       // Lines end in CR LF on Windows.
+                       QIODevice::ReadWrite | QIODevice::Text);
     }
 
     ~Child() {
