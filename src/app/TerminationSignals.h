@@ -11,9 +11,9 @@ namespace kanalino {
 // On Linux these are SIGTERM, SIGINT and SIGHUP: the handlers only write a byte into a socket
 // pair whose other end the event loop watches. One instance at a time: a second one stays
 // inactive, and the previous handlers come back when the active instance is destroyed.
-// Windows has no such signals: the task bar and taskkill send WM_CLOSE, which Qt delivers as
-// the window's close event, and the end of the session arrives as commitDataRequest; there the
-// instance is always inactive.
+// Windows has no such signals: there the request is a WM_CLOSE posted to the program's
+// windows (taskkill without /F), taken before Qt's own handling. The end of the Windows session
+// arrives as commitDataRequest, and a close by the task bar as the window's close event.
 class TerminationSignals : public QObject {
     Q_OBJECT
 
