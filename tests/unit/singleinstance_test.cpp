@@ -110,6 +110,22 @@ private:
     QByteArray output_;
 };
 
+// Whether the primary's listening end shows in the folder: a socket file on Linux. On Windows
+// it is a named pipe, which is no file and goes with the process that holds it.
+bool ServerEndShows(const QString& serverPath) {
+#ifdef _WIN32
+    Q_UNUSED(serverPath);
+    return false;
+#else
+    return QFile::exists(serverPath);
+#endif
+}
+#ifdef _WIN32
+constexpr bool kServerEndIsAFile = false;
+#else
+constexpr bool kServerEndIsAFile = true;
+#endif
+
 class SingleInstanceTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -183,7 +199,7 @@ TEST_F(SingleInstanceTest, CrashedPrimaryDoesNotBlockANewStart) {
     crashed->KillHard();
     // The leftovers are still there.
     ASSERT_TRUE(QFile::exists(names.LockFilePath()));
-    ASSERT_TRUE(QFile::exists(names.ServerPath()));
+    ASSERT_EQ(ServerEndShows(names.ServerPath()), kServerEndIsAFile);
 
     Child next(key_, runtime_.path());
     EXPECT_EQ(next.Role(), "primary");
@@ -203,10 +219,10 @@ TEST_F(SingleInstanceTest, ClosedPrimaryLeavesNothingBehind) {
         lock = first.LockFilePath();
         socket = first.ServerPath();
         EXPECT_TRUE(QFile::exists(lock));
-        EXPECT_TRUE(QFile::exists(socket));
+        EXPECT_EQ(ServerEndShows(socket), kServerEndIsAFile);
     }
     EXPECT_FALSE(QFile::exists(lock));
-    EXPECT_FALSE(QFile::exists(socket));
+    EXPECT_FALSE(ServerEndShows(socket));
     SingleInstance next(key_, runtime_.path());
     EXPECT_EQ(next.Claim(), SingleInstance::Role::Primary);
 }
