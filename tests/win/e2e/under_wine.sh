@@ -134,6 +134,7 @@ expect_ini() {
 SEVEN_KEYS='[INI]\r\nDBOXip=127.0.0.1\r\nDBOXpassword=geheim 7&x\r\nTimeouT=300\r\nProgramFilesPath=\r\nDVDdecrypterPath=\r\nCloneDVDPath=\r\nPowerDVDPath=\r\nCodeKey=27\r\n'
 
 expect_ended() { wait_for 20 app_ended || fail "the program did not end"; }
+app_window_active() { [ "$(xdotool getactivewindow)" = "$(app_window)" ]; }
 
 # The window on the desktop, after its hide into the notification area three seconds after
 # start: a second start brings it forward and ends by itself with status 0.
@@ -142,7 +143,8 @@ second_start_brings_it_forward() {
     (cd "$STAGE/app" && timeout 60 nsenter --target "$STAGE_NS" --user --net \
         --preserve-credentials -- "$WINE_RUN" "${WINE_RUN_ARGS[@]}" "$STAGE/app/Kanalino.exe" \
         >>"$STAGE/second.out" 2>&1) || fail "the second copy did not end by itself with status 0"
-    wait_for 20 window_viewable || fail "the second start did not bring the window forward"
+    wait_for 20 window_viewable || fail "the second start did not show the window"
+    wait_for 20 app_window_active || fail "the second start did not bring the window forward"
     [ "$(xdotool search --name '^Kanalino\.' | wc -l)" -eq 1 ] || fail "a second window showed"
 }
 
