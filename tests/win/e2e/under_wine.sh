@@ -10,7 +10,7 @@
 #
 # Environment: KANALINO_HOST_BIN, the folder of the Linux kanalino-boxsim (required);
 # KANALINO_WIN_ZIP; KANALINO_WIN_QT and WINEPREFIX as scripts/windows-env sets them.
-# shellcheck source=../../e2e/lib/stage.sh
+# shellcheck source=tests/e2e/lib/stage.sh
 source "$(dirname "$0")/../../e2e/lib/stage.sh"
 
 WINE_RUN=$(cd "$E2E_HERE/../../scripts" && pwd)/wine-run
@@ -29,7 +29,10 @@ install_program() { # FOLDER
         mkdir -p "$STAGE/unzip"
         (cd "$STAGE/unzip" && cmake -E tar xf "$KANALINO_WIN_ZIP") || return 1
         local inside=("$STAGE"/unzip/*)
-        [ ${#inside[@]} -eq 1 ] && [ -d "${inside[0]}" ] || fail "the zip holds not one folder"
+        if [ ${#inside[@]} -ne 1 ] || [ ! -d "${inside[0]}" ]; then
+            fail "the zip holds not one folder"
+            return 1
+        fi
         mv "${inside[0]}" "$1"
         WINE_RUN_ARGS=(--bare)
     else
