@@ -28,7 +28,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTimer>
-#include <unistd.h>
+#include <cstdlib>
 #include <utility>
 
 namespace kanalino {
@@ -65,7 +65,7 @@ QLineEdit* MakeLineBox(QWidget* parent, const QString& name, const QString& text
 RemoteWindow::RemoteWindow(WindowOptions options, PlatformServices services, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), options_(std::move(options)),
       services_(std::move(services)) {
-    endProgramNow = [] { ::_exit(0); };
+    endProgramNow = [] { std::_Exit(0); };
     InitAssets();
     setWindowTitle(kApplicationTitle);
     setAutoFillBackground(true);

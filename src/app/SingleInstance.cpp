@@ -1,5 +1,6 @@
 #include "app/SingleInstance.h"
 
+#include "app/InstanceHandover.h"
 #include "app/RuntimeFolder.h"
 
 #include <QElapsedTimer>
@@ -7,8 +8,6 @@
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QThread>
-
-#include <unistd.h>
 
 namespace kanalino {
 
@@ -21,8 +20,8 @@ const QByteArray kDone = "ok\n";
 
 SingleInstance::SingleInstance(const QString& key, const QString& folder, QObject* parent)
     : QObject(parent) {
-    const QString base = (folder.isEmpty() ? RuntimeFolder() : folder) + u'/' + key + u'-' +
-                         QString::number(static_cast<qulonglong>(getuid()));
+    const QString base =
+        (folder.isEmpty() ? RuntimeFolder() : folder) + u'/' + key + u'-' + CurrentUserTag();
     lockPath_ = base + QStringLiteral(".lock");
     serverPath_ = base + QStringLiteral(".socket");
 }
@@ -97,6 +96,7 @@ bool SingleInstance::NotifyPrimary(QString* error, int timeoutMs) {
             *error = QStringLiteral("This copy is the running one.");
         return false;
     }
+    AllowOtherProcessToTakeForeground();
     QElapsedTimer clock;
     clock.start();
     auto remaining = [&] { return std::max<qint64>(0, timeoutMs - clock.elapsed()); };

@@ -2,17 +2,18 @@
 
 #include <QObject>
 
-#include <signal.h>
-
-class QSocketNotifier;
+#include <memory>
 
 namespace kanalino {
 
-// Turns SIGTERM, SIGINT and SIGHUP into a signal on the GUI thread, so that a termination
-// by the system ends the program through the same close as a closed window. The handlers
-// only write a byte into a socket pair; the other end is watched by the event loop.
-// One instance at a time: a second one stays inactive. The previous handlers come back
-// when the active instance is destroyed.
+// Turns the system's request to end the program into a signal on the GUI thread, so that it
+// ends the program through the same close as a closed window.
+// On Linux these are SIGTERM, SIGINT and SIGHUP: the handlers only write a byte into a socket
+// pair whose other end the event loop watches. One instance at a time: a second one stays
+// inactive, and the previous handlers come back when the active instance is destroyed.
+// Windows has no such signals: there the request is a WM_CLOSE posted to the program's
+// windows (taskkill without /F), taken before Qt's own handling. The end of the Windows session
+// arrives as commitDataRequest, and a close by the task bar as the window's close event.
 class TerminationSignals : public QObject {
     Q_OBJECT
 
@@ -20,18 +21,14 @@ public:
     explicit TerminationSignals(QObject* parent = nullptr);
     ~TerminationSignals() override;
 
-    bool IsActive() const { return active_; }
+    bool IsActive() const { return watch_ != nullptr; }
 
 signals:
     void TerminationRequested();
 
 private:
-    void OnReadable();
-
-    bool active_ = false;
-    int readFd_ = -1;
-    QSocketNotifier* notifier_ = nullptr;
-    struct sigaction previous_[3] = {};
+    struct Watch;
+    std::unique_ptr<Watch> watch_;
 };
 
 } // namespace kanalino

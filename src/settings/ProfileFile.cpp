@@ -1,5 +1,6 @@
 #include "settings/ProfileFile.h"
 
+#include "settings/FileSync.h"
 #include "text/Windows1252.h"
 
 #include <QDir>
@@ -14,7 +15,6 @@
 #include <string_view>
 #include <sys/stat.h>
 #include <type_traits>
-#include <unistd.h>
 #include <vector>
 
 namespace kanalino::ini {
@@ -453,7 +453,7 @@ void Save(const QString& path, const QByteArray& bytes) {
         fail(file.errorString());
         return;
     }
-    if (::fsync(file.handle()) != 0) {
+    if (!SyncToDisk(file.handle())) {
         fail(SystemError());
         return;
     }

@@ -11,7 +11,9 @@ BoxSimProcess::BoxSimProcess(const QStringList& extraArguments) {
     process_.start(QStringLiteral(KANALINO_SIM_BIN),
                    QStringList{QStringLiteral("--telnet-port"), QStringLiteral("0"),
                                QStringLiteral("--http-port"), QStringLiteral("0")} +
-                       extraArguments);
+                       extraArguments,
+                   // Lines end in CR LF on Windows.
+                   QIODevice::ReadWrite | QIODevice::Text);
     static const QRegularExpression ready(QStringLiteral("^ready telnet=(\\d+) http=(\\d+)$"));
     WaitUntil([this] {
         const QList<QByteArray>& all = lines();

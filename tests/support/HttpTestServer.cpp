@@ -1,43 +1,36 @@
 #include "HttpTestServer.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <memory>
+#include <vector>
 
 namespace kanalino::test {
+
+namespace {
+
+// How often the serving thread looks whether it is asked to stop.
+constexpr int kStopCheckMs = 20;
+
+} // namespace
 
 HttpTestServer::HttpTestServer(Reply reply) : HttpTestServer(std::move(reply), Extras{}) {}
 
 HttpTestServer::HttpTestServer(Reply reply, Extras extras)
     : reply_(std::move(reply)), extras_(std::move(extras)) {
-    listenFd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    socklen_t length = sizeof address;
-    if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(listenFd_, 16) != 0 ||
-        ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
-        ::pipe(wakePipe_) != 0)
-        return;
-    port_ = ntohs(address.sin_port);
-    thread_ = std::thread([this] { Serve(); });
+    std::promise<quint16> listening;
+    std::future<quint16> port = listening.get_future();
+    thread_ = std::thread(
+        [this, listening = std::move(listening)]() mutable { Serve(std::move(listening)); });
+    port_ = port.get();
 }
 
 HttpTestServer::~HttpTestServer() {
-    if (thread_.joinable()) {
-        const char stop = 's';
-        (void)!::write(wakePipe_[1], &stop, 1);
+    stop_ = true;
+    if (thread_.joinable())
         thread_.join();
-    }
-    for (int fd : heldOpen_)
-        ::close(fd);
-    for (int fd : {listenFd_, wakePipe_[0], wakePipe_[1]})
-        if (fd >= 0)
-            ::close(fd);
 }
 
 QList<QByteArray> HttpTestServer::requestLines() const {
@@ -45,63 +38,63 @@ QList<QByteArray> HttpTestServer::requestLines() const {
     return requests_;
 }
 
-void HttpTestServer::Serve() {
-    for (;;) {
-        pollfd fds[2] = {{listenFd_, POLLIN, 0}, {wakePipe_[0], POLLIN, 0}};
-        if (::poll(fds, 2, -1) < 0)
+void HttpTestServer::Serve(std::promise<quint16> listening) {
+    // Everything lives and dies on this thread, as Qt's sockets require.
+    QTcpServer server;
+    if (!server.listen(QHostAddress::LocalHost, 0)) {
+        listening.set_value(0);
+        return;
+    }
+    listening.set_value(server.serverPort());
+    std::vector<std::unique_ptr<QTcpSocket>> heldOpen;
+    while (!stop_) {
+        if (!server.waitForNewConnection(kStopCheckMs))
             continue;
-        if (fds[1].revents)
-            return;
-        if (fds[0].revents & POLLIN) {
-            const int client = ::accept(listenFd_, nullptr, nullptr);
-            if (client >= 0)
-                Handle(client);
+        while (QTcpSocket* client = server.nextPendingConnection()) {
+            std::unique_ptr<QTcpSocket> owned(client);
+            Handle(client);
+            if (reply_.silent)
+                heldOpen.push_back(std::move(owned));
         }
     }
 }
 
-void HttpTestServer::Handle(int client) {
+void HttpTestServer::Handle(QTcpSocket* client) {
     QByteArray request;
-    char chunk[1024];
     while (!request.contains("\r\n\r\n")) {
-        pollfd fd{client, POLLIN, 0};
-        if (::poll(&fd, 1, 2000) <= 0)
+        if (client->bytesAvailable() == 0 && !client->waitForReadyRead(2000))
             break;
-        const ssize_t n = ::read(client, chunk, sizeof chunk);
-        if (n <= 0)
-            break;
-        request.append(chunk, n);
+        request += client->readAll();
     }
     {
         std::lock_guard lock(mutex_);
         requests_.append(request.left(request.indexOf("\r\n")));
     }
-    if (reply_.silent) {
-        heldOpen_.append(client);
+    if (reply_.silent)
         return;
-    }
     const QByteArray head =
         "HTTP/1.0 " + QByteArray::number(reply_.status) +
         " Test\r\nContent-Length: " + QByteArray::number(reply_.body.size() + extras_.fillerBytes) +
         "\r\nConnection: close\r\n" + extras_.headers + "\r\n";
     auto sendAll = [&](const QByteArray& bytes) {
-        qsizetype sent = 0;
-        while (sent < bytes.size()) {
-            const ssize_t n = ::send(client, bytes.constData() + sent,
-                                     static_cast<size_t>(bytes.size() - sent), MSG_NOSIGNAL);
-            if (n <= 0)
+        if (client->write(bytes) != bytes.size())
+            return false;
+        while (client->bytesToWrite() > 0) {
+            const qint64 before = client->bytesToWrite();
+            if (!client->waitForBytesWritten(2000))
                 return false;
-            sent += n;
-            bytesSent_ += n;
+            bytesSent_ += before - client->bytesToWrite();
         }
-        return true;
+        return client->state() == QAbstractSocket::ConnectedState;
     };
     // The filler is streamed in chunks, so a huge answer never sits in this process's memory.
     bool open = sendAll(head + reply_.body);
     const QByteArray filler(64 * 1024, 'x');
     for (qint64 left = extras_.fillerBytes; open && left > 0; left -= filler.size())
         open = sendAll(left >= filler.size() ? filler : filler.left(left));
-    ::close(client);
+    client->disconnectFromHost();
+    if (client->state() != QAbstractSocket::UnconnectedState)
+        client->waitForDisconnected(2000);
 }
 
 } // namespace kanalino::test

@@ -2,14 +2,18 @@
 
 #include <QByteArray>
 #include <QList>
+
+class QTcpSocket;
 #include <atomic>
+#include <future>
 #include <mutex>
 #include <thread>
 
 namespace kanalino::test {
 
 // A minimal HTTP/1.0 server on 127.0.0.1 serving from its own thread, so that it can answer
-// while the test's thread is blocked in a transfer.
+// while the test's thread is blocked in a transfer. Qt's blocking socket calls on that thread
+// keep it the same on Linux and Windows.
 class HttpTestServer {
 public:
     struct Reply {
@@ -36,17 +40,15 @@ public:
     qint64 bytesSent() const { return bytesSent_; }
 
 private:
-    void Serve();
-    void Handle(int client);
+    void Serve(std::promise<quint16> listening);
+    void Handle(QTcpSocket* client);
 
     Reply reply_;
     Extras extras_;
-    int listenFd_ = -1;
-    int wakePipe_[2] = {-1, -1};
     quint16 port_ = 0;
     mutable std::mutex mutex_;
     QList<QByteArray> requests_;
-    QList<int> heldOpen_;
+    std::atomic<bool> stop_ = false;
     std::atomic<qint64> bytesSent_ = 0;
     std::thread thread_;
 };

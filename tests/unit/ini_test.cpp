@@ -1,5 +1,6 @@
 #include "settings/ProfileFile.h"
 
+#include "support/IniReadCases.h"
 #include "support/QtPrinters.h"
 
 #include <QDir>
@@ -15,6 +16,10 @@
 #include <vector>
 
 using namespace kanalino;
+using kanalino::test::Expect;
+using kanalino::test::kUtf8Mark;
+using kanalino::test::ReadCase;
+using kanalino::test::Utf16;
 using namespace std::string_literals;
 
 namespace {
@@ -39,36 +44,7 @@ protected:
     QTemporaryDir dir_;
 };
 
-// A file saved as "Unicode": the byte-order mark, then the text in UTF-16.
-std::string Utf16(std::u16string_view text, bool bigEndian = false) {
-    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
-    for (char16_t unit : text) {
-        const char high = char(unit >> 8);
-        const char low = char(unit & 0xFF);
-        bytes += bigEndian ? high : low;
-        bytes += bigEndian ? low : high;
-    }
-    return bytes;
-}
-
-const std::string kUtf8Mark = "\xEF\xBB\xBF";
-
 // ---- Reading --------------------------------------------------------------------------
-
-struct Expect {
-    const char* key;
-    std::optional<QString> value;
-};
-
-struct ReadCase {
-    const char* what;
-    std::optional<std::string> file; // nullopt: no file at all
-    std::vector<Expect> expected;
-};
-
-void PrintTo(const ReadCase& c, std::ostream* os) {
-    *os << c.what;
-}
 
 class IniReadTest : public IniFileTest, public ::testing::WithParamInterface<ReadCase> {};
 
@@ -88,115 +64,7 @@ TEST_P(IniReadTest, ReadsValuesByTheFormatRules) {
             << c.what << ", read together: " << c.expected[std::size_t(i)].key;
 }
 
-const std::string k60(60, 'x');
-
-INSTANTIATE_TEST_SUITE_P(
-    Rules, IniReadTest,
-    ::testing::Values(
-        // Line ends
-        ReadCase{"CR LF",
-                 "[INI]\r\nDBOXip=192.168.0.5\r\nTimeouT=300\r\n",
-                 {{"DBOXip", "192.168.0.5"}, {"TimeouT", "300"}}},
-        ReadCase{"LF, no final line end",
-                 "[INI]\nDBOXip=box\nTimeouT=5",
-                 {{"DBOXip", "box"}, {"TimeouT", "5"}}},
-        ReadCase{"CR only",
-                 "[INI]\rDBOXip=box\rTimeouT=250\rCodeKey=27\r",
-                 {{"DBOXip", "box"}, {"TimeouT", "250"}, {"CodeKey", "27"}}},
-        ReadCase{"a stray CR inside a line ends it",
-                 "[INI]\r\nDBOXip=box\rTimeouT=250\r\nCodeKey=27\r\n",
-                 {{"DBOXip", "box"}, {"TimeouT", "250"}, {"CodeKey", "27"}}},
-        ReadCase{"CR CR LF",
-                 "[INI]\r\r\nDBOXip=box\r\r\nTimeouT=250\r\r\n",
-                 {{"DBOXip", "box"}, {"TimeouT", "250"}}},
-        ReadCase{"blank lines and mixed runs of line ends",
-                 "\r\n\r\n[INI]\n\n\r\rA=1\r\n\r\n\nB=2",
-                 {{"A", "1"}, {"B", "2"}}},
-        // Names and blanks
-        ReadCase{"names in other case",
-                 "[ini]\r\ndboxip=a\r\nTIMEOUT=7\r\n",
-                 {{"DBOXip", "a"}, {"TimeouT", "7"}}},
-        ReadCase{"blanks around names and values",
-                 "  [ INI ]  \n \t DBOXip \t=  \t host name \t\n\vTimeouT\f=\f9\f\n",
-                 {{"DBOXip", "host name"}, {"TimeouT", "9"}}},
-        ReadCase{"Ctrl-Z is a blank",
-                 "\x1A[\x1AINI\x1A]\x1A\n\x1A"
-                 "DBOXip\x1A=\x1A box \x1A\nTimeouT=\x1A\n",
-                 {{"DBOXip", "box"}, {"TimeouT", std::nullopt}}},
-        // Quotation marks
-        ReadCase{"one pair of matching quotes removed, inner blanks kept",
-                 "[INI]\nA= \"  a b  \" \nB='x'\nC=\"x'\n",
-                 {{"A", "  a b  "}, {"B", "x"}, {"C", "\"x'"}}},
-        ReadCase{"a lone quotation mark and empty quotes",
-                 "[INI]\nA=\"\nB=\"\"\nC=''\n",
-                 {{"A", "\""}, {"B", std::nullopt}, {"C", std::nullopt}}},
-        // Section lines
-        ReadCase{"section name runs to the last ']' of its line",
-                 "[ INI ] the remote\nA=1\n[INI]]\nB=2\n",
-                 {{"A", "1"}, {"B", std::nullopt}}},
-        ReadCase{"a '[' line without ']' is an ordinary line of the section",
-                 "[INI]\nA=1\n[broken\nB=2\n",
-                 {{"A", "1"}, {"B", "2"}}},
-        ReadCase{"only the first INI section exists",
-                 "[INI]\nA=1\n[X]\nB=x\n[ini]\nB=2\nA=3\n",
-                 {{"A", "1"}, {"B", std::nullopt}}},
-        ReadCase{"keys before any section and in other sections",
-                 "DBOXip=x\n[Other]\nTimeouT=1\n[INI]\nCodeKey=2\n",
-                 {{"DBOXip", std::nullopt}, {"TimeouT", std::nullopt}, {"CodeKey", "2"}}},
-        // Keys
-        ReadCase{"the first line of a key counts, even without '=' or a value",
-                 "[INI]\nDBOXip\nDBOXip=real\nTimeouT=\nTimeouT=5\nCodeKey =  \nCodeKey=9\n",
-                 {{"DBOXip", std::nullopt}, {"TimeouT", std::nullopt}, {"CodeKey", std::nullopt}}},
-        ReadCase{"first of two equal keys",
-                 "[INI]\nDBOXip=one\ndboxip=two\n",
-                 {{"DBOXip", "one"}, {"dboxIP", "one"}}},
-        ReadCase{"lines of other keys never match",
-                 "[INI]\nfree text\n;DBOXip=comment\n=nameless\nDBOXip=real\n",
-                 {{"DBOXip", "real"}, {"free text", std::nullopt}, {";DBOXip", "comment"}}},
-        ReadCase{"value holding '='", "[INI]\nA=b=c\nB==\n", {{"A", "b=c"}, {"B", "="}}},
-        // Bytes in values
-        ReadCase{"a NUL ends the value",
-                 "[INI]\nA=ab\0cd\nB= \0x\nC=\"q\0\"\n"s,
-                 {{"A", "ab"}, {"B", std::nullopt}, {"C", "\"q"}}},
-        ReadCase{"values cut to 49 characters, after the quotes are removed",
-                 "[INI]\nA=" + k60 + "\nB=\"" + k60 + "\"\n",
-                 {{"A", QString(49, u'x')}, {"B", QString(49, u'x')}}},
-        ReadCase{"empty and blank values",
-                 "[INI]\nA=\nB=   \r\n",
-                 {{"A", std::nullopt}, {"B", std::nullopt}}},
-        // Encodings
-        ReadCase{"no byte-order mark: Windows-1252",
-                 "[INI]\nPfad=gr\xFCn \x80\nDBOXip=box\n",
-                 {{"Pfad", QString::fromUtf8("gr\xC3\xBCn \xE2\x82\xAC")}, {"DBOXip", "box"}}},
-        ReadCase{"UTF-8 mark: values in Windows-1252, '?' for what it lacks",
-                 kUtf8Mark + "[INI]\r\nPfad=gr\xC3\xBCn \xE2\x82\xAC\r\nName=\xE4\xB8\xAD\xF0\x9F"
-                             "\x98\x80x\r\nDBOXip=box\r\n",
-                 {{"Pfad", QString::fromUtf8("gr\xC3\xBCn \xE2\x82\xAC")},
-                  {"Name", "??x"},
-                  {"DBOXip", "box"}}},
-        ReadCase{"UTF-16 LE mark",
-                 Utf16(u"[INI]\r\nDBOXip=box\r\nPfad=grün €\r\nName=中x\r\n"),
-                 {{"DBOXip", "box"},
-                  {"Pfad", QString::fromUtf8("gr\xC3\xBCn \xE2\x82\xAC")},
-                  {"Name", "?x"}}},
-        ReadCase{"UTF-16 BE mark",
-                 Utf16(u"[ini]\nDBOXip = box \nTimeouT=\"250\"\n", true),
-                 {{"DBOXip", "box"}, {"TimeouT", "250"}}},
-        ReadCase{"a byte-order mark alone", kUtf8Mark, {{"DBOXip", std::nullopt}}},
-        // Combinations
-        ReadCase{"UTF-8 mark and CR only",
-                 kUtf8Mark + "[INI]\rDBOXip=box\rTimeouT=250\r",
-                 {{"DBOXip", "box"}, {"TimeouT", "250"}}},
-        ReadCase{"UTF-16 LE mark and CR only",
-                 Utf16(u"[INI]\rDBOXip=box\rTimeouT=250"),
-                 {{"DBOXip", "box"}, {"TimeouT", "250"}}},
-        ReadCase{"duplicate section and a key without '='",
-                 "[INI]\r\nDBOXip\r\nCodeKey=27\r\n[ini]\r\nDBOXip=other\r\nTimeouT=5\r\n",
-                 {{"DBOXip", std::nullopt}, {"TimeouT", std::nullopt}, {"CodeKey", "27"}}},
-        // No file, no section, no key
-        ReadCase{"empty file", "", {{"DBOXip", std::nullopt}, {"TimeouT", std::nullopt}}},
-        ReadCase{"missing key", "[INI]\nA=1\n", {{"A", "1"}, {"DBOXip", std::nullopt}}},
-        ReadCase{"missing file", std::nullopt, {{"DBOXip", std::nullopt}}}));
+INSTANTIATE_TEST_SUITE_P(Rules, IniReadTest, ::testing::ValuesIn(test::IniReadCases()));
 
 // ---- Writing --------------------------------------------------------------------------
 
@@ -360,6 +228,9 @@ TEST_F(IniFileTest, EveryCallSeesTheFileAsItIsNow) {
 }
 
 TEST_F(IniFileTest, WriteKeepsPermissions) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no owner, group and other permission bits to keep";
+#endif
     Put("[INI]\nA=1\n");
     const auto mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
     ASSERT_TRUE(QFile::setPermissions(Path(), mode));
@@ -377,7 +248,12 @@ TEST_F(IniFileTest, WriteReplacesTheFileWhole) {
     ASSERT_TRUE(reader.open(QIODevice::ReadOnly));
     ini::WriteSetting(Path(), QStringLiteral("DBOXip"), QStringLiteral("new"));
     EXPECT_EQ(reader.readAll().toStdString(), before);
+#ifdef _WIN32
+    // Windows replaces no file that another program holds open: the save fails as a whole.
+    EXPECT_EQ(Bytes(), before);
+#else
     EXPECT_EQ(Bytes(), "[INI]\r\nDBOXip=new\r\nDBOXpassword=pw\r\n");
+#endif
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{"Kanalino.ini"});
 }
 

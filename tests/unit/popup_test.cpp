@@ -226,6 +226,9 @@ QStringList ThreadNames() {
 }
 
 TEST(HttpGetText, ManySendsInARowShareOneWorkerThread) {
+#ifdef _WIN32
+    GTEST_SKIP() << "thread names are read from Linux's /proc";
+#endif
     if (!QFile::exists(QStringLiteral("/proc/self/task")))
         GTEST_SKIP() << "no per-thread view of the process here";
     HttpTestServer server({200, "ok", false});

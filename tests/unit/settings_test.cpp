@@ -15,9 +15,11 @@
 #include <fcntl.h>
 #include <optional>
 #include <string>
+#ifndef _WIN32
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 using namespace kanalino;
 
@@ -217,6 +219,9 @@ TEST_F(SettingsFileTest, SaveEqualsSevenSuccessiveWrites) {
 }
 
 TEST_F(SettingsFileTest, SaveKeepsPermissions) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no owner, group and other permission bits to keep";
+#endif
     Put("[INI]\n");
     const auto mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     ASSERT_TRUE(QFile::setPermissions(Path(), mode));
@@ -226,6 +231,20 @@ TEST_F(SettingsFileTest, SaveKeepsPermissions) {
 }
 
 // ---- A full disk --------------------------------------------------------------------------
+
+#ifdef _WIN32
+
+// Windows has neither a tmpfs in a mount namespace of one's own nor a limit on file sizes:
+// these faults can only be made on Linux, where the same code runs the same save.
+TEST(SettingsOnAFullDisk, CloseLeavesTheFileAsItWas) {
+    GTEST_SKIP() << "a full disk is made with a tmpfs in a mount namespace (Linux only)";
+}
+
+TEST_F(SettingsFileTest, WriteFailingPartWayLeavesTheFileAsItWas) {
+    GTEST_SKIP() << "a write failing part-way is made with RLIMIT_FSIZE (POSIX only)";
+}
+
+#else
 
 // A file as a user's might look after a while: the settings, then `padding` bytes of a
 // section of their own, so that the file takes the room a test needs.
@@ -334,5 +353,7 @@ TEST_F(SettingsFileTest, WriteFailingPartWayLeavesTheFileAsItWas) {
     SaveSettings(Path(), changed);
     EXPECT_EQ(LoadSettings(Path()).boxAddress, QStringLiteral("10.0.0.99")) << "a later save works";
 }
+
+#endif
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "app/InstanceHandover.h"
 #include "app/SingleInstance.h"
 
 #include <QCoreApplication>
@@ -15,7 +16,6 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
-#include <unistd.h>
 #include <vector>
 
 using namespace kanalino;
@@ -68,7 +68,9 @@ public:
                          [this] { output_ += process_.readAllStandardOutput(); });
         process_.start(QCoreApplication::applicationFilePath(),
                        {QStringLiteral("--gtest_also_run_disabled_tests"),
-                        QStringLiteral("--gtest_filter=SingleInstanceChild.DISABLED_Run")});
+                        QStringLiteral("--gtest_filter=SingleInstanceChild.DISABLED_Run")},
+                       // Lines end in CR LF on Windows.
+                       QIODevice::ReadWrite | QIODevice::Text);
     }
 
     ~Child() {
@@ -108,6 +110,22 @@ private:
     QByteArray output_;
 };
 
+// Whether the primary's listening end shows in the folder: a socket file on Linux. On Windows
+// it is a named pipe, which is no file and goes with the process that holds it.
+bool ServerEndShows(const QString& serverPath) {
+#ifdef _WIN32
+    Q_UNUSED(serverPath);
+    return false;
+#else
+    return QFile::exists(serverPath);
+#endif
+}
+#ifdef _WIN32
+constexpr bool kServerEndIsAFile = false;
+#else
+constexpr bool kServerEndIsAFile = true;
+#endif
+
 class SingleInstanceTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -121,7 +139,7 @@ protected:
 
 TEST_F(SingleInstanceTest, NamesIncludeTheUserAndLieInTheRuntimeFolder) {
     SingleInstance instance(key_, runtime_.path());
-    const QString user = QString::number(static_cast<qulonglong>(getuid()));
+    const QString user = CurrentUserTag();
     EXPECT_TRUE(instance.LockFilePath().startsWith(runtime_.path() + u'/'));
     EXPECT_TRUE(instance.LockFilePath().contains(key_ + u'-' + user));
     EXPECT_TRUE(instance.ServerPath().startsWith(runtime_.path() + u'/'));
@@ -181,7 +199,7 @@ TEST_F(SingleInstanceTest, CrashedPrimaryDoesNotBlockANewStart) {
     crashed->KillHard();
     // The leftovers are still there.
     ASSERT_TRUE(QFile::exists(names.LockFilePath()));
-    ASSERT_TRUE(QFile::exists(names.ServerPath()));
+    ASSERT_EQ(ServerEndShows(names.ServerPath()), kServerEndIsAFile);
 
     Child next(key_, runtime_.path());
     EXPECT_EQ(next.Role(), "primary");
@@ -201,10 +219,10 @@ TEST_F(SingleInstanceTest, ClosedPrimaryLeavesNothingBehind) {
         lock = first.LockFilePath();
         socket = first.ServerPath();
         EXPECT_TRUE(QFile::exists(lock));
-        EXPECT_TRUE(QFile::exists(socket));
+        EXPECT_EQ(ServerEndShows(socket), kServerEndIsAFile);
     }
     EXPECT_FALSE(QFile::exists(lock));
-    EXPECT_FALSE(QFile::exists(socket));
+    EXPECT_FALSE(ServerEndShows(socket));
     SingleInstance next(key_, runtime_.path());
     EXPECT_EQ(next.Claim(), SingleInstance::Role::Primary);
 }

@@ -1,6 +1,8 @@
 #include "platform/fake/FakeProgramStarter.h"
 #include "platform/fake/FakeWindowSystem.h"
+#ifndef _WIN32
 #include "platform/x11/X11ProgramStarter.h"
+#endif
 #include "support/FakeWinePrefix.h"
 #include "support/QtPrinters.h"
 #include "tools/ToolLauncher.h"
@@ -368,8 +370,10 @@ INSTANTIATE_TEST_SUITE_P(
                     " C:\\P \\d.exe ", " C:\\P \\",
                     " C:\\P \\Pegasys Inc\\TMPGEnc DVD Author\\TMPGEncDVDAuthor.exe"}));
 
+#ifndef _WIN32
 // The real starter against a Wine prefix of plain folders (drive C only), with the launch
-// itself recorded instead of run.
+// itself recorded instead of run. Linux only: Windows starts the tools itself, which the
+// Windows platform tests check against the real system.
 struct WineRig {
     WineRig() { launcher.setLogWriter(journal.LogWriter()); }
     test::FakeWinePrefix wine;
@@ -471,6 +475,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {"launch /usr/bin/wine start c:\\programme\\DVD Decrypter\\DVDDecrypter.exe",
                   "log Starting DVD Decrypter\r\n"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+#endif
 
 } // namespace
 } // namespace kanalino

@@ -3,6 +3,7 @@
 #include <QSocketNotifier>
 
 #include <cerrno>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -25,44 +26,49 @@ void OnSignal(int) {
 
 } // namespace
 
+struct TerminationSignals::Watch {
+    int readFd = -1;
+    QSocketNotifier* notifier = nullptr;
+    struct sigaction previous[3] = {};
+};
+
 TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent) {
     if (gWriteFd != -1)
         return;
     int fds[2];
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, fds) != 0)
         return;
-    readFd_ = fds[0];
+    watch_ = std::make_unique<Watch>();
+    const int readFd = fds[0];
+    watch_->readFd = readFd;
     gWriteFd = fds[1];
-    notifier_ = new QSocketNotifier(readFd_, QSocketNotifier::Read, this);
-    connect(notifier_, &QSocketNotifier::activated, this, &TerminationSignals::OnReadable);
+    watch_->notifier = new QSocketNotifier(readFd, QSocketNotifier::Read, this);
+    connect(watch_->notifier, &QSocketNotifier::activated, this, [this, readFd] {
+        // Several signals in a row make one request.
+        char buffer[64];
+        while (read(readFd, buffer, sizeof buffer) > 0) {
+        }
+        emit TerminationRequested();
+    });
 
     struct sigaction action = {};
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (int i = 0; i < 3; ++i)
-        sigaction(kSignals[i], &action, &previous_[i]);
-    active_ = true;
+        sigaction(kSignals[i], &action, &watch_->previous[i]);
 }
 
 TerminationSignals::~TerminationSignals() {
-    if (!active_)
+    if (!watch_)
         return;
     for (int i = 0; i < 3; ++i)
-        sigaction(kSignals[i], &previous_[i], nullptr);
+        sigaction(kSignals[i], &watch_->previous[i], nullptr);
     const int writeFd = gWriteFd;
     gWriteFd = -1;
-    delete notifier_;
+    delete watch_->notifier;
     close(writeFd);
-    close(readFd_);
-}
-
-void TerminationSignals::OnReadable() {
-    // Several signals in a row make one request.
-    char buffer[64];
-    while (read(readFd_, buffer, sizeof buffer) > 0) {
-    }
-    emit TerminationRequested();
+    close(watch_->readFd);
 }
 
 } // namespace kanalino
