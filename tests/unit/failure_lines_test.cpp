@@ -7,7 +7,9 @@
 #include "platform/KeyState.h"
 #include "support/HttpTestServer.h"
 #include "support/LoopbackPeer.h"
+#ifndef _WIN32
 #include "support/OwnMountNamespace.h"
+#endif
 #include "support/QtPrinters.h"
 #include "support/WindowRig.h"
 
@@ -196,6 +198,9 @@ TEST(FailureLines, ShowInTheLogViewWithAddressAndPort) {
 // Without any network, a name lookup fails at once and the same way on every machine, and so
 // does a connection to any address.
 TEST(FailureLinesWithoutNetwork, AnUnknownHostOrNoRouteSaysSo) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no network namespaces; the same texts are checked on Linux";
+#else
     if (!InOwnNetworkNamespace()) {
         const int result = RunInOwnNetworkNamespace(QStringLiteral("FailureLinesWithoutNetwork.*"));
         if (result == kNoMountNamespace)
@@ -204,6 +209,7 @@ TEST(FailureLinesWithoutNetwork, AnUnknownHostOrNoRouteSaysSo) {
         return;
     }
     CheckCases(std::begin(kNoNetworkCases), std::end(kNoNetworkCases));
+#endif
 }
 
 // The login, key and popup bytes are what they always were; a failure only adds to the log.
