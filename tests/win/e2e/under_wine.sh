@@ -57,6 +57,11 @@ stage_start() {
     # process ids again once its server has restarted, so such a lock would name a process
     # that seems to run.
     rm -f "${WINEPREFIX:?}"/drive_c/users/*/Kanalino-*.lock
+    # Wine's server makes the program's sockets, so it must start inside the stage's network
+    # namespace: one lingering from an earlier Wine run outside would connect the program to
+    # this machine's loopback instead of the simulator's.
+    "${KANALINO_WINESERVER:-/usr/lib/wine/wineserver}" -k 2>/dev/null || true
+    timeout 30 "${KANALINO_WINESERVER:-/usr/lib/wine/wineserver}" -w 2>/dev/null || true
 
     unshare --net --map-root-user sleep infinity &
     STAGE_NS=$!
@@ -110,7 +115,8 @@ expect_login_bytes() {
     want=$(printf '%s\n' "telnet connect" "telnet line root" \
         "telnet password $E2E_PASSWORD" "http GET /control/message?popup=kanalino%20bereit.")
     wait_for 30 record_has "http GET /control/message?popup=kanalino%20bereit." || true
-    got=$(grep -v '^ready \|^popup ' "$STAGE_RECORD" | head -n 4)
+    # No event yet is a failure to report, not an error that ends the scenario silently.
+    got=$({ grep -v '^ready \|^popup ' "$STAGE_RECORD" || true; } | head -n 4)
     [ "$got" = "$want" ] || {
         printf 'expected:\n%s\nactual:\n%s\n' "$want" "$got" >&2
         fail "the login did not reach the box as expected"
