@@ -9,24 +9,6 @@ expect_ended() {
     wait_for 15 app_ended || fail "the program did not end"
 }
 
-# expect_ini CONTENT: the settings file afterwards, byte for byte (CONTENT uses \r\n escapes).
-expect_ini() {
-    local want
-    want=$(mktemp)
-    # shellcheck disable=SC2059
-    printf "$1" >"$want"
-    cmp -s "$want" "$STAGE_INI" || {
-        echo "expected settings file:" >&2
-        cat -A "$want" >&2
-        echo "actual:" >&2
-        cat -A "$STAGE_INI" >&2
-        rm -f "$want"
-        fail "the settings file is not as expected"
-        return 1
-    }
-    rm -f "$want"
-}
-
 closed_by_window_manager() {
     ready_on_desktop
     click_zone 27 212 23 23 # OK: the program is in use when it is closed

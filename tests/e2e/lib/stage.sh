@@ -115,6 +115,35 @@ stage_listening() { # PORT
     in_stage ss -Hltn "sport = :$1" | grep -q LISTEN
 }
 
+# A network namespace of the stage's own with only a loopback; STAGE_NS is the process that
+# keeps it alive.
+stage_network_up() {
+    unshare --net --map-root-user sleep infinity &
+    STAGE_NS=$!
+    disown "$STAGE_NS"
+    wait_for 5 namespace_apart "$STAGE_NS" ||
+        fail "no private network namespace (unshare --net)" || return 1
+    in_stage ip link set lo up || fail "loopback not up" || return 1
+}
+
+# expect_ini CONTENT: the settings file afterwards, byte for byte (CONTENT uses \r\n escapes).
+expect_ini() {
+    local want
+    want=$(mktemp)
+    # shellcheck disable=SC2059
+    printf "$1" >"$want"
+    cmp -s "$want" "$STAGE_INI" || {
+        echo "expected settings file:" >&2
+        cat -A "$want" >&2
+        echo "actual:" >&2
+        cat -A "$STAGE_INI" >&2
+        rm -f "$want"
+        fail "the settings file is not as expected"
+        return 1
+    }
+    rm -f "$want"
+}
+
 stage_start() {
     local ini=$1
     STAGE=$(mktemp -d "$E2E_ROOT/stage.XXXX")
@@ -131,13 +160,7 @@ stage_start() {
     printf '#!/bin/sh\nexec "%s/login" "%s"\n' "$E2E_FIXTURES" "$STAGE_RECORD" >"$STAGE/box/login"
     chmod +x "$STAGE/box/login"
 
-    # The namespace lives as long as this sleeping process.
-    unshare --net --map-root-user sleep infinity &
-    STAGE_NS=$!
-    disown "$STAGE_NS"
-    wait_for 5 namespace_apart "$STAGE_NS" ||
-        fail "no private network namespace (unshare --net)" || return 1
-    in_stage ip link set lo up || fail "loopback not up" || return 1
+    stage_network_up || return 1
 
     stage_start_telnetd
     (cd "$STAGE/box" && exec nsenter --target "$STAGE_NS" --user --net --preserve-credentials -- \

@@ -63,12 +63,7 @@ stage_start() {
     "${KANALINO_WINESERVER:-/usr/lib/wine/wineserver}" -k 2>/dev/null || true
     timeout 30 "${KANALINO_WINESERVER:-/usr/lib/wine/wineserver}" -w 2>/dev/null || true
 
-    unshare --net --map-root-user sleep infinity &
-    STAGE_NS=$!
-    disown "$STAGE_NS"
-    wait_for 5 namespace_apart "$STAGE_NS" ||
-        fail "no private network namespace (unshare --net)" || return 1
-    in_stage ip link set lo up || fail "loopback not up" || return 1
+    stage_network_up || return 1
     (exec nsenter --target "$STAGE_NS" --user --net --preserve-credentials -- \
         "$BOXSIM" --telnet-port 23 --http-port 80 >"$STAGE_RECORD" 2>"$STAGE/box/boxsim.err") &
     disown $!
@@ -123,23 +118,6 @@ expect_login_bytes() {
     }
 }
 
-# expect_ini CONTENT: the settings file afterwards, byte for byte (CONTENT uses \r\n escapes).
-expect_ini() {
-    local want
-    want=$(mktemp)
-    # shellcheck disable=SC2059
-    printf "$1" >"$want"
-    cmp -s "$want" "$STAGE_INI" || {
-        echo "expected settings file:" >&2
-        cat -A "$want" >&2
-        echo "actual:" >&2
-        cat -A "$STAGE_INI" >&2
-        rm -f "$want"
-        fail "the settings file is not as expected"
-        return 1
-    }
-    rm -f "$want"
-}
 SEVEN_KEYS='[INI]\r\nDBOXip=127.0.0.1\r\nDBOXpassword=geheim 7&x\r\nTimeouT=300\r\nProgramFilesPath=\r\nDVDdecrypterPath=\r\nCloneDVDPath=\r\nPowerDVDPath=\r\nCodeKey=27\r\n'
 
 expect_ended() { wait_for 20 app_ended || fail "the program did not end"; }
