@@ -9,12 +9,16 @@
 #include <QLockFile>
 #include <QThread>
 
+#include <algorithm>
+
 namespace kanalino {
 
 namespace {
 
 const QByteArray kActivate = "activate\n";
 const QByteArray kDone = "ok\n";
+// The running copy answers at once; a copy that has not answered by then is asked again.
+constexpr qint64 kAnswerWithinMs = 2000;
 
 } // namespace
 
@@ -71,23 +75,29 @@ void SingleInstance::Listen() {
 void SingleInstance::OnNewConnection() {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            if (!socket->canReadLine()) {
-                // Nothing but the one short request is expected.
-                if (socket->bytesAvailable() > 64)
-                    socket->abort();
-                return;
-            }
-            const QByteArray request = socket->readLine();
-            if (request != kActivate) {
-                socket->abort();
-                return;
-            }
-            socket->write(kDone);
-            socket->disconnectFromServer();
-            emit ActivationRequested();
-        });
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { Answer(socket); });
+        // On Windows the pipe is read from the moment the connection is accepted: the request
+        // may be here already, and its readyRead gone before the connect above.
+        if (socket->bytesAvailable() > 0)
+            Answer(socket);
     }
+}
+
+void SingleInstance::Answer(QLocalSocket* socket) {
+    if (!socket->canReadLine()) {
+        // Nothing but the one short request is expected.
+        if (socket->bytesAvailable() > 64)
+            socket->abort();
+        return;
+    }
+    const QByteArray request = socket->readLine();
+    if (request != kActivate) {
+        socket->abort();
+        return;
+    }
+    socket->write(kDone);
+    socket->disconnectFromServer();
+    emit ActivationRequested();
 }
 
 bool SingleInstance::NotifyPrimary(QString* error, int timeoutMs) {
@@ -106,17 +116,23 @@ bool SingleInstance::NotifyPrimary(QString* error, int timeoutMs) {
         QLocalSocket socket;
         socket.connectToServer(serverPath_);
         if (socket.waitForConnected(static_cast<int>(remaining()))) {
+            // A connection the primary never takes up (seen with Wine's named pipes when
+            // several copies start at once) gets a new one; a repeated request is harmless.
+            const qint64 attemptEnd = clock.elapsed() + kAnswerWithinMs;
+            auto attemptLeft = [&] {
+                return static_cast<int>(
+                    std::min(remaining(), std::max<qint64>(0, attemptEnd - clock.elapsed())));
+            };
             socket.write(kActivate);
-            socket.waitForBytesWritten(static_cast<int>(remaining()));
+            socket.waitForBytesWritten(attemptLeft());
             QByteArray answer;
-            while (!answer.endsWith('\n') && remaining() > 0 &&
-                   (socket.bytesAvailable() > 0 ||
-                    socket.waitForReadyRead(static_cast<int>(remaining()))))
+            while (!answer.endsWith('\n') && attemptLeft() > 0 &&
+                   (socket.bytesAvailable() > 0 || socket.waitForReadyRead(attemptLeft())))
                 answer += socket.readAll();
             if (answer == kDone)
                 return true;
-            lastError = socket.errorString();
-            break;
+            lastError = answer.isEmpty() ? QStringLiteral("no answer") : socket.errorString();
+            continue;
         }
         lastError = socket.errorString();
         QThread::msleep(50);

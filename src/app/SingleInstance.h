@@ -6,6 +6,7 @@
 #include <memory>
 
 class QLocalServer;
+class QLocalSocket;
 class QLockFile;
 
 namespace kanalino {
@@ -46,6 +47,7 @@ signals:
 private:
     void Listen();
     void OnNewConnection();
+    void Answer(QLocalSocket* socket);
 
     QString lockPath_;
     QString serverPath_;
