@@ -98,7 +98,20 @@ public:
         return Reported("role primary") ? "primary" : Reported("role secondary") ? "secondary" : "";
     }
 
-    bool Finished() const { return process_.state() == QProcess::NotRunning; }
+    bool Finished() {
+        if (process_.state() != QProcess::NotRunning)
+            return false;
+        // The last lines may still wait in the pipe when the end is seen.
+        output_ += process_.readAllStandardOutput();
+        return true;
+    }
+
+    // What a failure message needs: the reports and how the child ended.
+    std::string Account() const {
+        return (output_ + " / exit " + QByteArray::number(process_.exitCode()) +
+                (process_.exitStatus() == QProcess::CrashExit ? " (crashed)" : ""))
+            .toStdString();
+    }
 
     void KillHard() {
         process_.kill(); // SIGKILL: no clean-up at all
@@ -155,7 +168,7 @@ TEST_F(SingleInstanceTest, SecondStartReachesThePrimary) {
     QObject::connect(&primary, &SingleInstance::ActivationRequested, [&] { ++activations; });
 
     Child second(key_, runtime_.path());
-    EXPECT_EQ(second.Role(), "secondary");
+    EXPECT_EQ(second.Role(), "secondary") << second.Account();
     ASSERT_TRUE(WaitUntil([&] { return second.Finished(); }, kChildTimeoutMs));
     EXPECT_TRUE(second.Reported("notify ok")) << second.Reports().join(' ').toStdString();
     EXPECT_TRUE(WaitUntil([&] { return activations == 1; }, kChildTimeoutMs));
@@ -186,7 +199,7 @@ TEST_F(SingleInstanceTest, SimultaneousStartsLeaveExactlyOnePrimary) {
         if (child.get() == primary)
             continue;
         ASSERT_TRUE(WaitUntil([&] { return child->Finished(); }, kChildTimeoutMs));
-        EXPECT_TRUE(child->Reported("notify ok")) << child->Reports().join(' ').toStdString();
+        EXPECT_TRUE(child->Reported("notify ok")) << child->Account();
     }
     EXPECT_TRUE(WaitUntil([&] { return primary->Reported("activated 4"); }, kChildTimeoutMs));
     EXPECT_FALSE(primary->Finished());
