@@ -20,11 +20,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Without other clients the server would reset when xprop leaves, and forget the setting.
-xvfb_options=()
-[ -z "${KANALINO_XFT_DPI:-}" ] || xvfb_options+=(-noreset)
+# No reset when the last client leaves: the readiness probes below come and go while openbox
+# is still connecting, and a reset at that moment turns it away ("Failed to open the display");
+# it would also forget the Xft.dpi setting.
 exec 3>"$tmp/display"
-Xvfb -displayfd 3 -screen 0 "${KANALINO_SCREEN:-1280x1024}x24" -nolisten tcp "${xvfb_options[@]}" \
+Xvfb -displayfd 3 -screen 0 "${KANALINO_SCREEN:-1280x1024}x24" -nolisten tcp -noreset \
     >"$tmp/xvfb.log" 2>&1 &
 pids+=($!)
 exec 3>&-
@@ -51,7 +51,7 @@ if [ "${KANALINO_NO_WM:-0}" != 1 ]; then
     done
     wm_ready || {
         echo "openbox did not start"
-        cat "$tmp/openbox.log"
+        cat "$tmp/openbox.log" "$tmp/xvfb.log"
         exit 1
     }
 fi
