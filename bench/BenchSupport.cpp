@@ -28,7 +28,7 @@ namespace kanalino::bench {
 
 namespace {
 
-sockaddr_in Loopback(quint16 port) {
+sockaddr_in loopback(quint16 port) {
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
@@ -36,7 +36,7 @@ sockaddr_in Loopback(quint16 port) {
     return address;
 }
 
-bool WaitReadable(int fd, int timeoutMs) {
+bool waitReadable(int fd, int timeoutMs) {
     pollfd p{fd, POLLIN, 0};
     return ::poll(&p, 1, timeoutMs) > 0;
 }
@@ -45,7 +45,7 @@ bool WaitReadable(int fd, int timeoutMs) {
 
 RawListener::RawListener() {
     fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address = Loopback(0);
+    sockaddr_in address = loopback(0);
     if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
         ::listen(fd_, 8) != 0)
         return;
@@ -59,10 +59,10 @@ RawListener::~RawListener() {
         ::close(fd_);
 }
 
-int RawListener::Accept(int timeoutMs) {
+int RawListener::accept(int timeoutMs) {
     QElapsedTimer clock;
     clock.start();
-    while (!WaitReadable(fd_, 10)) {
+    while (!waitReadable(fd_, 10)) {
         QCoreApplication::processEvents();
         if (clock.elapsed() > timeoutMs)
             return -1;
@@ -70,9 +70,9 @@ int RawListener::Accept(int timeoutMs) {
     return ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
 }
 
-int RawConnect(quint16 port) {
+int rawConnect(quint16 port) {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address = Loopback(port);
+    sockaddr_in address = loopback(port);
     if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0)
         return fd;
     if (fd >= 0)
@@ -80,7 +80,7 @@ int RawConnect(quint16 port) {
     return -1;
 }
 
-bool ReadExactly(int fd, int count, QByteArray& out, int timeoutMs) {
+bool readExactly(int fd, int count, QByteArray& out, int timeoutMs) {
     out.resize(count);
     int got = 0;
     QElapsedTimer clock;
@@ -98,12 +98,12 @@ bool ReadExactly(int fd, int count, QByteArray& out, int timeoutMs) {
         else if (clock.elapsed() > timeoutMs)
             return false;
         QCoreApplication::processEvents();
-        WaitReadable(fd, 1);
+        waitReadable(fd, 1);
     }
     return true;
 }
 
-void Drain(int fd) {
+void drain(int fd) {
     char buffer[4096];
     while (::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT) > 0) {
     }
@@ -138,7 +138,7 @@ BoxSim::~BoxSim() {
     process_.waitForFinished(2000);
 }
 
-int BoxSim::CountLines(const QByteArray& prefix) const {
+int BoxSim::countLines(const QByteArray& prefix) const {
     QFile log(dir_.filePath(QStringLiteral("box.log")));
     if (!log.open(QIODevice::ReadOnly))
         return 0;
@@ -148,22 +148,22 @@ int BoxSim::CountLines(const QByteArray& prefix) const {
     return count;
 }
 
-std::vector<KeyZone> KeyCommandZones(qint16 timeout) {
+std::vector<KeyZone> keyCommandZones(qint16 timeout) {
     std::vector<KeyZone> zones;
     std::set<QByteArray> seen;
-    for (const HotZone& zone : HotZones()) {
-        const char* keyName = KeyNameOf(zone.action);
+    for (const HotZone& zone : hotZones()) {
+        const char* keyName = keyNameOf(zone.action);
         const QPoint centre = zone.rect.center();
-        if (!keyName || HotZoneAt(centre) != &zone)
+        if (!keyName || hotZoneAt(centre) != &zone)
             continue;
-        const QByteArray line = KeyCommandLine(QString::fromLatin1(keyName), timeout);
+        const QByteArray line = keyCommandLine(QString::fromLatin1(keyName), timeout);
         if (seen.insert(line).second)
             zones.push_back({QPointF(centre), line});
     }
     return zones;
 }
 
-long VmRssKb() {
+long vmRssKb() {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
@@ -174,7 +174,7 @@ long VmRssKb() {
     return -1;
 }
 
-double Percentile(std::vector<double> samples, double p) {
+double percentile(std::vector<double> samples, double p) {
     if (samples.empty())
         return 0;
     std::sort(samples.begin(), samples.end());

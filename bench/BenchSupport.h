@@ -32,7 +32,7 @@ public:
 
     quint16 port() const { return port_; }
     // The next connection waiting to be accepted, or -1 after timeoutMs.
-    int Accept(int timeoutMs = 5000);
+    int accept(int timeoutMs = 5000);
 
 private:
     int fd_ = -1;
@@ -40,14 +40,14 @@ private:
 };
 
 // A plain blocking client socket connected to 127.0.0.1:port, or -1.
-int RawConnect(quint16 port);
+int rawConnect(quint16 port);
 
 // Reads exactly `count` bytes into `out`. While nothing is readable the Qt event loop runs, so
 // a sender that still has bytes queued in its own buffer can deliver them. False on timeout.
-bool ReadExactly(int fd, int count, QByteArray& out, int timeoutMs = 5000);
+bool readExactly(int fd, int count, QByteArray& out, int timeoutMs = 5000);
 
 // Discards whatever is readable now.
-void Drain(int fd);
+void drain(int fd);
 
 // The box simulator as a separate process on free loopback ports, its record in a file.
 class BoxSim {
@@ -58,7 +58,7 @@ public:
     quint16 telnetPort() const { return telnetPort_; }
     quint16 httpPort() const { return httpPort_; }
     // Lines of the record that begin with `prefix`.
-    int CountLines(const QByteArray& prefix) const;
+    int countLines(const QByteArray& prefix) const;
 
 private:
     QTemporaryDir dir_;
@@ -73,12 +73,12 @@ struct KeyZone {
     QByteArray line;
 };
 // One zone per distinct key command line, each reachable by a click at its centre.
-std::vector<KeyZone> KeyCommandZones(qint16 timeout);
+std::vector<KeyZone> keyCommandZones(qint16 timeout);
 
 // Resident set size of this process in kB, from /proc/self/status.
-long VmRssKb();
+long vmRssKb();
 
 // The p-th percentile (0..100) by the nearest-rank method; 0 for no samples.
-double Percentile(std::vector<double> samples, double p);
+double percentile(std::vector<double> samples, double p);
 
 } // namespace kanalino::bench

@@ -7,7 +7,7 @@ namespace kanalino::bench {
 
 // Appends "name value" to the file named by KANALINO_BENCH_RESULTS (stdout when unset).
 // Header-only so that the whole-process benchmark stays free of the program's libraries.
-inline void Record(const char* name, double value) {
+inline void record(const char* name, double value) {
     const char* path = std::getenv("KANALINO_BENCH_RESULTS");
     std::FILE* out = path ? std::fopen(path, "a") : stdout;
     if (!out)

@@ -40,14 +40,14 @@ constexpr int kClickSpacingMs = 40;
 // Reads the box's end of the connection on its own thread and notes when each line arrived.
 class LineClock {
 public:
-    explicit LineClock(int fd) : fd_(fd), thread_([this] { Run(); }) {}
+    explicit LineClock(int fd) : fd_(fd), thread_([this] { run(); }) {}
     ~LineClock() {
         stop_ = true;
         ::shutdown(fd_, SHUT_RD);
         thread_.join();
     }
     // The earliest arrival of line not asked for yet.
-    std::optional<Clock::time_point> Arrival(const QByteArray& line) {
+    std::optional<Clock::time_point> arrival(const QByteArray& line) {
         std::lock_guard lock(mutex_);
         auto& times = arrivals_[line];
         if (times.empty())
@@ -58,7 +58,7 @@ public:
     }
 
 private:
-    void Run() {
+    void run() {
         QByteArray pending;
         char buffer[4096];
         while (!stop_) {
@@ -88,12 +88,12 @@ public:
     PeakRss()
         : thread_([this] {
               while (!stop_) {
-                  peak_ = std::max(peak_.load(), VmRssKb());
+                  peak_ = std::max(peak_.load(), vmRssKb());
                   std::this_thread::sleep_for(std::chrono::milliseconds(5));
               }
           }) {}
-    ~PeakRss() { Stop(); }
-    long Stop() {
+    ~PeakRss() { stop(); }
+    long stop() {
         stop_ = true;
         if (thread_.joinable())
             thread_.join();
@@ -113,7 +113,7 @@ struct Clicks {
 
 // Clicks the zones one after the other through the event queue, as the window system would,
 // until `done` says so, then waits for the last lines.
-Clicks ClickWhile(RemoteWindow& window, LineClock& lines, const std::vector<KeyZone>& zones,
+Clicks clickWhile(RemoteWindow& window, LineClock& lines, const std::vector<KeyZone>& zones,
                   const std::function<bool()>& done) {
     std::vector<std::pair<QByteArray, Clock::time_point>> posted;
     std::size_t next = 0;
@@ -139,7 +139,7 @@ Clicks ClickWhile(RemoteWindow& window, LineClock& lines, const std::vector<KeyZ
 
     Clicks clicks;
     for (const auto& [line, at] : posted) {
-        if (const auto arrived = lines.Arrival(line))
+        if (const auto arrived = lines.arrival(line))
             clicks.latencyUs.push_back(
                 std::chrono::duration<double, std::micro>(*arrived - at).count());
         else
@@ -159,22 +159,22 @@ int main(int argc, char** argv) {
     WindowRig rig(telnetPeer.port(), silentWeb.port());
     rig.window->show();
     int fd = -1;
-    if (!rig.Connect() || (fd = telnetPeer.Accept()) < 0) {
+    if (!rig.connect() || (fd = telnetPeer.accept()) < 0) {
         std::fprintf(stderr, "the telnet connection to the loopback peer failed\n");
         return 1;
     }
     rig.window->boxLink().telnet().loginTimer().stop(); // no login: only clicks go to the box
-    const std::vector<KeyZone> zones = KeyCommandZones(300);
+    const std::vector<KeyZone> zones = keyCommandZones(300);
     LineClock lines(fd);
 
     // Quiet: two seconds of clicks with nothing arriving.
     auto quietEnd = Clock::now() + std::chrono::seconds(2);
     const Clicks quiet =
-        ClickWhile(*rig.window, lines, zones, [&] { return Clock::now() >= quietEnd; });
+        clickWhile(*rig.window, lines, zones, [&] { return Clock::now() >= quietEnd; });
 
     rig.window->log().clear();
     QCoreApplication::processEvents();
-    const long rssBefore = VmRssKb();
+    const long rssBefore = vmRssKb();
 
     // The flood: control bytes and text, as a runaway process on the box would send them.
     QByteArray chunk;
@@ -195,27 +195,27 @@ int main(int argc, char** argv) {
         floodEnd = Clock::now();
         flooded = true;
     });
-    const Clicks during = ClickWhile(*rig.window, lines, zones, [&] { return flooded.load(); });
+    const Clicks during = clickWhile(*rig.window, lines, zones, [&] { return flooded.load(); });
     flooder.join();
-    const long rssPeak = peak.Stop();
+    const long rssPeak = peak.stop();
     // The log empties every five seconds; let that happen once, and settle.
     rig.window->log().clear();
     const auto after = Clock::now() + std::chrono::seconds(1);
     while (Clock::now() < after)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    const long rssAfter = VmRssKb();
+    const long rssAfter = vmRssKb();
 
-    Record("flood_quiet_click_p50_us", Percentile(quiet.latencyUs, 50));
-    Record("flood_click_p50_us", Percentile(during.latencyUs, 50));
-    Record("flood_click_p99_us", Percentile(during.latencyUs, 99));
-    Record("flood_click_max_us", Percentile(during.latencyUs, 100));
-    Record("flood_clicks", double(during.latencyUs.size() + std::size_t(during.lost)));
-    Record("flood_clicks_lost", during.lost + quiet.lost);
-    Record("flood_seconds", std::chrono::duration<double>(floodEnd - floodStart).count());
-    Record("flood_mb", double(sent) / (1024 * 1024));
-    Record("flood_rss_before_kb", double(rssBefore));
-    Record("flood_rss_peak_kb", double(rssPeak));
-    Record("flood_rss_after_kb", double(rssAfter));
+    record("flood_quiet_click_p50_us", percentile(quiet.latencyUs, 50));
+    record("flood_click_p50_us", percentile(during.latencyUs, 50));
+    record("flood_click_p99_us", percentile(during.latencyUs, 99));
+    record("flood_click_max_us", percentile(during.latencyUs, 100));
+    record("flood_clicks", double(during.latencyUs.size() + std::size_t(during.lost)));
+    record("flood_clicks_lost", during.lost + quiet.lost);
+    record("flood_seconds", std::chrono::duration<double>(floodEnd - floodStart).count());
+    record("flood_mb", double(sent) / (1024 * 1024));
+    record("flood_rss_before_kb", double(rssBefore));
+    record("flood_rss_peak_kb", double(rssPeak));
+    record("flood_rss_after_kb", double(rssAfter));
     std::fprintf(stderr, "flood: %.0f MB in %.1f s, %zu clicks, %d lost\n",
                  double(sent) / (1024 * 1024),
                  std::chrono::duration<double>(floodEnd - floodStart).count(),

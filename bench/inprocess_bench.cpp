@@ -69,13 +69,13 @@ struct Fixture {
 
 Fixture* fixture = nullptr;
 
-double Micros(Clock::time_point from, Clock::time_point to) {
+double micros(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::micro>(to - from).count();
 }
 
-void Sample(benchmark::State& state, const char* series, Clock::time_point from,
+void sample(benchmark::State& state, const char* series, Clock::time_point from,
             Clock::time_point to) {
-    const double us = Micros(from, to);
+    const double us = micros(from, to);
     state.SetIterationTime(us / 1e6);
     fixture->samples[series].push_back(us);
 }
@@ -88,16 +88,16 @@ void BM_KeyToWire_SendKey(benchmark::State& state) {
     int i = 0;
     for (auto _ : state) {
         const QString& key = kKeyNames[i++ % kKeyNames.size()];
-        const QByteArray expected = KeyCommandLine(key, kTimeouT);
+        const QByteArray expected = keyCommandLine(key, kTimeouT);
         const auto start = Clock::now();
         sender.sendKey(key);
-        const bool read = ReadExactly(fixture->wireFd, int(expected.size()), got);
+        const bool read = readExactly(fixture->wireFd, int(expected.size()), got);
         const auto end = Clock::now();
         if (!read || got != expected) {
             state.SkipWithError("the peer did not receive the key command line");
             break;
         }
-        Sample(state, "key_send", start, end);
+        sample(state, "key_send", start, end);
     }
 }
 
@@ -114,13 +114,13 @@ void BM_KeyToWire_HotZoneClick(benchmark::State& state) {
         QMouseEvent release(QEvent::MouseButtonRelease, zone.at, window.mapToGlobal(zone.at),
                             Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(&window, &release);
-        const bool read = ReadExactly(fixture->wireFd, int(zone.line.size()), got);
+        const bool read = readExactly(fixture->wireFd, int(zone.line.size()), got);
         const auto end = Clock::now();
         if (!read || got != zone.line) {
             state.SkipWithError("the peer did not receive the hot zone's key command line");
             break;
         }
-        Sample(state, "key_click", start, end);
+        sample(state, "key_click", start, end);
     }
 }
 
@@ -128,20 +128,20 @@ void BM_KeyToWire_HotZoneClick(benchmark::State& state) {
 void BM_KeyToWire_BareSocketWrite(benchmark::State& state) {
     std::vector<QByteArray> lines;
     for (const QString& key : kKeyNames)
-        lines.push_back(KeyCommandLine(key, kTimeouT));
+        lines.push_back(keyCommandLine(key, kTimeouT));
     QByteArray got;
     std::size_t i = 0;
     for (auto _ : state) {
         const QByteArray& line = lines[i++ % lines.size()];
         const auto start = Clock::now();
         const ssize_t sent = ::send(fixture->floorOut, line.constData(), size_t(line.size()), 0);
-        const bool read = ReadExactly(fixture->floorIn, int(line.size()), got);
+        const bool read = readExactly(fixture->floorIn, int(line.size()), got);
         const auto end = Clock::now();
         if (sent != line.size() || !read || got != line) {
             state.SkipWithError("bare socket write failed");
             break;
         }
-        Sample(state, "key_floor", start, end);
+        sample(state, "key_floor", start, end);
     }
 }
 
@@ -151,7 +151,7 @@ void BM_PopupSend_Kanalino(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = Clock::now();
         window.sendMessage();
-        Sample(state, "popup", start, Clock::now());
+        sample(state, "popup", start, Clock::now());
     }
 }
 
@@ -174,7 +174,7 @@ void BM_PopupSend_CurlCommandLine(benchmark::State& state) {
             state.SkipWithError("curl failed");
             break;
         }
-        Sample(state, "popup_curl", start, Clock::now());
+        sample(state, "popup_curl", start, Clock::now());
     }
 }
 
@@ -198,16 +198,16 @@ void BM_PopupSend_BareNetworkAccessManager(benchmark::State& state) {
             state.SkipWithError("the transfer failed");
             break;
         }
-        Sample(state, "popup_qnam", start, end);
+        sample(state, "popup_qnam", start, end);
     }
 }
 
 void BM_WindowShape_RegionScan(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = Clock::now();
-        QRegion region = RegionOutsideKeyColour(fixture->picture, qRgb(11, 12, 13));
+        QRegion region = regionOutsideKeyColour(fixture->picture, qRgb(11, 12, 13));
         benchmark::DoNotOptimize(region);
-        Sample(state, "shape", start, Clock::now());
+        sample(state, "shape", start, Clock::now());
     }
 }
 
@@ -232,7 +232,7 @@ void BM_WindowShape_PixelPassOnly(benchmark::State& state) {
             }
         }
         benchmark::DoNotOptimize(runs);
-        Sample(state, "shape_floor", start, Clock::now());
+        sample(state, "shape_floor", start, Clock::now());
     }
 }
 
@@ -269,26 +269,26 @@ bool SetUp(Fixture& f) {
         return false;
     }
     f.rig = std::make_unique<WindowRig>(f.telnetPeer.port(), f.box.httpPort());
-    if (!f.rig->Connect() || (f.wireFd = f.telnetPeer.Accept()) < 0) {
+    if (!f.rig->connect() || (f.wireFd = f.telnetPeer.accept()) < 0) {
         std::fprintf(stderr, "the telnet connection to the loopback peer failed\n");
         return false;
     }
-    f.floorOut = RawConnect(f.floorPeer.port());
-    f.floorIn = f.floorPeer.Accept();
+    f.floorOut = rawConnect(f.floorPeer.port());
+    f.floorIn = f.floorPeer.accept();
     if (f.floorOut < 0 || f.floorIn < 0)
         return false;
 
-    for (const KeyZone& zone : KeyCommandZones(kTimeouT))
+    for (const KeyZone& zone : keyCommandZones(kTimeouT))
         f.zones.push_back({zone.at, zone.line});
-    InitAssets();
+    initAssets();
     f.picture = QImage(QStringLiteral(":/assets/remote.png"));
     f.popupUrl =
-        PopupUrl(QStringLiteral("127.0.0.1"), QString::fromLatin1(kMessage), f.box.httpPort());
+        popupUrl(QStringLiteral("127.0.0.1"), QString::fromLatin1(kMessage), f.box.httpPort());
     return f.zones.size() > 1 && !f.picture.isNull();
 }
 
-void Report(const char* name, const std::string& benchmark, double p) {
-    Record(name, Percentile(fixture->samples[benchmark], p));
+void report(const char* name, const std::string& benchmark, double p) {
+    record(name, percentile(fixture->samples[benchmark], p));
 }
 
 } // namespace
@@ -306,11 +306,11 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
 
     for (const char* series : {"key_send", "key_click", "key_floor"}) {
-        Report((std::string(series) + "_p50_us").c_str(), series, 50);
-        Report((std::string(series) + "_p99_us").c_str(), series, 99);
+        report((std::string(series) + "_p50_us").c_str(), series, 50);
+        report((std::string(series) + "_p99_us").c_str(), series, 99);
     }
     for (const char* series : {"popup", "popup_curl", "popup_qnam", "shape", "shape_floor"})
-        Report((std::string(series) + "_p50_us").c_str(), series, 50);
+        report((std::string(series) + "_p50_us").c_str(), series, 50);
     for (const auto& [name, values] : f.samples)
         std::fprintf(stderr, "%s: %zu samples\n", name.c_str(), values.size());
     return 0;

@@ -24,12 +24,12 @@
 #include <vector>
 
 namespace fs = std::filesystem;
-using kanalino::bench::Record;
+using kanalino::bench::record;
 using Clock = std::chrono::steady_clock;
 
 namespace {
 
-int IgnoreXError(Display*, XErrorEvent*) {
+int ignoreXError(Display*, XErrorEvent*) {
     return 0;
 }
 
@@ -47,7 +47,7 @@ struct Program {
     std::string argument; // empty for none
 };
 
-std::string MakeTempDir(const char* stem) {
+std::string makeTempDir(const char* stem) {
     std::string pattern = (fs::temp_directory_path() / (std::string(stem) + "-XXXXXX")).string();
     if (!::mkdtemp(pattern.data()))
         return {};
@@ -55,7 +55,7 @@ std::string MakeTempDir(const char* stem) {
 }
 
 // Each start gets a runtime folder of its own, so single-instance locks never meet.
-pid_t Launch(const Program& program, const std::string& runtime) {
+pid_t launch(const Program& program, const std::string& runtime) {
     const pid_t pid = ::fork();
     if (pid != 0)
         return pid;
@@ -74,7 +74,7 @@ pid_t Launch(const Program& program, const std::string& runtime) {
 }
 
 // Waits for a top-level window of 150 x 533 to be mapped; false after timeoutMs.
-bool WaitMapped(Display* dpy, int timeoutMs) {
+bool waitMapped(Display* dpy, int timeoutMs) {
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     while (Clock::now() < deadline) {
         while (XPending(dpy) > 0) {
@@ -98,7 +98,7 @@ bool WaitMapped(Display* dpy, int timeoutMs) {
     return false;
 }
 
-void Stop(pid_t pid) {
+void stop(pid_t pid) {
     ::kill(pid, SIGTERM);
     for (int i = 0; i < 200; ++i) {
         if (::waitpid(pid, nullptr, WNOHANG) == pid)
@@ -109,7 +109,7 @@ void Stop(pid_t pid) {
     ::waitpid(pid, nullptr, 0);
 }
 
-long RssKb(pid_t pid) {
+long rssKb(pid_t pid) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     std::string line;
     while (std::getline(status, line)) {
@@ -122,7 +122,7 @@ long RssKb(pid_t pid) {
 // CPU time of all the process's threads, in seconds, from the scheduler's own nanosecond
 // account (/proc/PID/task/TID/schedstat): the tick-sampled utime/stime of /proc/PID/stat is
 // too coarse for a program that wakes for a few microseconds at a time.
-double CpuSeconds(pid_t pid) {
+double cpuSeconds(pid_t pid) {
     double total = 0;
     std::error_code error;
     for (const auto& task :
@@ -135,7 +135,7 @@ double CpuSeconds(pid_t pid) {
     return total;
 }
 
-double Median(std::vector<double> values) {
+double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     if (values.empty())
         return 0;
@@ -144,18 +144,18 @@ double Median(std::vector<double> values) {
 }
 
 // Milliseconds from fork to the mapped window, or a negative value when it never appeared.
-double TimeStart(Display* dpy, const Program& program) {
-    const std::string runtime = MakeTempDir("kanalino-bench-runtime");
+double timeStart(Display* dpy, const Program& program) {
+    const std::string runtime = makeTempDir("kanalino-bench-runtime");
     const auto start = Clock::now();
-    const pid_t pid = Launch(program, runtime);
-    const bool mapped = WaitMapped(dpy, 10000);
+    const pid_t pid = launch(program, runtime);
+    const bool mapped = waitMapped(dpy, 10000);
     const auto end = Clock::now();
-    Stop(pid);
+    stop(pid);
     fs::remove_all(runtime);
     return mapped ? std::chrono::duration<double, std::milli>(end - start).count() : -1;
 }
 
-bool ParseOptions(int argc, char** argv, Options& options) {
+bool parseOptions(int argc, char** argv, Options& options) {
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string name = argv[i];
         const std::string value = argv[i + 1];
@@ -177,7 +177,7 @@ bool ParseOptions(int argc, char** argv, Options& options) {
 
 int main(int argc, char** argv) {
     Options options;
-    if (!ParseOptions(argc, argv, options)) {
+    if (!parseOptions(argc, argv, options)) {
         std::fprintf(stderr, "usage: %s --kanalino BIN --minimal BIN [--runs N] [--idle S]\n",
                      argv[0]);
         return 2;
@@ -187,13 +187,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no X display\n");
         return 1;
     }
-    XSetErrorHandler(&IgnoreXError);
+    XSetErrorHandler(&ignoreXError);
     XSelectInput(dpy, DefaultRootWindow(dpy), SubstructureNotifyMask);
     XSync(dpy, False);
 
     // Kanalino runs as a copy with a settings file of its own: no box address, so it makes
     // no connection attempt, and the user's settings are never touched.
-    const std::string folder = MakeTempDir("kanalino-bench");
+    const std::string folder = makeTempDir("kanalino-bench");
     const fs::path copy = fs::path(folder) / "Kanalino";
     fs::copy_file(options.kanalino, copy);
     std::ofstream(fs::path(folder) / "Kanalino.ini", std::ios::binary) << "[INI]\r\nDBOXip=\r\n";
@@ -208,7 +208,7 @@ int main(int argc, char** argv) {
         // Rotate the order, so no program always finds warmer caches.
         for (std::size_t k = 0; k < programs.size(); ++k) {
             const std::size_t p = (k + std::size_t(run)) % programs.size();
-            const double ms = TimeStart(dpy, *programs[p]);
+            const double ms = timeStart(dpy, *programs[p]);
             if (ms < 0) {
                 std::fprintf(stderr, "%s never mapped its window\n", programs[p]->name.c_str());
                 return 1;
@@ -217,45 +217,45 @@ int main(int argc, char** argv) {
         }
     }
     for (std::size_t p = 0; p < programs.size(); ++p)
-        Record(("start_" + programs[p]->name + "_ms").c_str(), Median(starts[p]));
+        record(("start_" + programs[p]->name + "_ms").c_str(), median(starts[p]));
     {
-        const std::string runtime = MakeTempDir("kanalino-bench-runtime");
-        const pid_t pid = Launch(text, runtime);
-        if (WaitMapped(dpy, 10000)) {
+        const std::string runtime = makeTempDir("kanalino-bench-runtime");
+        const pid_t pid = launch(text, runtime);
+        if (waitMapped(dpy, 10000)) {
             std::this_thread::sleep_for(std::chrono::seconds(1));
-            Record("rss_text_kb", double(RssKb(pid)));
+            record("rss_text_kb", double(rssKb(pid)));
         }
-        Stop(pid);
+        stop(pid);
         fs::remove_all(runtime);
     }
 
     // Both side by side for the idle period.
-    const std::string runtimeA = MakeTempDir("kanalino-bench-runtime");
-    const std::string runtimeB = MakeTempDir("kanalino-bench-runtime");
-    const pid_t a = Launch(kanalino, runtimeA);
-    const bool aMapped = WaitMapped(dpy, 10000);
-    const pid_t b = Launch(minimal, runtimeB);
-    const bool bMapped = WaitMapped(dpy, 10000);
+    const std::string runtimeA = makeTempDir("kanalino-bench-runtime");
+    const std::string runtimeB = makeTempDir("kanalino-bench-runtime");
+    const pid_t a = launch(kanalino, runtimeA);
+    const bool aMapped = waitMapped(dpy, 10000);
+    const pid_t b = launch(minimal, runtimeB);
+    const bool bMapped = waitMapped(dpy, 10000);
     if (!aMapped || !bMapped) {
         std::fprintf(stderr, "a window never appeared for the idle measurement\n");
-        Stop(a);
-        Stop(b);
+        stop(a);
+        stop(b);
         return 1;
     }
     // Past Kanalino's start-up sequence (login steps, announcement, the 3 s hide timer).
     std::this_thread::sleep_for(std::chrono::seconds(4));
-    Record("rss_kanalino_kb", double(RssKb(a)));
-    Record("rss_minimal_kb", double(RssKb(b)));
-    const double cpuA = CpuSeconds(a), cpuB = CpuSeconds(b);
+    record("rss_kanalino_kb", double(rssKb(a)));
+    record("rss_minimal_kb", double(rssKb(b)));
+    const double cpuA = cpuSeconds(a), cpuB = cpuSeconds(b);
     const auto idleStart = Clock::now();
     std::this_thread::sleep_for(std::chrono::seconds(options.idleSeconds));
     const double seconds = std::chrono::duration<double>(Clock::now() - idleStart).count();
-    Record("idle_kanalino_pct", 100.0 * (CpuSeconds(a) - cpuA) / seconds);
-    Record("idle_minimal_pct", 100.0 * (CpuSeconds(b) - cpuB) / seconds);
-    Record("rss_kanalino_idle_end_kb", double(RssKb(a)));
-    Record("rss_minimal_idle_end_kb", double(RssKb(b)));
-    Stop(a);
-    Stop(b);
+    record("idle_kanalino_pct", 100.0 * (cpuSeconds(a) - cpuA) / seconds);
+    record("idle_minimal_pct", 100.0 * (cpuSeconds(b) - cpuB) / seconds);
+    record("rss_kanalino_idle_end_kb", double(rssKb(a)));
+    record("rss_minimal_idle_end_kb", double(rssKb(b)));
+    stop(a);
+    stop(b);
     fs::remove_all(runtimeA);
     fs::remove_all(runtimeB);
     fs::remove_all(folder);

@@ -26,11 +26,11 @@ using Clock = std::chrono::steady_clock;
 QTemporaryDir* folder = nullptr;
 std::map<std::string, std::vector<double>> samples; // microseconds per iteration
 
-QString FileOf(qint64 megabytes) {
+QString fileOf(qint64 megabytes) {
     return folder->filePath(QStringLiteral("Kanalino-%1MB.ini").arg(megabytes));
 }
 
-bool MakeFile(qint64 megabytes) {
+bool makeFile(qint64 megabytes) {
     QByteArray bytes = "[INI]\r\n";
     const qint64 size = megabytes * 1000 * 1000;
     for (int i = 0; bytes.size() < size; ++i)
@@ -39,22 +39,22 @@ bool MakeFile(qint64 megabytes) {
              "DVDdecrypterPath=DVD Decrypter\\DVDDecrypter.exe\r\n"
              "CloneDVDPath=CloneDVD\\CloneDVD.exe\r\nPowerDVDPath=PowerDVD\\PowerDVD.exe\r\n"
              "CodeKey=27\r\nTimeouT=300\r\nDBOXpassword=dbox2\r\n";
-    QFile file(FileOf(megabytes));
+    QFile file(fileOf(megabytes));
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
 }
 
-void Sample(benchmark::State& state, const std::string& series, Clock::time_point from) {
+void sample(benchmark::State& state, const std::string& series, Clock::time_point from) {
     const double us = std::chrono::duration<double, std::micro>(Clock::now() - from).count();
     state.SetIterationTime(us / 1e6);
     samples[series].push_back(us);
 }
 
 void BM_SettingsRead_LoadSettings(benchmark::State& state) {
-    const QString path = FileOf(state.range(0));
+    const QString path = fileOf(state.range(0));
     for (auto _ : state) {
         const auto start = Clock::now();
-        const Settings s = LoadSettings(path);
-        Sample(state, "settings_read_" + std::to_string(state.range(0)) + "mb", start);
+        const Settings s = loadSettings(path);
+        sample(state, "settings_read_" + std::to_string(state.range(0)) + "mb", start);
         if (s.telnetPassword != QStringLiteral("dbox2")) {
             state.SkipWithError("the keys at the end of the file were not read");
             break;
@@ -64,7 +64,7 @@ void BM_SettingsRead_LoadSettings(benchmark::State& state) {
 
 // The floor: the file's bytes read into memory and every line end found once.
 void BM_SettingsRead_BytesAndLineEnds(benchmark::State& state) {
-    const QString path = FileOf(state.range(0));
+    const QString path = fileOf(state.range(0));
     for (auto _ : state) {
         const auto start = Clock::now();
         QFile file(path);
@@ -78,7 +78,7 @@ void BM_SettingsRead_BytesAndLineEnds(benchmark::State& state) {
              (p = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)))); ++p)
             ++lines;
         benchmark::DoNotOptimize(lines);
-        Sample(state, "settings_floor_" + std::to_string(state.range(0)) + "mb", start);
+        sample(state, "settings_floor_" + std::to_string(state.range(0)) + "mb", start);
     }
 }
 
@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     QTemporaryDir dir;
     folder = &dir;
-    if (!dir.isValid() || !MakeFile(1) || !MakeFile(10)) {
+    if (!dir.isValid() || !makeFile(1) || !makeFile(10)) {
         std::fprintf(stderr, "the large settings files could not be made\n");
         return 1;
     }
@@ -110,6 +110,6 @@ int main(int argc, char** argv) {
 
     for (const char* series :
          {"settings_read_1mb", "settings_read_10mb", "settings_floor_1mb", "settings_floor_10mb"})
-        Record((std::string(series) + "_p50_us").c_str(), Percentile(samples[series], 50));
+        record((std::string(series) + "_p50_us").c_str(), percentile(samples[series], 50));
     return 0;
 }

@@ -41,32 +41,32 @@ struct Counts {
 class Use {
 public:
     explicit Use(WindowRig& rig) : rig_(rig), window_(*rig.window) {
-        for (const KeyZone& zone : KeyCommandZones(300))
+        for (const KeyZone& zone : keyCommandZones(300))
             zones_.push_back(zone.at);
     }
 
-    void Run(int ticks) {
+    void run(int ticks) {
         for (int i = 0; i < ticks; ++i, ++tick_)
-            Tick();
+            tick();
     }
     const Counts& counts() const { return counts_; }
 
 private:
-    void Tick() {
-        Keyboard(tick_ % 2400);
+    void tick() {
+        keyboard(tick_ % 2400);
         window_.keyboardMode().poll();
         ++counts_.polls;
         if (tick_ % 4 == 0)
             window_.boxLink().keySender().endGuardTime(); // the 300 ms guard time has run out
         if (tick_ % 10 == 0)
-            KeyPress();
+            keyPress();
         if (tick_ % 400 == 0)
-            Macro(
+            macro(
                 window_.boxLink().macros().record().timer(),
                 [this] { window_.boxLink().macros().startRecordMacro(); },
                 [this] { window_.boxLink().macros().record().performStep(); });
         if (tick_ % 800 == 400)
-            Macro(
+            macro(
                 window_.boxLink().macros().scart().timer(),
                 [this] { window_.boxLink().macros().startScartMacro(); },
                 [this] { window_.boxLink().macros().scart().performStep(); });
@@ -85,45 +85,45 @@ private:
 
     // Every three minutes: Esc then O (armed for one key), later Scroll Lock, 1 and 2 held
     // together for a second, Scroll Lock again (each switch announced on the television).
-    void Keyboard(int phase) {
+    void keyboard(int phase) {
         FakeKeyState& keys = *rig_.keys;
         switch (phase) {
         case 100:
-            keys.Press(kEscape);
+            keys.press(kEscape);
             break;
         case 101:
-            keys.Release(kEscape);
-            keys.Press('O');
+            keys.release(kEscape);
+            keys.press('O');
             break;
         case 103:
-            keys.Release('O');
+            keys.release('O');
             break;
         case 1200:
-            keys.Press(kScrollLock);
+            keys.press(kScrollLock);
             counts_.popups++;
             break;
         case 1201:
-            keys.Release(kScrollLock);
-            keys.Press('1');
-            keys.Press('2');
+            keys.release(kScrollLock);
+            keys.press('1');
+            keys.press('2');
             break;
         case 1215:
-            keys.Release('1');
-            keys.Release('2');
+            keys.release('1');
+            keys.release('2');
             break;
         case 1220:
-            keys.Press(kScrollLock);
+            keys.press(kScrollLock);
             counts_.popups++;
             break;
         case 1221:
-            keys.Release(kScrollLock);
+            keys.release(kScrollLock);
             break;
         default:
             break;
         }
     }
 
-    void KeyPress() {
+    void keyPress() {
         if ((tick_ / 10) % 2 == 0) {
             window_.boxLink().keySender().sendKey(QString::fromLatin1(kKeys[tick_ % 13]));
             ++counts_.keys;
@@ -139,7 +139,7 @@ private:
         ++counts_.clicks;
     }
 
-    template <typename Start, typename Step> void Macro(QTimer& timer, Start start, Step step) {
+    template <typename Start, typename Step> void macro(QTimer& timer, Start start, Step step) {
         start();
         for (int i = 0; i < 12 && timer.isActive(); ++i)
             step();
@@ -153,8 +153,8 @@ private:
     long tick_ = 0;
 };
 
-bool Login(WindowRig& rig) {
-    if (!rig.Connect())
+bool login(WindowRig& rig) {
+    if (!rig.connect())
         return false;
     TelnetConnection& telnet = rig.window->boxLink().telnet();
     telnet.performLoginStep(); // "root"
@@ -179,20 +179,20 @@ int main(int argc, char** argv) {
     }
     WindowRig rig(box.telnetPort(), box.httpPort());
     rig.window->show();
-    if (!Login(rig)) {
+    if (!login(rig)) {
         std::fprintf(stderr, "the login to the box simulator failed\n");
         return 1;
     }
     Use use(rig);
-    use.Run(kTicksPerHour / 6); // ten minutes: caches and pools reach their working size
-    const long start = VmRssKb();
+    use.run(kTicksPerHour / 6); // ten minutes: caches and pools reach their working size
+    const long start = vmRssKb();
     QElapsedTimer clock;
     clock.start();
-    use.Run(kTicksPerHour);
+    use.run(kTicksPerHour);
     const double hourSeconds = double(clock.elapsed()) / 1000.0;
-    const long afterHour = VmRssKb();
-    use.Run(kTicksPerHour);
-    const long afterTwoHours = VmRssKb();
+    const long afterHour = vmRssKb();
+    use.run(kTicksPerHour);
+    const long afterTwoHours = vmRssKb();
     QCoreApplication::processEvents();
 
     const Counts& c = use.counts();
@@ -200,11 +200,11 @@ int main(int argc, char** argv) {
                  "simulated: %ld polls, %ld key commands, %ld hot-zone clicks, %ld macros, "
                  "%ld popups, %ld log clearings; the box recorded %d key lines, %d popups\n",
                  c.polls, c.keys, c.clicks, c.macros, c.popups, c.clearings,
-                 box.CountLines("telnet line rcsim KEY_"), box.CountLines("popup "));
-    Record("soak_rss_start_kb", double(start));
-    Record("soak_rss_1h_kb", double(afterHour));
-    Record("soak_rss_2h_kb", double(afterTwoHours));
-    Record("soak_hour_seconds", hourSeconds);
-    Record("soak_box_lines", box.CountLines("telnet line rcsim KEY_"));
+                 box.countLines("telnet line rcsim KEY_"), box.countLines("popup "));
+    record("soak_rss_start_kb", double(start));
+    record("soak_rss_1h_kb", double(afterHour));
+    record("soak_rss_2h_kb", double(afterTwoHours));
+    record("soak_hour_seconds", hourSeconds);
+    record("soak_box_lines", box.countLines("telnet line rcsim KEY_"));
     return 0;
 }

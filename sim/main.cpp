@@ -42,19 +42,19 @@
 
 namespace {
 
-void Emit(const QByteArray& event) {
+void printEvent(const QByteArray& event) {
     std::fwrite(event.constData(), 1, static_cast<size_t>(event.size()), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
 }
 
-QByteArray Hex(unsigned char value) {
+QByteArray hex(unsigned char value) {
     QByteArray out("\\x");
-    kanalino::AppendHex(out, value);
+    kanalino::appendHex(out, value);
     return out;
 }
 
-QByteArray EscapeBytes(const QByteArray& bytes) {
+QByteArray escapeBytes(const QByteArray& bytes) {
     QByteArray out;
     for (char ch : bytes) {
         const auto c = static_cast<unsigned char>(ch);
@@ -63,19 +63,19 @@ QByteArray EscapeBytes(const QByteArray& bytes) {
         else if (c >= 0x20 && c < 0x7F)
             out.append(ch);
         else
-            out.append(Hex(c));
+            out.append(hex(c));
     }
     return out;
 }
 
-QByteArray EscapeText(const QString& text) {
+QByteArray escapeText(const QString& text) {
     QString out;
     for (QChar ch : text) {
         const char16_t u = ch.unicode();
         if (u == '\\')
             out.append(QStringLiteral("\\\\"));
         else if (u < 0x20 || (u >= 0x7F && u < 0xA0))
-            out.append(QString::fromLatin1(Hex(static_cast<unsigned char>(u))));
+            out.append(QString::fromLatin1(hex(static_cast<unsigned char>(u))));
         else
             out.append(ch);
     }
@@ -83,28 +83,28 @@ QByteArray EscapeText(const QString& text) {
 }
 
 // Strips the CR LF ending of a received line; a bare LF is kept so that it shows.
-QByteArray LineText(QByteArray line) {
+QByteArray lineText(QByteArray line) {
     if (line.endsWith("\r\n"))
         line.chop(2);
-    return EscapeBytes(line);
+    return escapeBytes(line);
 }
 
 // Lives as a child of its socket, which is deleted once the peer has gone.
 class TelnetSession : public QObject {
 public:
     explicit TelnetSession(QTcpSocket* socket) : QObject(socket), socket_(socket) {
-        Emit("telnet connect");
+        printEvent("telnet connect");
         socket_->write(QByteArray("\xFF\xFB\x01\xFF\xFB\x03", 6));
         socket_->write("login: ");
-        connect(socket_, &QTcpSocket::readyRead, this, [this] { Read(); });
+        connect(socket_, &QTcpSocket::readyRead, this, [this] { read(); });
         connect(socket_, &QTcpSocket::disconnected, this, [this] {
-            Emit("telnet disconnect");
+            printEvent("telnet disconnect");
             socket_->deleteLater();
         });
     }
 
 private:
-    void Read() {
+    void read() {
         buffer_ += socket_->readAll();
         qsizetype end;
         while ((end = buffer_.indexOf('\n')) >= 0) {
@@ -118,17 +118,17 @@ private:
         static const QByteArray kPrompt("root@box:~# ");
         switch (state_) {
         case State::User:
-            Emit("telnet line " + LineText(line));
+            printEvent("telnet line " + lineText(line));
             socket_->write("Password: ");
             state_ = State::Password;
             break;
         case State::Password:
-            Emit("telnet password " + LineText(line));
+            printEvent("telnet password " + lineText(line));
             socket_->write("\r\nWelcome to the box\r\n" + kPrompt);
             state_ = State::Shell;
             break;
         case State::Shell:
-            Emit("telnet line " + LineText(line));
+            printEvent("telnet line " + lineText(line));
             socket_->write(line.endsWith("\r\n") ? line : line + "\r\n");
             socket_->write(kPrompt);
             break;
@@ -146,7 +146,7 @@ struct HttpOptions {
     int status = 200;
 };
 
-QByteArray StatusLine(int status) {
+QByteArray statusLine(int status) {
     const char* reason = status == 200   ? "OK"
                          : status == 404 ? "Not Found"
                          : status == 500 ? "Internal Server Error"
@@ -158,12 +158,12 @@ class HttpSession : public QObject {
 public:
     HttpSession(QTcpSocket* socket, const HttpOptions& options)
         : QObject(socket), socket_(socket), options_(options) {
-        connect(socket_, &QTcpSocket::readyRead, this, [this] { Read(); });
+        connect(socket_, &QTcpSocket::readyRead, this, [this] { read(); });
         connect(socket_, &QTcpSocket::disconnected, socket_, &QObject::deleteLater);
     }
 
 private:
-    void Read() {
+    void read() {
         buffer_ += socket_->readAll();
         if (handled_ || !buffer_.contains("\r\n\r\n"))
             return;
@@ -171,7 +171,7 @@ private:
         const QList<QByteArray> request = buffer_.left(buffer_.indexOf("\r\n")).split(' ');
         const QByteArray method = request.value(0);
         const QByteArray target = request.value(1);
-        Emit("http " + EscapeBytes(method) + ' ' + EscapeBytes(target));
+        printEvent("http " + escapeBytes(method) + ' ' + escapeBytes(target));
 
         int status = 404;
         const qsizetype query = target.indexOf('?');
@@ -181,7 +181,7 @@ private:
             for (const QByteArray& pair : target.mid(query + 1).split('&')) {
                 if (pair.startsWith("popup=")) {
                     const QByteArray raw = QByteArray::fromPercentEncoding(pair.mid(6));
-                    Emit("popup " + EscapeText(kanalino::FromWindows1252(raw)));
+                    printEvent("popup " + escapeText(kanalino::fromWindows1252(raw)));
                     break;
                 }
             }
@@ -191,7 +191,7 @@ private:
         if (options_.status != 200)
             status = options_.status;
         const QByteArray body = status == 200 ? QByteArray("ok\n") : QByteArray("error\n");
-        socket_->write(StatusLine(status) + "Content-Type: text/plain\r\nContent-Length: " +
+        socket_->write(statusLine(status) + "Content-Type: text/plain\r\nContent-Length: " +
                        QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
         socket_->disconnectFromHost();
     }
@@ -202,7 +202,7 @@ private:
     bool handled_ = false;
 };
 
-bool ParsePort(const QString& text, quint16& port) {
+bool parsePort(const QString& text, quint16& port) {
     bool ok = false;
     const uint value = text.toUInt(&ok);
     if (!ok || value > 65535)
@@ -242,8 +242,8 @@ int main(int argc, char** argv) {
     httpOptions.status = parser.value(statusOption).toInt(&statusOk);
     httpOptions.silent = parser.isSet(silentOption);
     const QHostAddress address(parser.value(listenOption));
-    if (!ParsePort(parser.value(telnetPortOption), telnetPort) ||
-        !ParsePort(parser.value(httpPortOption), httpPort) || address.isNull() || !statusOk ||
+    if (!parsePort(parser.value(telnetPortOption), telnetPort) ||
+        !parsePort(parser.value(httpPortOption), httpPort) || address.isNull() || !statusOk ||
         httpOptions.status < 100 || httpOptions.status > 599) {
         std::fprintf(stderr, "kanalino-boxsim: bad option value\n");
         return 2;
@@ -267,7 +267,7 @@ int main(int argc, char** argv) {
         while (QTcpSocket* socket = http.nextPendingConnection())
             new HttpSession(socket, httpOptions);
     });
-    Emit("ready telnet=" + QByteArray::number(telnet.serverPort()) +
-         " http=" + QByteArray::number(http.serverPort()));
+    printEvent("ready telnet=" + QByteArray::number(telnet.serverPort()) +
+               " http=" + QByteArray::number(http.serverPort()));
     return app.exec();
 }

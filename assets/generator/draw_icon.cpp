@@ -29,30 +29,30 @@ const QColor kTextBox(64, 64, 0);
 // The remote's proportions, in units of the icon's side.
 struct Grid {
     int size;
-    double Unit(double fraction) const { return fraction * size; }
+    double unit(double fraction) const { return fraction * size; }
     // A length that stays at least one pixel.
-    double Len(double fraction) const { return std::max(1.0, std::round(fraction * size)); }
+    double len(double fraction) const { return std::max(1.0, std::round(fraction * size)); }
     // A coordinate on a whole pixel, so that edges are sharp.
-    double Snap(double fraction) const { return std::round(fraction * size); }
+    double snap(double fraction) const { return std::round(fraction * size); }
     // The body's corners.
-    double Corner() const { return std::max(1.5, Unit(5.0 / 32)); }
+    double corner() const { return std::max(1.5, unit(5.0 / 32)); }
 };
 
-QRectF Body(const Grid& g) {
+QRectF bodyRect(const Grid& g) {
     // An even width on the even icon sizes keeps the middle on a pixel edge, so that the keys
     // lined up under each other are symmetric to the pixel.
-    const double width = 2 * std::round(g.Unit(6.5 / 32));
+    const double width = 2 * std::round(g.unit(6.5 / 32));
     return {(g.size - width) / 2, 0, width, double(g.size)};
 }
 
 // Small icons are drawn on the pixel grid: keys a few pixels across become squares of whole
 // pixels, which read as keys, where a circle of two pixels would only be a smudge.
-bool OnPixelGrid(const Grid& g) {
+bool onPixelGrid(const Grid& g) {
     return g.size < 48;
 }
 
-void DrawKey(QPainter& p, const Grid& g, QPointF centre, double radius) {
-    if (!OnPixelGrid(g)) {
+void drawKey(QPainter& p, const Grid& g, QPointF centre, double radius) {
+    if (!onPixelGrid(g)) {
         p.drawEllipse(centre, radius, radius);
         return;
     }
@@ -61,7 +61,7 @@ void DrawKey(QPainter& p, const Grid& g, QPointF centre, double radius) {
         QRectF(std::round(centre.x() - side / 2), std::round(centre.y() - side / 2), side, side));
 }
 
-void DrawBody(QPainter& p, const Grid& g, const QRectF& body) {
+void drawBody(QPainter& p, const Grid& g, const QRectF& body) {
     QLinearGradient across(body.topLeft(), body.topRight());
     across.setColorAt(0, QColor(40, 42, 47));
     across.setColorAt(0.4, QColor(78, 82, 90));
@@ -71,7 +71,7 @@ void DrawBody(QPainter& p, const Grid& g, const QRectF& body) {
     outline.setCosmetic(true);
     p.setPen(outline);
     p.setBrush(across);
-    p.drawRoundedRect(body.adjusted(0.5, 0.5, -0.5, -0.5), g.Corner(), g.Corner());
+    p.drawRoundedRect(body.adjusted(0.5, 0.5, -0.5, -0.5), g.corner(), g.corner());
 
     if (g.size >= 48) {
         // Light from the upper left: a thin highlight down the left edge, a shade on the right.
@@ -80,30 +80,30 @@ void DrawBody(QPainter& p, const Grid& g, const QRectF& body) {
         shine.setColorAt(0, QColor(255, 255, 255, 70));
         shine.setColorAt(1, QColor(255, 255, 255, 0));
         p.setBrush(shine);
-        const double inset = std::round(g.Unit(1.5 / 32));
+        const double inset = std::round(g.unit(1.5 / 32));
         p.drawRoundedRect(QRectF(body.left() + inset, body.top() + inset, std::max(1.0, inset),
                                  body.height() * 0.6),
                           inset / 2, inset / 2);
     }
 }
 
-void DrawKeys(QPainter& p, const Grid& g, const QRectF& body) {
+void drawKeys(QPainter& p, const Grid& g, const QRectF& body) {
     p.setPen(Qt::NoPen);
     const double middle = body.center().x();
-    const bool grid = OnPixelGrid(g);
+    const bool grid = onPixelGrid(g);
     // The pixels inside the one-pixel outline.
     const QRectF inner = body.adjusted(1, 1, -1, -1);
 
     // The power key, top right.
     p.setBrush(kPower);
-    const double power = g.Unit(1.7 / 32);
+    const double power = g.unit(1.7 / 32);
     if (grid) {
         const double side = std::max(2.0, std::round(2 * power));
         const double right = inner.right() - (g.size >= 32 ? 1 : 0);
-        p.drawRect(QRectF(right - side, std::max(2.0, std::round(g.Unit(4.0 / 32) - side / 2)),
+        p.drawRect(QRectF(right - side, std::max(2.0, std::round(g.unit(4.0 / 32) - side / 2)),
                           side, side));
     } else {
-        p.drawEllipse(QPointF(g.Unit(19.5 / 32), g.Unit(4.0 / 32)), power, power);
+        p.drawEllipse(QPointF(g.unit(19.5 / 32), g.unit(4.0 / 32)), power, power);
     }
 
     // The four colour keys in a row: on the pixel grid a bar of four colours, round keys above.
@@ -112,26 +112,26 @@ void DrawKeys(QPainter& p, const Grid& g, const QRectF& body) {
         if (grid) {
             const double width = std::max(1.0, std::floor(inner.width() / 4));
             const double left = inner.left() + std::round((inner.width() - 4 * width) / 2);
-            p.drawRect(QRectF(left + i * width, g.Snap(8.5 / 32), width, g.Len(2.0 / 32)));
+            p.drawRect(QRectF(left + i * width, g.snap(8.5 / 32), width, g.len(2.0 / 32)));
         } else {
             const double step = body.width() * 0.18;
-            p.drawEllipse(QPointF(middle + (i - 1.5) * step, g.Unit(8.5 / 32)), g.Unit(1.0 / 32),
-                          g.Unit(1.0 / 32));
+            p.drawEllipse(QPointF(middle + (i - 1.5) * step, g.unit(8.5 / 32)), g.unit(1.0 / 32),
+                          g.unit(1.0 / 32));
         }
     }
 
     // The direction pad: a ring with a darker OK key.
-    const QPointF pad(middle, grid ? g.Snap(14.5 / 32) : g.Unit(14.5 / 32));
-    const double ring = grid ? std::round(g.Unit(4.2 / 32)) : g.Unit(4.2 / 32);
+    const QPointF pad(middle, grid ? g.snap(14.5 / 32) : g.unit(14.5 / 32));
+    const double ring = grid ? std::round(g.unit(4.2 / 32)) : g.unit(4.2 / 32);
     p.setBrush(kPadRing);
     p.drawEllipse(pad, ring, ring);
     p.setBrush(kPadCentre);
-    DrawKey(p, g, pad, grid ? 1.0 : g.Unit(1.6 / 32));
+    drawKey(p, g, pad, grid ? 1.0 : g.unit(1.6 / 32));
     if (g.size >= 64) {
         // The four arrow notches on the ring.
         p.setBrush(QColor(110, 114, 122));
-        const double notch = g.Unit(0.45 / 32);
-        const double reach = g.Unit(3.0 / 32);
+        const double notch = g.unit(0.45 / 32);
+        const double reach = g.unit(3.0 / 32);
         for (const QPointF d : {QPointF(0, -1), QPointF(1, 0), QPointF(0, 1), QPointF(-1, 0)})
             p.drawEllipse(pad + d * reach, notch, notch);
     }
@@ -144,34 +144,34 @@ void DrawKeys(QPainter& p, const Grid& g, const QRectF& body) {
             p.drawRect(QRectF(inner.left(), pad.y() + ring + 2 + row * 2, inner.width(), 1));
         return;
     }
-    const double step = grid ? std::round(g.Unit(3.0 / 32)) : g.Unit(3.0 / 32);
-    const double rowStep = grid ? step : g.Unit(2.6 / 32);
+    const double step = grid ? std::round(g.unit(3.0 / 32)) : g.unit(3.0 / 32);
+    const double rowStep = grid ? step : g.unit(2.6 / 32);
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col)
-            DrawKey(p, g, QPointF(middle + (col - 1) * step, g.Unit(21.0 / 32) + row * rowStep),
-                    g.Unit(0.95 / 32));
+            drawKey(p, g, QPointF(middle + (col - 1) * step, g.unit(21.0 / 32) + row * rowStep),
+                    g.unit(0.95 / 32));
     }
 
     // The text box near the bottom.
     p.setBrush(kTextBox);
     const double boxWidth = std::round(body.width() * 0.62);
-    p.drawRect(QRectF(std::round(middle - boxWidth / 2), g.Snap((grid ? 29.0 : 28.0) / 32),
-                      boxWidth, g.Len(1.6 / 32)));
+    p.drawRect(QRectF(std::round(middle - boxWidth / 2), g.snap((grid ? 29.0 : 28.0) / 32),
+                      boxWidth, g.len(1.6 / 32)));
 }
 
-QImage DrawIcon(int size) {
+QImage drawIcon(int size) {
     QImage icon(size, size, QImage::Format_ARGB32_Premultiplied);
     icon.fill(Qt::transparent);
     QPainter p(&icon);
     p.setRenderHint(QPainter::Antialiasing, true);
     const Grid g{size};
-    const QRectF body = Body(g);
-    DrawBody(p, g, body);
+    const QRectF body = bodyRect(g);
+    drawBody(p, g, body);
     // Keys stay inside the body's outline.
     QPainterPath inside;
-    inside.addRoundedRect(body.adjusted(1, 1, -1, -1), g.Corner() - 1, g.Corner() - 1);
+    inside.addRoundedRect(body.adjusted(1, 1, -1, -1), g.corner() - 1, g.corner() - 1);
     p.setClipPath(inside);
-    DrawKeys(p, g, body);
+    drawKeys(p, g, body);
     p.end();
     return icon.convertToFormat(QImage::Format_ARGB32);
 }
@@ -194,7 +194,7 @@ int main(int argc, char** argv) {
         }
         const QString sized = QStringLiteral("%1/%2x%2/apps").arg(folder).arg(size);
         if (!QDir().mkpath(sized) ||
-            !DrawIcon(size).save(sized + QStringLiteral("/kanalino.png"))) {
+            !drawIcon(size).save(sized + QStringLiteral("/kanalino.png"))) {
             std::fprintf(stderr, "cannot write the %d pixel icon in %s\n", size, qPrintable(sized));
             return 1;
         }

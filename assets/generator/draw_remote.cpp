@@ -31,7 +31,7 @@ const QRect kTextBoxes[] = {{12, 38, 77, 16}, {15, 423, 114, 58}, {15, 483, 114,
 
 QString gFamily = QStringLiteral("DejaVu Sans");
 
-QFont Font(qreal pixelSize, bool bold) {
+QFont letteringFont(qreal pixelSize, bool bold) {
     QFont font(gFamily);
     font.setPixelSize(std::max(1, qRound(pixelSize)));
     font.setBold(bold);
@@ -40,11 +40,11 @@ QFont Font(qreal pixelSize, bool bold) {
     return font;
 }
 
-bool IsLight(const QColor& c) {
+bool isLight(const QColor& c) {
     return c.red() * 299 + c.green() * 587 + c.blue() * 114 > 150000;
 }
 
-QPainterPath BodyOutline() {
+QPainterPath bodyOutline() {
     // A handheld remote: rounded top, a faint waist below the direction pad, rounded bottom.
     QPainterPath path;
     path.moveTo(33, 3);
@@ -62,8 +62,8 @@ QPainterPath BodyOutline() {
     return path;
 }
 
-void DrawBody(QPainter& p) {
-    const QPainterPath body = BodyOutline();
+void drawBody(QPainter& p) {
+    const QPainterPath body = bodyOutline();
     // Rounded across: dark at the sides, lighter just left of the middle where the light falls.
     QLinearGradient across(0, 0, 150, 0);
     across.setColorAt(0.0, QColor(26, 27, 31));
@@ -107,8 +107,8 @@ void DrawBody(QPainter& p) {
     p.drawLine(QPointF(24, 527), QPointF(126, 527));
 }
 
-void DrawBrand(QPainter& p) {
-    QFont font = Font(10, true);
+void drawBrand(QPainter& p) {
+    QFont font = letteringFont(10, true);
     font.setItalic(true);
     font.setLetterSpacing(QFont::AbsoluteSpacing, -0.3);
     p.setFont(font);
@@ -126,7 +126,7 @@ void DrawBrand(QPainter& p) {
 }
 
 // Fills a key body with a drop shadow, a top-lit gradient, a rim and a highlight.
-void DrawKeyBody(QPainter& p, const QPainterPath& shape, const QColor& colour) {
+void drawKeyBody(QPainter& p, const QPainterPath& shape, const QColor& colour) {
     const QRectF box = shape.boundingRect();
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0, 0, 0, 110));
@@ -153,52 +153,52 @@ void DrawKeyBody(QPainter& p, const QPainterPath& shape, const QColor& colour) {
     p.restore();
 }
 
-QColor LetterColour(const QColor& key) {
-    return IsLight(key) ? kInk : QColor(248, 248, 248);
+QColor letterColour(const QColor& key) {
+    return isLight(key) ? kInk : QColor(248, 248, 248);
 }
 
-void DrawLettering(QPainter& p, const QRectF& box, const QString& text, const QColor& key,
+void drawLettering(QPainter& p, const QRectF& box, const QString& text, const QColor& key,
                    qreal maxSize, bool bold) {
     if (text.isEmpty())
         return;
     qreal size = maxSize;
-    QFont font = Font(size, bold);
+    QFont font = letteringFont(size, bold);
     while (size > 5 && QFontMetricsF(font).horizontalAdvance(text) > box.width() - 3) {
         size -= 0.5;
-        font = Font(size, bold);
+        font = letteringFont(size, bold);
     }
     p.setFont(font);
-    if (!IsLight(key)) {
+    if (!isLight(key)) {
         p.setPen(QColor(0, 0, 0, 110));
         p.drawText(box.translated(0.5, 0.7), Qt::AlignCenter, text);
     }
-    p.setPen(LetterColour(key));
+    p.setPen(letterColour(key));
     p.drawText(box, Qt::AlignCenter, text);
 }
 
-QPainterPath Ellipse(const QRectF& r) {
+QPainterPath ellipse(const QRectF& r) {
     QPainterPath path;
     path.addEllipse(r);
     return path;
 }
 
-QPainterPath RoundedRect(const QRectF& r, qreal radius) {
+QPainterPath roundedRect(const QRectF& r, qreal radius) {
     QPainterPath path;
     path.addRoundedRect(r, radius, radius);
     return path;
 }
 
-QRectF Inset(const QRect& r, qreal by) {
+QRectF inset(const QRect& r, qreal by) {
     return QRectF(r).adjusted(by, by, -by, -by);
 }
 
-QRectF CentredCircle(const QRect& r, qreal margin) {
+QRectF centredCircle(const QRect& r, qreal margin) {
     const qreal d = std::min(r.width(), r.height()) - 2 * margin;
     const QPointF c = QRectF(r).center();
     return QRectF(c.x() - d / 2, c.y() - d / 2, d, d);
 }
 
-void DrawPowerSymbol(QPainter& p, const QRectF& circle) {
+void drawPowerSymbol(QPainter& p, const QRectF& circle) {
     const QPointF c = circle.center();
     const qreal r = circle.width() * 0.26;
     p.setBrush(Qt::NoBrush);
@@ -207,7 +207,7 @@ void DrawPowerSymbol(QPainter& p, const QRectF& circle) {
     p.drawLine(QPointF(c.x(), c.y() - r - 1.5), QPointF(c.x(), c.y() + 0.3));
 }
 
-void DrawMuteSymbol(QPainter& p, const QRectF& box) {
+void drawMuteSymbol(QPainter& p, const QRectF& box) {
     const QPointF c = box.center();
     QPainterPath speaker;
     speaker.moveTo(c.x() - 7, c.y() - 2);
@@ -226,7 +226,7 @@ void DrawMuteSymbol(QPainter& p, const QRectF& box) {
 }
 
 // The round direction pad under the four marks; its centre is not a key.
-void DrawPadBase(QPainter& p) {
+void drawPadBase(QPainter& p) {
     const QPointF centre(75, 168);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0, 0, 0, 120));
@@ -247,7 +247,7 @@ void DrawPadBase(QPainter& p) {
     p.drawEllipse(centre, 15, 15);
 }
 
-void DrawPadMark(QPainter& p, const HotZone& zone, const QColor& colour) {
+void drawPadMark(QPainter& p, const HotZone& zone, const QColor& colour) {
     const QPointF c = QRectF(zone.rect).center();
     const QPointF padCentre(75, 168);
     QPointF dir = c - padCentre;
@@ -274,7 +274,7 @@ void DrawPadMark(QPainter& p, const HotZone& zone, const QColor& colour) {
 }
 
 // A shallow trough from the minus key to the plus key with bars that grow to the right.
-void DrawVolumeRamp(QPainter& p) {
+void drawVolumeRamp(QPainter& p) {
     QPainterPath trough;
     trough.moveTo(38, 266.5);
     trough.lineTo(111, 266.5);
@@ -292,69 +292,69 @@ void DrawVolumeRamp(QPainter& p) {
     }
 }
 
-void DrawKey(QPainter& p, const HotZone& zone) {
+void drawKey(QPainter& p, const HotZone& zone) {
     const QColor colour = QColor::fromRgb(zone.colour);
     const QString text = QString::fromUtf8(zone.lettering);
     switch (zone.shape) {
     case KeyShape::Oval: {
-        const QRectF box = Inset(zone.rect, 1.5);
-        DrawKeyBody(p, Ellipse(box), colour);
-        DrawLettering(p, box.adjusted(1, 0, -1, 0), text, colour, box.height() * 0.52, true);
+        const QRectF box = inset(zone.rect, 1.5);
+        drawKeyBody(p, ellipse(box), colour);
+        drawLettering(p, box.adjusted(1, 0, -1, 0), text, colour, box.height() * 0.52, true);
         break;
     }
     case KeyShape::Round: {
-        const QRectF circle = CentredCircle(zone.rect, 1.0);
-        DrawKeyBody(p, Ellipse(circle), colour);
+        const QRectF circle = centredCircle(zone.rect, 1.0);
+        drawKeyBody(p, ellipse(circle), colour);
         const bool digit = text.size() == 1;
-        DrawLettering(p, circle.adjusted(0.5, 0, -0.5, 0), text, colour,
+        drawLettering(p, circle.adjusted(0.5, 0, -0.5, 0), text, colour,
                       digit ? circle.height() * 0.6 : circle.height() * 0.42, digit);
         break;
     }
     case KeyShape::PowerKey: {
-        const QRectF circle = CentredCircle(zone.rect, 1.0);
-        DrawKeyBody(p, Ellipse(circle), colour);
-        DrawPowerSymbol(p, circle);
+        const QRectF circle = centredCircle(zone.rect, 1.0);
+        drawKeyBody(p, ellipse(circle), colour);
+        drawPowerSymbol(p, circle);
         break;
     }
     case KeyShape::DashKey: {
         const QRectF box = QRectF(zone.rect).adjusted(2.5, 4.5, -2.5, -3.5);
-        DrawKeyBody(p, RoundedRect(box, 5), colour);
+        drawKeyBody(p, roundedRect(box, 5), colour);
         p.setPen(QPen(QColor(248, 248, 248), 2.0, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(box.center().x() - 4, box.center().y() + 1),
                    QPointF(box.center().x() + 4, box.center().y() + 1));
         break;
     }
     case KeyShape::PadMark:
-        DrawPadMark(p, zone, colour);
+        drawPadMark(p, zone, colour);
         break;
     case KeyShape::VolumeKey: {
-        const QRectF box = Inset(zone.rect, 1.5);
-        DrawKeyBody(p, RoundedRect(box, 6), colour);
-        DrawLettering(p, box.translated(0, -0.5), text == "-" ? QStringLiteral("\u2212") : text,
+        const QRectF box = inset(zone.rect, 1.5);
+        drawKeyBody(p, roundedRect(box, 6), colour);
+        drawLettering(p, box.translated(0, -0.5), text == "-" ? QStringLiteral("\u2212") : text,
                       colour, box.height() * 0.85, true);
         break;
     }
     case KeyShape::MuteKey: {
-        const QRectF box = Inset(zone.rect, 1.0);
-        DrawKeyBody(p, Ellipse(box), colour);
-        DrawMuteSymbol(p, box);
+        const QRectF box = inset(zone.rect, 1.0);
+        drawKeyBody(p, ellipse(box), colour);
+        drawMuteSymbol(p, box);
         break;
     }
     case KeyShape::RimOnly: {
         // The raised collar around the T.Enc key.
-        const QRectF box = Inset(zone.rect, 1.0);
+        const QRectF box = inset(zone.rect, 1.0);
         p.setPen(QPen(QColor(18, 19, 21), 0.8));
         QLinearGradient collar(box.topLeft(), box.bottomLeft());
         collar.setColorAt(0, QColor(78, 82, 89));
         collar.setColorAt(1, QColor(44, 46, 51));
         p.setBrush(collar);
-        p.drawPath(RoundedRect(box, 12));
+        p.drawPath(roundedRect(box, 12));
         break;
     }
     }
 }
 
-void DrawTextBoxes(QPainter& p) {
+void drawTextBoxes(QPainter& p) {
     for (const QRect& r : kTextBoxes) {
         // Bezel outside the box, then the box itself in its exact colour.
         p.setRenderHint(QPainter::Antialiasing, true);
@@ -370,7 +370,7 @@ void DrawTextBoxes(QPainter& p) {
 // Only the body's own (antialiased) footprint may differ from the key colour: rims and shadows
 // that spill past it are cut back to the key colour, and pixels of the footprint that the
 // painting left on exactly the key colour are nudged off it, or they would become holes.
-void KeepSurroundClean(QImage& picture, int scale) {
+void keepSurroundClean(QImage& picture, int scale) {
     QImage coverage(picture.size(), QImage::Format_Grayscale8);
     coverage.fill(0);
     QPainter m(&coverage);
@@ -378,7 +378,7 @@ void KeepSurroundClean(QImage& picture, int scale) {
     m.setRenderHint(QPainter::Antialiasing, true);
     m.setPen(Qt::NoPen);
     m.setBrush(Qt::white);
-    m.drawPath(BodyOutline());
+    m.drawPath(bodyOutline());
     m.end();
     const QRgb key = kKey.rgb() & 0xffffff;
     for (int y = 0; y < picture.height(); ++y) {
@@ -395,28 +395,28 @@ void KeepSurroundClean(QImage& picture, int scale) {
 
 // The picture at `scale` device pixels per picture pixel: the same drawing, so edges and
 // lettering are drawn at that density rather than enlarged.
-QImage DrawPicture(int scale) {
+QImage drawPicture(int scale) {
     QImage picture(150 * scale, 533 * scale, QImage::Format_RGB32);
     picture.fill(kKey);
     QPainter p(&picture);
     p.scale(scale, scale);
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
-    DrawBody(p);
-    DrawBrand(p);
-    DrawPadBase(p);
-    DrawVolumeRamp(p);
-    const auto zones = kanalino::HotZones();
+    drawBody(p);
+    drawBrand(p);
+    drawPadBase(p);
+    drawVolumeRamp(p);
+    const auto zones = kanalino::hotZones();
     // Bottom-most first, so that where zones overlap the top one is painted last.
     for (auto it = zones.rbegin(); it != zones.rend(); ++it)
-        DrawKey(p, *it);
-    DrawTextBoxes(p);
+        drawKey(p, *it);
+    drawTextBoxes(p);
     p.end();
-    KeepSurroundClean(picture, scale);
+    keepSurroundClean(picture, scale);
     return picture;
 }
 
-QImage DrawIcon() {
+QImage drawIcon() {
     QImage icon(32, 32, QImage::Format_ARGB32);
     icon.fill(Qt::transparent);
     QPainter p(&icon);
@@ -475,8 +475,8 @@ int main(int argc, char** argv) {
     const QString picturePath = QString::fromLocal8Bit(argv[1]);
     QString densePath = picturePath;
     densePath.insert(densePath.lastIndexOf(QLatin1Char('.')), QLatin1String("@2x"));
-    const QImage icon = DrawIcon();
-    return DrawPicture(1).save(picturePath) && DrawPicture(2).save(densePath) &&
+    const QImage icon = drawIcon();
+    return drawPicture(1).save(picturePath) && drawPicture(2).save(densePath) &&
                    icon.save(QString::fromLocal8Bit(argv[2]))
                ? 0
                : 1;

@@ -2,14 +2,14 @@
 
 #include <QtGlobal>
 
-static void InitKanalinoAssets() {
+static void initKanalinoAssets() {
     Q_INIT_RESOURCE(kanalino_assets);
 }
 
 namespace kanalino {
 
-void InitAssets() {
-    static const bool done = (InitKanalinoAssets(), true);
+void initAssets() {
+    static const bool done = (initKanalinoAssets(), true);
     (void)done;
 }
 

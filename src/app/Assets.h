@@ -4,6 +4,6 @@ namespace kanalino {
 
 // Registers the embedded picture and icon. They live in a static library, whose resource
 // initialiser the linker would otherwise drop.
-void InitAssets();
+void initAssets();
 
 } // namespace kanalino

@@ -12,7 +12,7 @@ namespace {
 Q_LOGGING_CATEGORY(lcApp, "kanalino.app")
 
 // "<" is escaped too: every "<" in the log then starts an escape.
-bool IsShownAsItIs(unsigned char b) {
+bool isShownAsItIs(unsigned char b) {
     return (b >= 0x20 && b < 0x7F && b != '<') || b == '\r' || b == '\n' || b == '\t';
 }
 
@@ -30,7 +30,7 @@ void ConnectionLog::start() {
 }
 
 QString ConnectionLog::visible(const QByteArray& bytes) {
-    return QString::fromLatin1(EscapeBytes(bytes, IsShownAsItIs, "<", ">"));
+    return QString::fromLatin1(escapeBytes(bytes, isShownAsItIs, "<", ">"));
 }
 
 void ConnectionLog::append(const QByteArray& bytes) {

@@ -8,11 +8,11 @@ namespace kanalino {
 
 // Tells one user's copies apart from another user's in a shared folder: the user id on Linux,
 // the user name on Windows.
-QString CurrentUserTag();
+QString currentUserTag();
 
 // Called by a second copy before it asks the running one to come forward. Windows lets only
 // the program that has the foreground hand it on, so the second copy (just started, it has
 // it) allows any process to take it. Linux needs nothing.
-void AllowOtherProcessToTakeForeground();
+void allowOtherProcessToTakeForeground();
 
 } // namespace kanalino

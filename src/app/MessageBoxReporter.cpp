@@ -4,7 +4,7 @@
 
 namespace kanalino {
 
-void MessageBoxReporter::Report(const QString& caption, const QString& text) {
+void MessageBoxReporter::report(const QString& caption, const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok);
     box.exec();
 }

@@ -7,7 +7,7 @@ namespace kanalino {
 // Shows a modal box with only an OK button.
 class MessageBoxReporter final : public ErrorReporter {
 public:
-    void Report(const QString& caption, const QString& text) override;
+    void report(const QString& caption, const QString& text) override;
 };
 
 } // namespace kanalino

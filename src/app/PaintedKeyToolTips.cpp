@@ -20,8 +20,8 @@ bool PaintedKeyToolTips::eventFilter(QObject* watched, QEvent* event) {
     if (watched != window_ || event->type() != QEvent::ToolTip)
         return false;
     const auto* help = static_cast<QHelpEvent*>(event);
-    const HotZone* zone = HotZoneAt(help->pos());
-    const QString text = zone ? ToolTipOf(*zone) : QString();
+    const HotZone* zone = hotZoneAt(help->pos());
+    const QString text = zone ? toolTipOf(*zone) : QString();
     if (text.isEmpty()) {
         QToolTip::hideText();
         event->ignore();

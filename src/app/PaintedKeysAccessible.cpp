@@ -33,9 +33,9 @@ public:
     QString text(QAccessible::Text t) const override {
         switch (t) {
         case QAccessible::Name:
-            return NameOf(zone_.action);
+            return nameOf(zone_.action);
         case QAccessible::Description:
-            return ToolTipOf(zone_);
+            return toolTipOf(zone_);
         default:
             return {};
         }
@@ -77,8 +77,8 @@ public:
     explicit RemoteWindowInterface(RemoteWindow* window)
         : QAccessibleWidget(window, QAccessible::Window) {
         std::vector<QAccessible::Id> ids;
-        for (const HotZone& zone : HotZones()) {
-            if (zone.action == PanelAction::nothing)
+        for (const HotZone& zone : hotZones()) {
+            if (zone.action == PanelAction::Nothing)
                 continue;
             keys_.push_back(new PaintedKeyInterface(window, zone));
             ids.push_back(QAccessible::registerAccessibleInterface(keys_.back()));
@@ -111,7 +111,7 @@ public:
         const QPoint local = widget()->mapFromGlobal(QPoint(x, y));
         if (QAccessibleInterface* box = QAccessibleWidget::childAt(x, y))
             return box;
-        const HotZone* zone = HotZoneAt(local);
+        const HotZone* zone = hotZoneAt(local);
         for (PaintedKeyInterface* key : keys_) {
             if (&key->zone() == zone)
                 return key;
@@ -123,7 +123,7 @@ private:
     std::vector<PaintedKeyInterface*> keys_; // owned by Qt's accessibility cache
 };
 
-QAccessibleInterface* CreateInterface(const QString& className, QObject* object) {
+QAccessibleInterface* createInterface(const QString& className, QObject* object) {
     if (className == QLatin1String(RemoteWindow::staticMetaObject.className()) &&
         object->isWidgetType())
         return new RemoteWindowInterface(static_cast<RemoteWindow*>(object));
@@ -132,8 +132,8 @@ QAccessibleInterface* CreateInterface(const QString& className, QObject* object)
 
 } // namespace
 
-void InstallPaintedKeysAccessibility() {
-    static const bool installed = (QAccessible::installFactory(CreateInterface), true);
+void installPaintedKeysAccessibility() {
+    static const bool installed = (QAccessible::installFactory(createInterface), true);
     (void)installed;
 }
 

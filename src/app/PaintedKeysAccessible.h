@@ -6,6 +6,6 @@ namespace kanalino {
 // children are its text boxes followed by one button per painted key that does something,
 // each with a name, a description (its tooltip), a place on the screen and a press action.
 // Installed once; later calls do nothing.
-void InstallPaintedKeysAccessibility();
+void installPaintedKeysAccessibility();
 
 } // namespace kanalino

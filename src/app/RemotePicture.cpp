@@ -7,8 +7,8 @@
 
 namespace kanalino {
 
-QImage RemotePictureFor(qreal devicePixelRatio) {
-    InitAssets();
+QImage remotePictureFor(qreal devicePixelRatio) {
+    initAssets();
     if (devicePixelRatio <= 1.0)
         return QImage(QStringLiteral(":/assets/remote.png")).convertToFormat(QImage::Format_RGB32);
     QImage picture =

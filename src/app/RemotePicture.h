@@ -8,6 +8,6 @@ namespace kanalino {
 // with that density: the picture drawn for 1x at 1x and below, the one drawn for 2x at 2x, and
 // for any other density (1.25x, 1.5x, 3x) the 2x picture smoothly reduced or enlarged to the
 // device size, so that the window is drawn and shaped from exactly the pixels it shows.
-QImage RemotePictureFor(qreal devicePixelRatio);
+QImage remotePictureFor(qreal devicePixelRatio);
 
 } // namespace kanalino

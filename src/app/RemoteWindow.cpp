@@ -38,7 +38,7 @@ namespace {
 const QColor kOlive(64, 64, 0);
 constexpr int kMinimiseAfterMs = 3000;
 
-void Paint(QWidget* box, const QColor& text, double pointSize) {
+void paint(QWidget* box, const QColor& text, double pointSize) {
     QPalette palette = box->palette();
     palette.setColor(QPalette::Base, kOlive);
     palette.setColor(QPalette::Text, text);
@@ -49,14 +49,14 @@ void Paint(QWidget* box, const QColor& text, double pointSize) {
 }
 
 // A one-line box painted into the remote's display: centred white text, no frame.
-QLineEdit* MakeLineBox(QWidget* parent, const QString& name, const QString& text,
+QLineEdit* makeLineBox(QWidget* parent, const QString& name, const QString& text,
                        const QRect& rect) {
     auto* box = new QLineEdit(text, parent);
     box->setObjectName(name);
     box->setGeometry(rect);
     box->setAlignment(Qt::AlignCenter);
     box->setFrame(false);
-    Paint(box, Qt::white, 6.75);
+    paint(box, Qt::white, 6.75);
     return box;
 }
 
@@ -66,7 +66,7 @@ RemoteWindow::RemoteWindow(WindowOptions options, PlatformServices services, QWi
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), options_(std::move(options)),
       services_(std::move(services)) {
     endProgramNow = [] { std::_Exit(0); };
-    InitAssets();
+    initAssets();
     setWindowTitle(kApplicationTitle);
     setAutoFillBackground(true);
     // On Wayland the window's mask only decides where clicks go; what it leaves out must be
@@ -83,7 +83,7 @@ RemoteWindow::RemoteWindow(WindowOptions options, PlatformServices services, QWi
     setWindowIcon(QIcon(QStringLiteral(":/assets/icon.png")));
     createTextBoxes();
     new PaintedKeyToolTips(this);
-    InstallPaintedKeysAccessibility();
+    installPaintedKeysAccessibility();
 
     log_ = std::make_unique<ConnectionLog>(logView_);
     boxLink_ = std::make_unique<BoxLink>(options_.programFolder,
@@ -114,7 +114,7 @@ RemoteWindow::RemoteWindow(WindowOptions options, PlatformServices services, QWi
     KeySender& keys = box.keySender();
     // Keys that cannot be read are not polled at all; startTimers says why.
     KeyState* keyState = services_.keyState.get();
-    if (keyState && !keyState->UnavailableReason().isEmpty())
+    if (keyState && !keyState->unavailableReason().isEmpty())
         keyState = nullptr;
     keyboardMode_ = std::make_unique<KeyboardMode>(
         keyState, *actions_,
@@ -135,7 +135,7 @@ RemoteWindow::RemoteWindow(WindowOptions options, PlatformServices services, QWi
 RemoteWindow::~RemoteWindow() = default;
 
 void RemoteWindow::createTextBoxes() {
-    addressBox_ = MakeLineBox(this, QStringLiteral("addressBox"), QStringLiteral("0.0.0.0"),
+    addressBox_ = makeLineBox(this, QStringLiteral("addressBox"), QStringLiteral("0.0.0.0"),
                               layout::kAddressBox);
 
     logView_ = new QPlainTextEdit(this);
@@ -145,9 +145,9 @@ void RemoteWindow::createTextBoxes() {
     logView_->setFrameShape(QFrame::NoFrame);
     logView_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     logView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Paint(logView_, QColor(224, 224, 224), 6);
+    paint(logView_, QColor(224, 224, 224), 6);
 
-    messageBox_ = MakeLineBox(this, QStringLiteral("messageBox"), QStringLiteral("your Message"),
+    messageBox_ = makeLineBox(this, QStringLiteral("messageBox"), QStringLiteral("your Message"),
                               layout::kMessageBox);
     messageBox_->installEventFilter(this);
     // Enter and Shift+Enter both send; there is no repeat guard for popups.
@@ -168,7 +168,7 @@ void RemoteWindow::load() {
                        .arg(KANALINO_VERSION_PATCH));
     resize(162, height());
 
-    settings_ = LoadSettings(settingsFile());
+    settings_ = loadSettings(settingsFile());
     addressBox_->setText(settings_.boxAddress);
     boxLink_->setTimeout(settings_.timeout);
     boxLink_->setPassword(settings_.telnetPassword);
@@ -181,9 +181,9 @@ void RemoteWindow::load() {
 void RemoteWindow::startTimers() {
     boxLink_->startLogin();
     keyboardMode_->start();
-    if (services_.keyState && !services_.keyState->UnavailableReason().isEmpty())
+    if (services_.keyState && !services_.keyState->unavailableReason().isEmpty())
         log_->note(QStringLiteral("Keyboard mode: off, ") +
-                   services_.keyState->UnavailableReason());
+                   services_.keyState->unavailableReason());
     minimiseTimer_.start();
     log_->start();
 }
@@ -200,7 +200,7 @@ void RemoteWindow::bringForward() {
     // the way a task bar does, once the map request has reached the server.
     if (services_.windowSystem) {
         QGuiApplication::sync();
-        services_.windowSystem->Activate(WindowId(winId()));
+        services_.windowSystem->activate(WindowId(winId()));
     }
 }
 
@@ -229,24 +229,24 @@ void RemoteWindow::paintEvent(QPaintEvent*) {
 
 void RemoteWindow::mousePressEvent(QMouseEvent* event) {
     // A press on a hot zone belongs to that zone and never drags the window.
-    if (const HotZone* zone = HotZoneAt(event->position().toPoint())) {
+    if (const HotZone* zone = hotZoneAt(event->position().toPoint())) {
         pressedZone_ = event->button() == Qt::LeftButton ? zone : nullptr;
         event->accept();
         return;
     }
     pressedZone_ = nullptr;
-    dragger_->Press(event);
+    dragger_->press(event);
 }
 
 void RemoteWindow::mouseMoveEvent(QMouseEvent* event) {
-    dragger_->Move(event);
+    dragger_->move(event);
 }
 
 void RemoteWindow::mouseReleaseEvent(QMouseEvent* event) {
-    dragger_->Release(event);
+    dragger_->release(event);
     // A click is a press and a release of the left button on the same zone.
     const HotZone* zone = std::exchange(pressedZone_, nullptr);
-    if (zone && event->button() == Qt::LeftButton && HotZoneAt(event->position().toPoint()) == zone)
+    if (zone && event->button() == Qt::LeftButton && hotZoneAt(event->position().toPoint()) == zone)
         actions_->click(*zone);
 }
 
@@ -273,7 +273,7 @@ void RemoteWindow::closeEvent(QCloseEvent* event) {
     tray_->setIconShown(false);
     // An address typed into the address box is what the user wants next time.
     settings_.boxAddress = boxLink_->address();
-    SaveSettings(settingsFile(), settings_);
+    saveSettings(settingsFile(), settings_);
     event->accept();
     QCoreApplication::exit(0);
 }

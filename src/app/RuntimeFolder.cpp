@@ -5,7 +5,7 @@
 
 namespace kanalino {
 
-QString RuntimeFolder() {
+QString runtimeFolder() {
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (!runtime.isEmpty() && QDir().mkpath(runtime))
         return runtime;

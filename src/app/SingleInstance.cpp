@@ -25,7 +25,7 @@ constexpr qint64 kAnswerWithinMs = 2000;
 SingleInstance::SingleInstance(const QString& key, const QString& folder, QObject* parent)
     : QObject(parent) {
     const QString base =
-        (folder.isEmpty() ? RuntimeFolder() : folder) + u'/' + key + u'-' + CurrentUserTag();
+        (folder.isEmpty() ? runtimeFolder() : folder) + u'/' + key + u'-' + currentUserTag();
     lockPath_ = base + QStringLiteral(".lock");
     serverPath_ = base + QStringLiteral(".socket");
 }
@@ -37,7 +37,7 @@ SingleInstance::~SingleInstance() {
     lock_.reset();
 }
 
-SingleInstance::Role SingleInstance::Claim() {
+SingleInstance::Role SingleInstance::claim() {
     if (claimed_)
         return role_;
     claimed_ = true;
@@ -46,7 +46,7 @@ SingleInstance::Role SingleInstance::Claim() {
     lock_->setStaleLockTime(0);
     if (lock_->tryLock(0)) {
         role_ = Role::Primary;
-        Listen();
+        listen();
         return role_;
     }
     if (lock_->error() == QLockFile::LockFailedError) {
@@ -60,7 +60,7 @@ SingleInstance::Role SingleInstance::Claim() {
     return role_;
 }
 
-void SingleInstance::Listen() {
+void SingleInstance::listen() {
     server_ = new QLocalServer(this);
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     // Holding the lock, any socket file here is a crashed copy's leftover.
@@ -69,21 +69,21 @@ void SingleInstance::Listen() {
         listenError_ = server_->errorString();
         return;
     }
-    connect(server_, &QLocalServer::newConnection, this, &SingleInstance::OnNewConnection);
+    connect(server_, &QLocalServer::newConnection, this, &SingleInstance::onNewConnection);
 }
 
-void SingleInstance::OnNewConnection() {
+void SingleInstance::onNewConnection() {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { Answer(socket); });
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { answer(socket); });
         // On Windows the pipe is read from the moment the connection is accepted: the request
         // may be here already, and its readyRead gone before the connect above.
         if (socket->bytesAvailable() > 0)
-            Answer(socket);
+            answer(socket);
     }
 }
 
-void SingleInstance::Answer(QLocalSocket* socket) {
+void SingleInstance::answer(QLocalSocket* socket) {
     if (!socket->canReadLine()) {
         // Nothing but the one short request is expected.
         if (socket->bytesAvailable() > 64)
@@ -97,16 +97,16 @@ void SingleInstance::Answer(QLocalSocket* socket) {
     }
     socket->write(kDone);
     socket->disconnectFromServer();
-    emit ActivationRequested();
+    emit activationRequested();
 }
 
-bool SingleInstance::NotifyPrimary(QString* error, int timeoutMs) {
+bool SingleInstance::notifyPrimary(QString* error, int timeoutMs) {
     if (claimed_ && role_ == Role::Primary) {
         if (error)
             *error = QStringLiteral("This copy is the running one.");
         return false;
     }
-    AllowOtherProcessToTakeForeground();
+    allowOtherProcessToTakeForeground();
     QElapsedTimer clock;
     clock.start();
     auto remaining = [&] { return std::max<qint64>(0, timeoutMs - clock.elapsed()); };

@@ -29,25 +29,25 @@ public:
 
     // Decides this copy's role once; later calls return the same role. A copy that cannot
     // create the lock file at all runs as primary rather than not at all.
-    Role Claim();
+    Role claim();
 
     // Secondary only: asks the primary to come forward and waits for its answer for at most
     // `timeoutMs`. Returns false with a description in `error` when it cannot be reached.
-    bool NotifyPrimary(QString* error, int timeoutMs = 3000);
+    bool notifyPrimary(QString* error, int timeoutMs = 3000);
 
-    QString LockFilePath() const { return lockPath_; }
-    QString ServerPath() const { return serverPath_; }
+    QString lockFilePath() const { return lockPath_; }
+    QString serverPath() const { return serverPath_; }
     // Empty unless the primary could not listen (it then runs, but cannot be brought forward).
-    QString ListenError() const { return listenError_; }
+    QString listenError() const { return listenError_; }
 
 signals:
     // A second start asked this (primary) copy to come forward.
-    void ActivationRequested();
+    void activationRequested();
 
 private:
-    void Listen();
-    void OnNewConnection();
-    void Answer(QLocalSocket* socket);
+    void listen();
+    void onNewConnection();
+    void answer(QLocalSocket* socket);
 
     QString lockPath_;
     QString serverPath_;

@@ -21,13 +21,13 @@ namespace {
 
 // The error box of the start-up procedure. Its caption is the application title of that
 // moment, which the second copy has already renamed.
-void ReportMainFailure(const QString& description, int line) {
-    MessageBoxReporter().Report(QStringLiteral("%&irgendwas"), MainReportText(description, line));
+void reportMainFailure(const QString& description, int line) {
+    MessageBoxReporter().report(QStringLiteral("%&irgendwas"), mainReportText(description, line));
 }
 
 } // namespace
 
-int Main(int argc, char** argv) {
+int main(int argc, char** argv) {
     QtPlatformChoice platform;
     QApplication app(argc, argv);
     platform.forget();
@@ -35,36 +35,36 @@ int Main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
 
     SingleInstance instance;
-    if (instance.Claim() == SingleInstance::Role::Secondary) {
+    if (instance.claim() == SingleInstance::Role::Secondary) {
         QString error;
-        if (!instance.NotifyPrimary(&error))
-            ReportMainFailure(error, 110);
+        if (!instance.notifyPrimary(&error))
+            reportMainFailure(error, 110);
         return 0;
     }
 
     PlatformServices services;
-    services.keyState = CreateKeyState();
-    services.windowSystem = CreateWindowSystem();
-    services.programStarter = CreateProgramStarter();
+    services.keyState = createKeyState();
+    services.windowSystem = createWindowSystem();
+    services.programStarter = createProgramStarter();
     services.errorReporter = std::make_unique<MessageBoxReporter>();
 
     WindowOptions options;
     const QString programFolder = QCoreApplication::applicationDirPath();
-    const SettingsPlace settings = SettingsPlaceFor(programFolder);
+    const SettingsPlace settings = settingsPlaceFor(programFolder);
     options.settingsFile = settings.file;
     // The popup's temporary file goes beside a portable copy's program file; an installed
     // copy cannot write there, and its settings folder appears only at the first close.
-    options.programFolder = settings.besideProgram ? programFolder : RuntimeFolder();
+    options.programFolder = settings.besideProgram ? programFolder : runtimeFolder();
     RemoteWindow window(std::move(options), std::move(services));
     window.load();
     window.move(layout::kStartPosition);
     window.show();
     window.startTimers();
 
-    QObject::connect(&instance, &SingleInstance::ActivationRequested, &window,
+    QObject::connect(&instance, &SingleInstance::activationRequested, &window,
                      &RemoteWindow::bringForward);
     TerminationSignals termination;
-    QObject::connect(&termination, &TerminationSignals::TerminationRequested, &window,
+    QObject::connect(&termination, &TerminationSignals::terminationRequested, &window,
                      &QWidget::close);
     // The end of the desktop session closes the window like the window manager does.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,

@@ -3,6 +3,6 @@
 namespace kanalino {
 
 // Start-up: single instance, then the main window and its event loop. Returns the exit code.
-int Main(int argc, char** argv);
+int main(int argc, char** argv);
 
 } // namespace kanalino

@@ -21,10 +21,10 @@ public:
     explicit TerminationSignals(QObject* parent = nullptr);
     ~TerminationSignals() override;
 
-    bool IsActive() const { return watch_ != nullptr; }
+    bool isActive() const { return watch_ != nullptr; }
 
 signals:
-    void TerminationRequested();
+    void terminationRequested();
 
 private:
     struct Watch;

@@ -34,7 +34,7 @@ public:
     void restoreFromTray();
 
     bool iconShown() const { return tray_ && tray_->isVisible(); }
-    const QSystemTrayIcon& Icon() { return Tray(); }
+    const QSystemTrayIcon& icon() { return Tray(); }
 
     // The icon's notification, public so that tests can deliver nested ones.
     void onActivated(QSystemTrayIcon::ActivationReason reason);

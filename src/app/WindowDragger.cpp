@@ -6,7 +6,7 @@
 
 namespace kanalino {
 
-bool WindowDragger::Press(QMouseEvent* event) {
+bool WindowDragger::press(QMouseEvent* event) {
     dragging_ = false;
     QWindow* handle = window_->windowHandle();
     // The window manager's move loop follows the left button; for the other buttons the
@@ -22,14 +22,14 @@ bool WindowDragger::Press(QMouseEvent* event) {
     return false;
 }
 
-void WindowDragger::Move(QMouseEvent* event) {
+void WindowDragger::move(QMouseEvent* event) {
     if (!dragging_)
         return;
     window_->move(windowAtPress_ + event->globalPosition().toPoint() - pressGlobal_);
     event->accept();
 }
 
-void WindowDragger::Release(QMouseEvent* event) {
+void WindowDragger::release(QMouseEvent* event) {
     if (!dragging_)
         return;
     if (event->buttons() == Qt::NoButton)

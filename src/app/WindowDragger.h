@@ -16,11 +16,11 @@ public:
     explicit WindowDragger(QWidget* window) : window_(window) {}
 
     // Any button starts a drag. Returns true when the window manager took the drag over.
-    bool Press(QMouseEvent* event);
-    void Move(QMouseEvent* event);
-    void Release(QMouseEvent* event);
+    bool press(QMouseEvent* event);
+    void move(QMouseEvent* event);
+    void release(QMouseEvent* event);
 
-    bool Dragging() const { return dragging_; }
+    bool dragging() const { return dragging_; }
 
 private:
     QWidget* window_;

@@ -13,9 +13,9 @@ void WindowPicture::fitToScreen() {
     if (ratio == madeFor_)
         return;
     madeFor_ = ratio;
-    image_ = RemotePictureFor(ratio);
+    image_ = remotePictureFor(ratio);
     if (!image_.isNull())
-        ShapeToPicture(window_, image_, layout::kKeyColour);
+        shapeToPicture(window_, image_, layout::kKeyColour);
 }
 
 } // namespace kanalino

@@ -6,7 +6,7 @@
 
 namespace kanalino {
 
-QRegion RegionOutsideKeyColour(const QImage& image, QRgb key) {
+QRegion regionOutsideKeyColour(const QImage& image, QRgb key) {
     const QImage pixels = image.convertToFormat(QImage::Format_RGB32);
     const QRgb wanted = key & 0x00ffffff;
     const int width = pixels.width();
@@ -27,10 +27,10 @@ QRegion RegionOutsideKeyColour(const QImage& image, QRgb key) {
     return region;
 }
 
-void ShapeToPicture(QWidget* window, const QImage& picture, QRgb key) {
+void shapeToPicture(QWidget* window, const QImage& picture, QRgb key) {
     // X11 has no colour-keyed windows; the window's shape gives the same result for a window
     // whose image is its picture.
-    const QRegion region = RegionOutsideKeyColour(picture, key);
+    const QRegion region = regionOutsideKeyColour(picture, key);
     if (picture.devicePixelRatio() == 1.0) {
         window->setMask(region);
         return;

@@ -1,5 +1,5 @@
 #include "app/Startup.h"
 
 int main(int argc, char** argv) {
-    return kanalino::Main(argc, argv);
+    return kanalino::main(argc, argv);
 }

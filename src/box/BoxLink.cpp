@@ -23,7 +23,7 @@ void BoxLink::setTimeout(qint16 timeout) {
 void BoxLink::sendPopup(const QString& message) {
     const QString failure = popup_.send(address_, message);
     if (!failure.isEmpty())
-        emit logged(ReportedLine(QStringLiteral("Popup: ") + failure));
+        emit logged(reportedLine(QStringLiteral("Popup: ") + failure));
 }
 
 } // namespace kanalino

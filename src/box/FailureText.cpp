@@ -43,7 +43,7 @@ constexpr ReplyFailure kReplyFailures[] = {
 };
 
 template <typename Table, typename Error>
-QString Lookup(const Table& table, Error error, const QString& hostAndPort, const QString& detail) {
+QString lookup(const Table& table, Error error, const QString& hostAndPort, const QString& detail) {
     const auto found = std::find_if(std::begin(table), std::end(table),
                                     [error](const auto& row) { return row.error == error; });
     if (found != std::end(table))
@@ -53,25 +53,25 @@ QString Lookup(const Table& table, Error error, const QString& hostAndPort, cons
 
 } // namespace
 
-QString HostAndPort(const QString& host, quint16 port) {
+QString hostAndPort(const QString& host, quint16 port) {
     const bool ipv6 = host.contains(QLatin1Char(':')) && !host.startsWith(QLatin1Char('['));
     return (ipv6 ? QLatin1Char('[') + host + QLatin1Char(']') : host) + QLatin1Char(':') +
            QString::number(port);
 }
 
-QString ConnectionFailureText(QAbstractSocket::SocketError error, const QString& hostAndPort,
+QString connectionFailureText(QAbstractSocket::SocketError error, const QString& hostAndPort,
                               const QString& detail) {
-    return Lookup(kSocketFailures, error, hostAndPort, detail);
+    return lookup(kSocketFailures, error, hostAndPort, detail);
 }
 
-QString TransferFailureText(QNetworkReply::NetworkError error, const QString& hostAndPort,
+QString transferFailureText(QNetworkReply::NetworkError error, const QString& hostAndPort,
                             const QString& detail) {
-    return Lookup(kReplyFailures, error, hostAndPort, detail);
+    return lookup(kReplyFailures, error, hostAndPort, detail);
 }
 
-QByteArray ReportedLine(const QString& text) {
+QByteArray reportedLine(const QString& text) {
     qCWarning(lcBox).noquote() << text;
-    return ToWindows1252(text) + QByteArrayLiteral("\r\n");
+    return toWindows1252(text) + QByteArrayLiteral("\r\n");
 }
 
 } // namespace kanalino

@@ -13,19 +13,19 @@ namespace kanalino {
 Q_DECLARE_LOGGING_CATEGORY(lcBox)
 
 // "host:port", an IPv6 address in brackets, as a person would type it.
-QString HostAndPort(const QString& host, quint16 port);
+QString hostAndPort(const QString& host, quint16 port);
 
 // What a failed telnet connection means, in plain words with the address:
 // "connection refused by 192.168.1.20:23". `detail` is the system's own text, used only for
 // failures without a text of their own.
-QString ConnectionFailureText(QAbstractSocket::SocketError error, const QString& hostAndPort,
+QString connectionFailureText(QAbstractSocket::SocketError error, const QString& hostAndPort,
                               const QString& detail);
 
 // The same for a popup's HTTP transfer that ended without an answer.
-QString TransferFailureText(QNetworkReply::NetworkError error, const QString& hostAndPort,
+QString transferFailureText(QNetworkReply::NetworkError error, const QString& hostAndPort,
                             const QString& detail);
 
 // One line of the connection log: the text, CR LF; also written to standard error.
-QByteArray ReportedLine(const QString& text);
+QByteArray reportedLine(const QString& text);
 
 } // namespace kanalino

@@ -86,11 +86,11 @@ private:
 };
 
 // The box's address and port as the URL names them, for the failure texts.
-QString Target(const QUrl& url) {
-    return HostAndPort(url.host(), quint16(url.port(80)));
+QString targetOf(const QUrl& url) {
+    return hostAndPort(url.host(), quint16(url.port(80)));
 }
 
-QNetworkRequest PopupRequest(const QUrl& url) {
+QNetworkRequest popupRequest(const QUrl& url) {
     QNetworkRequest request(url);
     // No cached answer can stand in for a request: every send reaches the box.
     request.setRawHeader("Cache-Control", "no-cache");
@@ -126,7 +126,7 @@ void HttpWorker::begin(const std::shared_ptr<Transfer>& transfer) {
         return;
     }
 
-    QNetworkReply* reply = manager_->get(PopupRequest(url));
+    QNetworkReply* reply = manager_->get(popupRequest(url));
     transfer->reply = reply;
     ++running_;
     // Without room for more than the limit, the reply stops reading from the socket and the
@@ -177,10 +177,10 @@ void HttpWorker::end(const std::shared_ptr<Transfer>& transfer, QNetworkReply* r
         reply->error() == QNetworkReply::NoError ||
         (transfer->cutAtLimit && reply->error() == QNetworkReply::OperationCanceledError);
     transfer->delivered = completed && status >= 200 && status < 300;
-    const QString target = Target(reply->url());
+    const QString target = targetOf(reply->url());
     // An answer that is not a 2xx counts as failed with its status, whatever Qt makes of it.
     if (!transfer->delivered && status == 0)
-        transfer->failure = TransferFailureText(reply->error(), target, reply->errorString());
+        transfer->failure = transferFailureText(reply->error(), target, reply->errorString());
     else if (!transfer->delivered)
         transfer->failure =
             QStringLiteral("%1 answered %2 %3")
@@ -214,7 +214,7 @@ void HttpWorker::end(const std::shared_ptr<Transfer>& transfer, QNetworkReply* r
 QBasicMutex workerMutex;
 HttpWorker* worker = nullptr;
 
-void StopWorker() {
+void stopWorker() {
     const QMutexLocker lock(&workerMutex);
     if (!worker)
         return;
@@ -226,22 +226,22 @@ void StopWorker() {
     worker = nullptr;
 }
 
-HttpWorker& Worker() {
+HttpWorker& sharedWorker() {
     const QMutexLocker lock(&workerMutex);
     if (!worker) {
         worker = new HttpWorker;
         worker->start();
-        qAddPostRoutine(&StopWorker);
+        qAddPostRoutine(&stopWorker);
     }
     return *worker;
 }
 
 // The transfer on the worker thread; the calling thread waits for its end, within bounds.
-bool Fetch(const QByteArray& url, const HttpBounds& bounds, QByteArray& body, QString& failure) {
+bool fetch(const QByteArray& url, const HttpBounds& bounds, QByteArray& body, QString& failure) {
     auto transfer = std::make_shared<Transfer>();
     transfer->url = url;
     transfer->bounds = bounds;
-    HttpWorker& thread = Worker();
+    HttpWorker& thread = sharedWorker();
     thread.post([&thread, transfer] { thread.begin(transfer); });
     if (!transfer->ended.tryAcquire(1, bounds.waitMs)) {
         transfer->abandoned = true;
@@ -250,7 +250,7 @@ bool Fetch(const QByteArray& url, const HttpBounds& bounds, QByteArray& body, QS
                 transfer->reply->abort();
         });
         failure = QStringLiteral("no answer from %1 in time")
-                      .arg(Target(QUrl::fromEncoded(url, QUrl::TolerantMode)));
+                      .arg(targetOf(QUrl::fromEncoded(url, QUrl::TolerantMode)));
         return false;
     }
     body = std::move(transfer->body);
@@ -260,7 +260,7 @@ bool Fetch(const QByteArray& url, const HttpBounds& bounds, QByteArray& body, QS
 
 } // namespace
 
-bool DownloadUrlToFile(const QByteArray& url, const QString& file, const HttpBounds& bounds,
+bool downloadUrlToFile(const QByteArray& url, const QString& file, const HttpBounds& bounds,
                        QString* failure) {
     QString why;
     // The file is made before the request, so that a folder where it cannot be written costs
@@ -273,7 +273,7 @@ bool DownloadUrlToFile(const QByteArray& url, const QString& file, const HttpBou
         return false;
     }
     QByteArray body;
-    bool ok = Fetch(url, bounds, body, why);
+    bool ok = fetch(url, bounds, body, why);
     const bool written = !ok || out.write(body) == body.size();
     out.close();
     if (ok && (!written || out.error() != QFileDevice::NoError)) {
@@ -288,7 +288,7 @@ bool DownloadUrlToFile(const QByteArray& url, const QString& file, const HttpBou
     return ok;
 }
 
-QString HttpGetText(const QString& url, const QString& programFolder, QString* failure) {
+QString httpGetText(const QString& url, const QString& programFolder, QString* failure) {
     const QString error = QStringLiteral("Error");
     QString path = programFolder;
     if (!path.endsWith(QLatin1Char('/')))
@@ -300,14 +300,14 @@ QString HttpGetText(const QString& url, const QString& programFolder, QString* f
     if (stale.exists() && stale.isFile() && !QFile::remove(path))
         failed = true;
 
-    if (!DownloadUrlToFile(ToWindows1252(url), path, {}, failure))
+    if (!downloadUrlToFile(toWindows1252(url), path, {}, failure))
         return error;
 
     QString result;
     QFile file(path);
     if (file.open(QIODevice::ReadOnly)) {
         // The transfer kept no more than the limit; read no more even if the file grew since.
-        result = FromWindows1252(file.read(kHttpBodyLimit));
+        result = fromWindows1252(file.read(kHttpBodyLimit));
         if (file.error() != QFileDevice::NoError)
             failed = true;
         file.close();

@@ -24,7 +24,7 @@ struct HttpBounds {
 // way of "download.tmp" in programFolder, or "Error". Blocks the calling thread until the
 // transfer has ended; the temporary file is gone afterwards. With "Error", *failure (when
 // given) says why in plain words, e.g. "connection refused by 192.168.1.20:80".
-QString HttpGetText(const QString& url, const QString& programFolder, QString* failure = nullptr);
+QString httpGetText(const QString& url, const QString& programFolder, QString* failure = nullptr);
 
 // One HTTP GET of url (already percent-encoded; its bytes go out as they are) whose body is
 // written to file, creating or replacing it. True exactly when the answer was a 2xx; redirects
@@ -35,7 +35,7 @@ QString HttpGetText(const QString& url, const QString& programFolder, QString* f
 // The transfer runs on one worker thread shared by all calls; the calling thread blocks until
 // it has ended, or until bounds.waitMs have passed, which counts as a failure. When it fails,
 // *failure (when given) says why.
-bool DownloadUrlToFile(const QByteArray& url, const QString& file, const HttpBounds& bounds = {},
+bool downloadUrlToFile(const QByteArray& url, const QString& file, const HttpBounds& bounds = {},
                        QString* failure = nullptr);
 
 } // namespace kanalino

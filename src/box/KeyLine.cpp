@@ -4,17 +4,17 @@
 
 namespace kanalino {
 
-QByteArray TimeoutSuffix(qint16 timeout) {
+QByteArray timeoutSuffix(qint16 timeout) {
     const QByteArray digits = QByteArray::number(timeout);
     return timeout >= 0 ? ' ' + digits : digits;
 }
 
-QByteArray KeyCommandLine(const QString& key, qint16 timeout) {
-    return "rcsim " + ToWindows1252(key) + " 0 " + TimeoutSuffix(timeout) + "\r\n";
+QByteArray keyCommandLine(const QString& key, qint16 timeout) {
+    return "rcsim " + toWindows1252(key) + " 0 " + timeoutSuffix(timeout) + "\r\n";
 }
 
-QByteArray MacroLine(const QString& text, qint16 timeout) {
-    return ToWindows1252(text) + " 0" + TimeoutSuffix(timeout) + "\r\n";
+QByteArray macroLine(const QString& text, qint16 timeout) {
+    return toWindows1252(text) + " 0" + timeoutSuffix(timeout) + "\r\n";
 }
 
 } // namespace kanalino

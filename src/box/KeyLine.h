@@ -7,12 +7,12 @@
 namespace kanalino {
 
 // TimeouT as it ends every key command and macro line: " 300", but "-5" with no space of its own.
-QByteArray TimeoutSuffix(qint16 timeout);
+QByteArray timeoutSuffix(qint16 timeout);
 
 // "rcsim " key " 0 " TimeouT CR LF: two spaces before a non-negative number.
-QByteArray KeyCommandLine(const QString& key, qint16 timeout);
+QByteArray keyCommandLine(const QString& key, qint16 timeout);
 
 // text " 0" TimeouT CR LF: one space before a non-negative number.
-QByteArray MacroLine(const QString& text, qint16 timeout);
+QByteArray macroLine(const QString& text, qint16 timeout);
 
 } // namespace kanalino

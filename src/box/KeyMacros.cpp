@@ -63,7 +63,7 @@ KeyMacros::KeyMacros(LineWriter write, QObject* parent)
 void KeyMacros::write(const char* text) {
     // A lost line is not retried; the series goes on at the next tick.
     if (write_)
-        write_(MacroLine(QString::fromLatin1(text), timeout_));
+        write_(macroLine(QString::fromLatin1(text), timeout_));
 }
 
 } // namespace kanalino

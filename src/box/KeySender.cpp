@@ -27,7 +27,7 @@ void KeySender::sendKey(const QString& keyName) {
         return;
     // A lost line still starts the guard and counts as sent, as a delivered one does.
     if (write_)
-        write_(KeyCommandLine(keyName, timeout_));
+        write_(keyCommandLine(keyName, timeout_));
     lastKeySent_ = keyName;
     restartGuard();
     emit keySent();

@@ -9,23 +9,23 @@ namespace kanalino {
 
 namespace {
 
-bool IsUnreserved(unsigned char c) {
+bool isUnreserved(unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
            c == '.' || c == '_' || c == '~';
 }
 
 } // namespace
 
-QByteArray EncodePopupText(const QString& message) {
-    return EscapeBytes(ToWindows1252(message), IsUnreserved, "%");
+QByteArray encodePopupText(const QString& message) {
+    return escapeBytes(toWindows1252(message), isUnreserved, "%");
 }
 
-QString PopupUrl(const QString& host, const QString& message, quint16 port) {
+QString popupUrl(const QString& host, const QString& message, quint16 port) {
     QString url = QStringLiteral("http://") + host;
     if (port != 80)
         url += QLatin1Char(':') + QString::number(port);
     return url + QStringLiteral("/control/message?popup=") +
-           QString::fromLatin1(EncodePopupText(message));
+           QString::fromLatin1(encodePopupText(message));
 }
 
 PopupSender::PopupSender(QString programFolder, quint16 port)
@@ -33,10 +33,10 @@ PopupSender::PopupSender(QString programFolder, quint16 port)
 
 QString PopupSender::send(const QString& host, const QString& message) {
     QString failure;
-    if (HttpGetText(PopupUrl(host, message, port_), programFolder_, &failure) ==
+    if (httpGetText(popupUrl(host, message, port_), programFolder_, &failure) ==
             QLatin1String("Error") &&
         failure.isEmpty())
-        failure = QStringLiteral("the message did not reach %1").arg(HostAndPort(host, port_));
+        failure = QStringLiteral("the message did not reach %1").arg(hostAndPort(host, port_));
     return failure;
 }
 

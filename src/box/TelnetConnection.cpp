@@ -58,12 +58,12 @@ void TelnetConnection::performLoginStep() {
         if (socket_.state() == QAbstractSocket::HostLookupState ||
             socket_.state() == QAbstractSocket::ConnectingState)
             report(QStringLiteral("Client: login timed out, no connection to %1 within %2 ms")
-                       .arg(HostAndPort(host_, port_))
+                       .arg(hostAndPort(host_, port_))
                        .arg(kLoginStepMs));
         writeLine(QByteArrayLiteral("root") + kLineEnd);
         break;
     case 2:
-        writeLine(ToWindows1252(password_) + kLineEnd);
+        writeLine(toWindows1252(password_) + kLineEnd);
         loginTimer_.stop();
         emit announcementDue(QStringLiteral("kanalino bereit."));
         break;
@@ -92,11 +92,11 @@ void TelnetConnection::reportFailure(QAbstractSocket::SocketError error) {
         report(QStringLiteral("Client: no box address to connect to"));
     else
         report(QStringLiteral("Client: ") +
-               ConnectionFailureText(error, HostAndPort(host_, port_), socket_.errorString()));
+               connectionFailureText(error, hostAndPort(host_, port_), socket_.errorString()));
 }
 
 void TelnetConnection::report(const QString& text) {
-    const QByteArray line = ReportedLine(text);
+    const QByteArray line = reportedLine(text);
     if (connecting_)
         earlyFailure_ += line;
     else

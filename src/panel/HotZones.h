@@ -22,9 +22,9 @@ struct HotZone {
 };
 
 // All 34 zones, topmost first: where two overlap, the earlier one takes the click.
-std::span<const HotZone> HotZones();
+std::span<const HotZone> hotZones();
 
 // The zone under a point of the picture, or nullptr for bare picture.
-const HotZone* HotZoneAt(QPoint p);
+const HotZone* hotZoneAt(QPoint p);
 
 } // namespace kanalino

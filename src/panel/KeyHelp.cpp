@@ -55,7 +55,7 @@ constexpr std::array<ActionText, 38> kActionTexts{{
     {"Quit Kanalino", "ends Kanalino at once"},
     {"", ""},
 }};
-static_assert(static_cast<std::size_t>(PanelAction::nothing) + 1 == kActionTexts.size(),
+static_assert(static_cast<std::size_t>(PanelAction::Nothing) + 1 == kActionTexts.size(),
               "one text per panel action, in the order of PanelAction");
 
 // Keys that are no letter or digit, by virtual-key code; the order is the table's order.
@@ -68,7 +68,7 @@ constexpr NamedKey kNamedKeys[] = {
     {0x27, "Right arrow"}, {0x24, "Home"},       {0x23, "End"},
 };
 
-QString KeyName(int virtualKey) {
+QString keyName(int virtualKey) {
     for (const NamedKey& key : kNamedKeys) {
         if (key.virtualKey == virtualKey)
             return QString::fromLatin1(key.name);
@@ -77,7 +77,7 @@ QString KeyName(int virtualKey) {
 }
 
 // Named keys first, then the digits as the remote lays them out (1 to 9, then 0), then letters.
-int TableRank(int virtualKey) {
+int tableRank(int virtualKey) {
     for (std::size_t i = 0; i < std::size(kNamedKeys); ++i) {
         if (kNamedKeys[i].virtualKey == virtualKey)
             return static_cast<int>(i);
@@ -89,55 +89,55 @@ int TableRank(int virtualKey) {
     return 200 + virtualKey;
 }
 
-const ActionText& TextOf(PanelAction action) {
+const ActionText& textOf(PanelAction action) {
     return kActionTexts[static_cast<std::size_t>(action)];
 }
 
 } // namespace
 
-QString NameOf(PanelAction action) {
-    return QString::fromUtf8(TextOf(action).name);
+QString nameOf(PanelAction action) {
+    return QString::fromUtf8(textOf(action).name);
 }
 
-QString EffectOf(PanelAction action) {
-    if (const char* key = KeyNameOf(action))
+QString effectOf(PanelAction action) {
+    if (const char* key = keyNameOf(action))
         return QStringLiteral("sends %1").arg(QLatin1String(key));
-    return QString::fromUtf8(TextOf(action).effect);
+    return QString::fromUtf8(textOf(action).effect);
 }
 
-QString KeyboardKeyOf(PanelAction action) {
-    for (const KeyboardMode::Binding& binding : KeyboardMode::Bindings()) {
+QString keyboardKeyOf(PanelAction action) {
+    for (const KeyboardMode::Binding& binding : KeyboardMode::bindings()) {
         if (binding.action == action)
-            return KeyName(binding.virtualKey);
+            return keyName(binding.virtualKey);
     }
     return {};
 }
 
-QString ToolTipOf(const HotZone& zone) {
-    const QString name = NameOf(zone.action);
-    const QString key = KeyboardKeyOf(zone.action);
+QString toolTipOf(const HotZone& zone) {
+    const QString name = nameOf(zone.action);
+    const QString key = keyboardKeyOf(zone.action);
     if (name.isEmpty() || key.isEmpty())
         return name;
     return QStringLiteral("%1 \u2014 %2 in keyboard mode").arg(name, key);
 }
 
-std::vector<KeyboardModeRow> KeyboardModeTable() {
-    auto bindings = KeyboardMode::Bindings();
+std::vector<KeyboardModeRow> keyboardModeTable() {
+    auto bindings = KeyboardMode::bindings();
     std::stable_sort(bindings.begin(), bindings.end(), [](const auto& a, const auto& b) {
-        return TableRank(a.virtualKey) < TableRank(b.virtualKey);
+        return tableRank(a.virtualKey) < tableRank(b.virtualKey);
     });
     std::vector<KeyboardModeRow> rows;
     for (const KeyboardMode::Binding& binding : bindings)
-        rows.push_back({KeyName(binding.virtualKey), NameOf(binding.action),
-                        EffectOf(binding.action), binding.action});
+        rows.push_back({keyName(binding.virtualKey), nameOf(binding.action),
+                        effectOf(binding.action), binding.action});
     return rows;
 }
 
-QString KeyboardModeTableMarkdown() {
+QString keyboardModeTableMarkdown() {
     QString table =
         QStringLiteral("| Keyboard key | Key or tool | What it does |\n|---|---|---|\n");
-    for (const KeyboardModeRow& row : KeyboardModeTable()) {
-        const char* keyCommand = KeyNameOf(row.action);
+    for (const KeyboardModeRow& row : keyboardModeTable()) {
+        const char* keyCommand = keyNameOf(row.action);
         const QString effect =
             keyCommand ? QStringLiteral("sends `%1`").arg(QLatin1String(keyCommand)) : row.effect;
         table += QStringLiteral("| %1 | %2 | %3 |\n").arg(row.keyboardKey, row.name, effect);

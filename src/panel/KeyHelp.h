@@ -10,17 +10,17 @@ namespace kanalino {
 
 // What an action is called where a person reads it ("Volume up", "CloneDVD"); empty for the
 // rim that does nothing.
-QString NameOf(PanelAction action);
+QString nameOf(PanelAction action);
 
 // What the action does, in a few words ("sends KEY_VOLUMEUP", "starts PowerDVD").
-QString EffectOf(PanelAction action);
+QString effectOf(PanelAction action);
 
 // The keyboard-mode key that performs the action ("Home", "C"), or empty when none does.
-QString KeyboardKeyOf(PanelAction action);
+QString keyboardKeyOf(PanelAction action);
 
 // The tooltip of a painted key: "Volume up — Home in keyboard mode", or only the name for a
 // key that keyboard mode cannot press; empty for a zone that does nothing.
-QString ToolTipOf(const HotZone& zone);
+QString toolTipOf(const HotZone& zone);
 
 // One line of the keyboard-mode table that the README shows.
 struct KeyboardModeRow {
@@ -31,9 +31,9 @@ struct KeyboardModeRow {
 };
 
 // Every keyboard-mode key with an action, arrows first, then Home and End, digits, letters.
-std::vector<KeyboardModeRow> KeyboardModeTable();
+std::vector<KeyboardModeRow> keyboardModeTable();
 
 // The same table as Markdown, a header line, a rule and one line per row.
-QString KeyboardModeTableMarkdown();
+QString keyboardModeTableMarkdown();
 
 } // namespace kanalino

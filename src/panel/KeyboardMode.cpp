@@ -39,42 +39,42 @@ namespace {
 
 // Polled in this order, which decides what two keys down in the same poll do.
 constexpr KeyboardMode::Entry kEntries[] = {
-    {0x26, A::up},
-    {0x28, A::down},
-    {'A', A::recordMacro, EventsTestAct, OncePerPress},
-    {'B', A::blue},
-    {'C', A::cloneDvd, TestEventsAct, OncePerPress},
-    {'D', A::dvdDecrypter, EventsTestAct, OncePerPress},
-    {'G', A::green},
-    {'H', A::home},
-    {'M', A::mute},
-    {'O', A::ok},
-    {'P', A::powerDvd, TestEventsAct, OncePerPress},
-    {'Q', A::restartLogin, TestActEvents, OncePerPress},
-    {'R', A::red},
-    {'S', A::scartMacro, EventsTestAct, OncePerPress},
-    {'T', A::tmpgEnc, TestActEvents, OncePerPress},
-    {'U', A::mpegBrowser, EventsTestAct, OncePerPress},
-    {'V', A::setup, TestActEvents},
-    {'W', A::power},
-    {'X', A::help, EventsTestActEvents},
-    {'Y', A::yellow},
-    {'1', A::digit1},
-    {'0', A::digit0},
-    {'2', A::digit2},
-    {'3', A::digit3},
-    {'4', A::digit4},
-    {'5', A::digit5},
-    {'6', A::digit6},
-    {'7', A::digit7},
-    {'8', A::digit8},
-    {'9', A::digit9},
-    {kCodeKey, A::nothing, Arm},
-    {0x27, A::right},
-    {0x25, A::left},
-    {0x24, A::volumeUp},   // Home
-    {0x23, A::volumeDown}, // End
-    {0x91, A::nothing, SwitchLatched},
+    {0x26, A::Up},
+    {0x28, A::Down},
+    {'A', A::RecordMacro, EventsTestAct, OncePerPress},
+    {'B', A::Blue},
+    {'C', A::CloneDvd, TestEventsAct, OncePerPress},
+    {'D', A::DvdDecrypter, EventsTestAct, OncePerPress},
+    {'G', A::Green},
+    {'H', A::Home},
+    {'M', A::Mute},
+    {'O', A::Ok},
+    {'P', A::PowerDvd, TestEventsAct, OncePerPress},
+    {'Q', A::RestartLogin, TestActEvents, OncePerPress},
+    {'R', A::Red},
+    {'S', A::ScartMacro, EventsTestAct, OncePerPress},
+    {'T', A::TmpgEnc, TestActEvents, OncePerPress},
+    {'U', A::MpegBrowser, EventsTestAct, OncePerPress},
+    {'V', A::Setup, TestActEvents},
+    {'W', A::Power},
+    {'X', A::Help, EventsTestActEvents},
+    {'Y', A::Yellow},
+    {'1', A::Digit1},
+    {'0', A::Digit0},
+    {'2', A::Digit2},
+    {'3', A::Digit3},
+    {'4', A::Digit4},
+    {'5', A::Digit5},
+    {'6', A::Digit6},
+    {'7', A::Digit7},
+    {'8', A::Digit8},
+    {'9', A::Digit9},
+    {kCodeKey, A::Nothing, Arm},
+    {0x27, A::Right},
+    {0x25, A::Left},
+    {0x24, A::VolumeUp},   // Home
+    {0x23, A::VolumeDown}, // End
+    {0x91, A::Nothing, SwitchLatched},
 };
 
 } // namespace
@@ -87,10 +87,10 @@ KeyboardMode::KeyboardMode(KeyState* keyState, const PanelActions& actions, Swit
     connect(&timer_, &QTimer::timeout, this, &KeyboardMode::poll);
 }
 
-std::vector<KeyboardMode::Binding> KeyboardMode::Bindings() {
+std::vector<KeyboardMode::Binding> KeyboardMode::bindings() {
     std::vector<Binding> bindings;
     for (const Entry& entry : kEntries) {
-        if (entry.action != PanelAction::nothing)
+        if (entry.action != PanelAction::Nothing)
             bindings.push_back({entry.virtualKey, entry.action});
     }
     return bindings;
@@ -109,11 +109,11 @@ void KeyboardMode::keyCommandSent() {
 void KeyboardMode::poll() {
     if (!keyState_)
         return;
-    keyState_->Refresh();
+    keyState_->refresh();
     for (std::size_t i = 0; i < std::size(kEntries); ++i) {
         const Entry& entry = kEntries[i];
         const int vk = entry.virtualKey == kCodeKey ? codeKey_ : entry.virtualKey;
-        const bool down = keyState_->IsDown(vk);
+        const bool down = keyState_->isDown(vk);
         const bool heldSinceLastPoll = wasDown_[i];
         wasDown_[i] = down;
         if (down && !(entry.repeat == OncePerPress && heldSinceLastPoll))

@@ -55,7 +55,7 @@ public:
         int virtualKey;
         PanelAction action;
     };
-    static std::vector<Binding> Bindings();
+    static std::vector<Binding> bindings();
 
 private:
     void perform(const Entry& entry);

@@ -13,12 +13,12 @@ constexpr std::array<const char*, 26> kKeyNames{
     "KEY_OK",         "KEY_HOME", "KEY_HELP", "KEY_SETUP", "KEY_MUTE", "KEY_VOLUMEUP",
     "KEY_VOLUMEDOWN", "KEY_POWER"};
 
-static_assert(static_cast<int>(PanelAction::power) + 1 == kKeyNames.size(),
+static_assert(static_cast<int>(PanelAction::Power) + 1 == kKeyNames.size(),
               "one key name per key command, in the order of PanelAction");
 
 } // namespace
 
-const char* KeyNameOf(PanelAction action) {
+const char* keyNameOf(PanelAction action) {
     const auto index = static_cast<std::size_t>(action);
     return index < kKeyNames.size() ? kKeyNames[index] : nullptr;
 }

@@ -4,7 +4,7 @@ namespace kanalino {
 
 namespace {
 
-template <typename Target, typename... Args> void Call(const Target& target, Args&&... args) {
+template <typename Target, typename... Args> void call(const Target& target, Args&&... args) {
     if (target)
         target(std::forward<Args>(args)...);
 }
@@ -12,33 +12,33 @@ template <typename Target, typename... Args> void Call(const Target& target, Arg
 } // namespace
 
 void PanelActions::perform(PanelAction action) const {
-    if (const char* keyName = KeyNameOf(action)) {
-        Call(targets_.sendKey, QString::fromLatin1(keyName));
+    if (const char* keyName = keyNameOf(action)) {
+        call(targets_.sendKey, QString::fromLatin1(keyName));
         return;
     }
     switch (action) {
-    case PanelAction::recordMacro:
-        return Call(targets_.startRecordMacro);
-    case PanelAction::scartMacro:
-        return Call(targets_.startScartMacro);
-    case PanelAction::cloneDvd:
-        return Call(targets_.launchTool, ToolId::cloneDvd);
-    case PanelAction::dvdDecrypter:
-        return Call(targets_.launchTool, ToolId::dvdDecrypter);
-    case PanelAction::powerDvd:
-        return Call(targets_.launchTool, ToolId::powerDvd);
-    case PanelAction::tmpgEnc:
-        return Call(targets_.launchTool, ToolId::tmpgEnc);
-    case PanelAction::mpegBrowser:
-        return Call(targets_.launchTool, ToolId::mpegBrowser);
-    case PanelAction::minimiseToTray:
-        return Call(targets_.minimiseToTray);
-    case PanelAction::sendMessage:
-        return Call(targets_.sendMessage);
-    case PanelAction::restartLogin:
-        return Call(targets_.restartLogin);
-    case PanelAction::endProgram:
-        return Call(targets_.endProgram);
+    case PanelAction::RecordMacro:
+        return call(targets_.startRecordMacro);
+    case PanelAction::ScartMacro:
+        return call(targets_.startScartMacro);
+    case PanelAction::CloneDvd:
+        return call(targets_.launchTool, ToolId::CloneDvd);
+    case PanelAction::DvdDecrypter:
+        return call(targets_.launchTool, ToolId::DvdDecrypter);
+    case PanelAction::PowerDvd:
+        return call(targets_.launchTool, ToolId::PowerDvd);
+    case PanelAction::TmpgEnc:
+        return call(targets_.launchTool, ToolId::TmpgEnc);
+    case PanelAction::MpegBrowser:
+        return call(targets_.launchTool, ToolId::MpegBrowser);
+    case PanelAction::MinimiseToTray:
+        return call(targets_.minimiseToTray);
+    case PanelAction::SendMessage:
+        return call(targets_.sendMessage);
+    case PanelAction::RestartLogin:
+        return call(targets_.restartLogin);
+    case PanelAction::EndProgram:
+        return call(targets_.endProgram);
     default:
         return; // the key commands above, and the rim that does nothing
     }

@@ -9,12 +9,12 @@ namespace kanalino {
 class ErrorReporter {
 public:
     virtual ~ErrorReporter() = default;
-    virtual void Report(const QString& caption, const QString& text) = 0;
+    virtual void report(const QString& caption, const QString& text) = 0;
 };
 
 // Text of a report from a handler of the main window ("in kanalino.frmMain.<name> at line 0").
-QString FormReportText(const QString& description, const QString& procedure);
+QString formReportText(const QString& description, const QString& procedure);
 // Text of a report from the start-up procedure ("in Project1.Module1.Main at line <n>").
-QString MainReportText(const QString& description, int line);
+QString mainReportText(const QString& description, int line);
 
 } // namespace kanalino

@@ -12,12 +12,12 @@ public:
     virtual ~KeyState() = default;
     // Reads the state of every key at once; IsDown answers from that snapshot. Where single
     // keys are read cheaply (Windows) it does nothing and IsDown reads the key itself.
-    virtual void Refresh() = 0;
+    virtual void refresh() = 0;
     // True when the key was down at the last Refresh, or when asked. Unknown codes count as up.
-    virtual bool IsDown(int virtualKey) const = 0;
+    virtual bool isDown(int virtualKey) const = 0;
     // Empty when keys typed into any program can be read; otherwise why they cannot, in a few
     // plain words (every key then stays up).
-    virtual QString UnavailableReason() const { return {}; }
+    virtual QString unavailableReason() const { return {}; }
 };
 
 } // namespace kanalino

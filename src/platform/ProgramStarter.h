@@ -12,7 +12,7 @@ public:
     virtual ~ProgramStarter() = default;
     // The whole text is the command: no arguments or quotes are added. False, with a
     // description of what is missing, when the program cannot be started.
-    virtual bool Start(const QString& command, StartWindow state, QString* errorDescription) = 0;
+    virtual bool start(const QString& command, StartWindow state, QString* errorDescription) = 0;
 };
 
 } // namespace kanalino

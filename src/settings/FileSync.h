@@ -4,6 +4,6 @@ namespace kanalino {
 
 // Pushes what has been written through the C runtime descriptor `fd` down to the disk.
 // Returns false with errno set when the system reports a failure.
-bool SyncToDisk(int fd);
+bool syncToDisk(int fd);
 
 } // namespace kanalino

@@ -26,7 +26,7 @@ constexpr qsizetype kLongestValue = 49;
 
 enum class Encoding { Windows1252, Utf8, Utf16LE, Utf16BE };
 
-Encoding EncodingOf(const QByteArray& raw) {
+Encoding encodingOf(const QByteArray& raw) {
     if (raw.startsWith("\xEF\xBB\xBF"))
         return Encoding::Utf8;
     if (raw.startsWith("\xFF\xFE"))
@@ -36,7 +36,7 @@ Encoding EncodingOf(const QByteArray& raw) {
     return Encoding::Windows1252;
 }
 
-qsizetype MarkSize(Encoding encoding) {
+qsizetype markSize(Encoding encoding) {
     switch (encoding) {
     case Encoding::Windows1252:
         return 0;
@@ -55,43 +55,43 @@ qsizetype MarkSize(Encoding encoding) {
 template <typename Unit> using Text = std::basic_string_view<Unit>;
 template <typename Unit> using String = std::basic_string<Unit>;
 
-template <typename Unit> unsigned Code(Unit c) {
+template <typename Unit> unsigned code(Unit c) {
     return static_cast<std::make_unsigned_t<Unit>>(c);
 }
 
-template <typename Unit> bool IsBlank(Unit c) {
-    const unsigned u = Code(c);
+template <typename Unit> bool isBlank(Unit c) {
+    const unsigned u = code(c);
     return u == ' ' || u == '\t' || u == '\v' || u == '\f' || u == 0x1A;
 }
 
-template <typename Unit> bool IsLineEnd(Unit c) {
-    const unsigned u = Code(c);
+template <typename Unit> bool isLineEnd(Unit c) {
+    const unsigned u = code(c);
     return u == '\r' || u == '\n';
 }
 
-template <typename Unit> unsigned Folded(Unit c) {
-    const unsigned u = Code(c);
+template <typename Unit> unsigned folded(Unit c) {
+    const unsigned u = code(c);
     return u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u;
 }
 
-template <typename Unit> qsizetype SkipBlanks(Text<Unit> text, qsizetype from, qsizetype to) {
-    while (from < to && IsBlank(text[from]))
+template <typename Unit> qsizetype skipBlanks(Text<Unit> text, qsizetype from, qsizetype to) {
+    while (from < to && isBlank(text[from]))
         ++from;
     return from;
 }
 
-template <typename Unit> qsizetype TrimEnd(Text<Unit> text, qsizetype from, qsizetype to) {
-    while (to > from && IsBlank(text[to - 1]))
+template <typename Unit> qsizetype trimEnd(Text<Unit> text, qsizetype from, qsizetype to) {
+    while (to > from && isBlank(text[to - 1]))
         --to;
     return to;
 }
 
 template <typename Unit>
-bool SameName(Text<Unit> text, qsizetype from, qsizetype to, const String<Unit>& name) {
+bool sameName(Text<Unit> text, qsizetype from, qsizetype to, const String<Unit>& name) {
     if (name.empty() || to - from != qsizetype(name.size()))
         return false;
     for (qsizetype i = 0; i < to - from; ++i) {
-        if (Folded(text[from + i]) != Folded(name[i]))
+        if (folded(text[from + i]) != folded(name[i]))
             return false;
     }
     return true;
@@ -99,13 +99,13 @@ bool SameName(Text<Unit> text, qsizetype from, qsizetype to, const String<Unit>&
 
 // Text in the file's encoding. Everything written passes through Windows-1252 first, so that
 // the file holds what a later read gives back.
-template <typename Unit> String<Unit> Encode(const QString& text, Encoding encoding) {
-    const QByteArray narrow = ToWindows1252(text);
+template <typename Unit> String<Unit> encode(const QString& text, Encoding encoding) {
+    const QByteArray narrow = toWindows1252(text);
     if constexpr (std::is_same_v<Unit, char16_t>) {
-        const QString wide = FromWindows1252(narrow);
+        const QString wide = fromWindows1252(narrow);
         return String<Unit>(reinterpret_cast<const char16_t*>(wide.utf16()), wide.size());
     } else if (encoding == Encoding::Utf8) {
-        return FromWindows1252(narrow).toUtf8().toStdString();
+        return fromWindows1252(narrow).toUtf8().toStdString();
     } else {
         return narrow.toStdString();
     }
@@ -113,7 +113,7 @@ template <typename Unit> String<Unit> Encode(const QString& text, Encoding encod
 
 // A value as the 8-bit profile functions return it: Windows-1252, '?' for any character the
 // code page lacks (one for a whole surrogate pair).
-QString ThroughWindows1252(const QString& text) {
+QString throughWindows1252(const QString& text) {
     QString single;
     single.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -124,17 +124,17 @@ QString ThroughWindows1252(const QString& text) {
             single.append(text[i]);
         }
     }
-    return FromWindows1252(ToWindows1252(single));
+    return fromWindows1252(toWindows1252(single));
 }
 
-template <typename Unit> QString Decode(Text<Unit> value, Encoding encoding) {
+template <typename Unit> QString decode(Text<Unit> value, Encoding encoding) {
     if constexpr (std::is_same_v<Unit, char16_t>) {
-        return ThroughWindows1252(
+        return throughWindows1252(
             QString(reinterpret_cast<const QChar*>(value.data()), qsizetype(value.size())));
     } else if (encoding == Encoding::Utf8) {
-        return ThroughWindows1252(QString::fromUtf8(value.data(), qsizetype(value.size())));
+        return throughWindows1252(QString::fromUtf8(value.data(), qsizetype(value.size())));
     } else {
-        return FromWindows1252(QByteArray(value.data(), qsizetype(value.size())));
+        return fromWindows1252(QByteArray(value.data(), qsizetype(value.size())));
     }
 }
 
@@ -160,8 +160,8 @@ struct SectionScan {
 };
 
 template <typename Unit>
-SectionScan Scan(Text<Unit> text, const String<Unit>& section,
-                 const std::vector<String<Unit>>& names) {
+SectionScan scanSection(Text<Unit> text, const String<Unit>& section,
+                        const std::vector<String<Unit>>& names) {
     SectionScan scan;
     scan.keys.resize(names.size());
     const qsizetype size = qsizetype(text.size());
@@ -182,11 +182,11 @@ SectionScan Scan(Text<Unit> text, const String<Unit>& section,
         line.start = pos;
         pos = std::min(next(Unit('\r'), nextCr), next(Unit('\n'), nextLf));
         line.contentEnd = pos;
-        while (pos < size && IsLineEnd(text[pos]))
+        while (pos < size && isLineEnd(text[pos]))
             ++pos;
         line.end = pos;
 
-        const qsizetype first = SkipBlanks(text, line.start, line.contentEnd);
+        const qsizetype first = skipBlanks(text, line.start, line.contentEnd);
         if (first < line.contentEnd && text[first] == '[') {
             qsizetype close = line.contentEnd - 1;
             while (close > first && text[close] != ']')
@@ -195,8 +195,8 @@ SectionScan Scan(Text<Unit> text, const String<Unit>& section,
                 // Later sections, another "INI" among them, are never read or changed.
                 if (scan.found)
                     return scan;
-                const qsizetype nameStart = SkipBlanks(text, first + 1, close);
-                scan.found = SameName(text, nameStart, TrimEnd(text, nameStart, close), section);
+                const qsizetype nameStart = skipBlanks(text, first + 1, close);
+                scan.found = sameName(text, nameStart, trimEnd(text, nameStart, close), section);
                 scan.anchor = line;
                 continue;
             }
@@ -213,25 +213,25 @@ SectionScan Scan(Text<Unit> text, const String<Unit>& section,
         const qsizetype equals =
             found == Text<Unit>::npos ? line.contentEnd : first + qsizetype(found);
         KeyLine key;
-        key.nameEnd = TrimEnd(text, first, equals);
+        key.nameEnd = trimEnd(text, first, equals);
         key.contentEnd = line.contentEnd;
         if (equals < line.contentEnd)
-            key.valueStart = SkipBlanks(text, equals + 1, line.contentEnd);
+            key.valueStart = skipBlanks(text, equals + 1, line.contentEnd);
         for (std::size_t i = 0; i < names.size(); ++i) {
-            if (!scan.keys[i] && SameName(text, first, key.nameEnd, names[i]))
+            if (!scan.keys[i] && sameName(text, first, key.nameEnd, names[i]))
                 scan.keys[i] = key;
         }
     }
     return scan;
 }
 
-template <typename Unit> Text<Unit> ValueOf(Text<Unit> text, const KeyLine& key) {
+template <typename Unit> Text<Unit> valueOf(Text<Unit> text, const KeyLine& key) {
     if (key.valueStart < 0)
         return {};
     qsizetype end = key.valueStart;
     while (end < key.contentEnd && text[end] != 0)
         ++end;
-    end = TrimEnd(text, key.valueStart, end);
+    end = trimEnd(text, key.valueStart, end);
     Text<Unit> value = text.substr(key.valueStart, end - key.valueStart);
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
         value.back() == value.front())
@@ -241,10 +241,10 @@ template <typename Unit> Text<Unit> ValueOf(Text<Unit> text, const KeyLine& key)
 
 // A key that could not be found again after writing it (or that would break the line
 // structure) is refused.
-bool UsableKey(const QString& key) {
+bool usableKey(const QString& key) {
     if (key.isEmpty() || key.startsWith(u'['))
         return false;
-    const auto blank = [](QChar c) { return IsBlank(c.unicode()); };
+    const auto blank = [](QChar c) { return isBlank(c.unicode()); };
     if (blank(key.front()) || blank(key.back()))
         return false;
     return std::none_of(key.begin(), key.end(), [](QChar c) {
@@ -252,11 +252,11 @@ bool UsableKey(const QString& key) {
     });
 }
 
-bool SameKey(const QString& a, const QString& b) {
+bool sameKey(const QString& a, const QString& b) {
     if (a.size() != b.size())
         return false;
     for (qsizetype i = 0; i < a.size(); ++i) {
-        if (Folded(a[i].unicode()) != Folded(b[i].unicode()))
+        if (folded(a[i].unicode()) != folded(b[i].unicode()))
             return false;
     }
     return true;
@@ -264,7 +264,7 @@ bool SameKey(const QString& a, const QString& b) {
 
 // The line-end bytes of one line: the run up to and including its first LF, or its first CR
 // when it has no LF (CR LF, LF, CR CR LF, a lone CR).
-template <typename Unit> Text<Unit> FirstBreak(Text<Unit> text, qsizetype from, qsizetype to) {
+template <typename Unit> Text<Unit> firstBreak(Text<Unit> text, qsizetype from, qsizetype to) {
     qsizetype lf = from;
     while (lf < to && text[lf] != '\n')
         ++lf;
@@ -272,17 +272,17 @@ template <typename Unit> Text<Unit> FirstBreak(Text<Unit> text, qsizetype from, 
 }
 
 // The line end that the file already uses, for lines added where no line end is at hand.
-template <typename Unit> String<Unit> LineEndOf(Text<Unit> text) {
+template <typename Unit> String<Unit> lineEndOf(Text<Unit> text) {
     qsizetype from = 0;
     const qsizetype size = qsizetype(text.size());
-    while (from < size && !IsLineEnd(text[from]))
+    while (from < size && !isLineEnd(text[from]))
         ++from;
     if (from == size)
         return {Unit('\r'), Unit('\n')};
     qsizetype to = from;
-    while (to < size && IsLineEnd(text[to]))
+    while (to < size && isLineEnd(text[to]))
         ++to;
-    return String<Unit>(FirstBreak(text, from, to));
+    return String<Unit>(firstBreak(text, from, to));
 }
 
 template <typename Unit> struct Edit {
@@ -294,12 +294,12 @@ template <typename Unit> struct Edit {
 // The text after the writes, changing nothing but the keys' lines and adding lines for new
 // keys. `writes` hold distinct, usable keys.
 template <typename Unit>
-String<Unit> Apply(Text<Unit> text, Encoding encoding, const QList<KeyValue>& writes) {
+String<Unit> apply(Text<Unit> text, Encoding encoding, const QList<KeyValue>& writes) {
     std::vector<String<Unit>> names;
     for (const KeyValue& kv : writes)
-        names.push_back(Encode<Unit>(kv.key, encoding));
-    const String<Unit> section = Encode<Unit>(kSection, encoding);
-    const SectionScan scan = Scan<Unit>(text, section, names);
+        names.push_back(encode<Unit>(kv.key, encoding));
+    const String<Unit> section = encode<Unit>(kSection, encoding);
+    const SectionScan scan = scanSection<Unit>(text, section, names);
     const Unit equals = '=';
 
     std::vector<Edit<Unit>> edits;
@@ -312,7 +312,7 @@ String<Unit> Apply(Text<Unit> text, Encoding encoding, const QList<KeyValue>& wr
                          [](QChar c) { return c == u'\r' || c == u'\n' || c == u'\0'; }) -
             value.begin();
         value.truncate(cut);
-        const String<Unit> bytes = Encode<Unit>(value, encoding);
+        const String<Unit> bytes = encode<Unit>(value, encoding);
         if (const auto& key = scan.keys[std::size_t(i)]) {
             if (key->valueStart >= 0)
                 edits.push_back({key->valueStart, key->contentEnd, bytes});
@@ -327,8 +327,8 @@ String<Unit> Apply(Text<Unit> text, Encoding encoding, const QList<KeyValue>& wr
         const qsizetype size = qsizetype(text.size());
         String<Unit> lines;
         if (!scan.found) {
-            const String<Unit> eol = LineEndOf(text);
-            if (size > 0 && !IsLineEnd(text.back()))
+            const String<Unit> eol = lineEndOf(text);
+            if (size > 0 && !isLineEnd(text.back()))
                 lines += eol;
             lines += Unit('[') + section + Unit(']') + eol;
             for (const String<Unit>& line : added)
@@ -336,13 +336,13 @@ String<Unit> Apply(Text<Unit> text, Encoding encoding, const QList<KeyValue>& wr
             edits.push_back({size, size, lines});
         } else if (scan.anchor.end > scan.anchor.contentEnd) {
             // Right after the anchor's own line end, before any blank lines that follow it.
-            const Text<Unit> eol = FirstBreak(text, scan.anchor.contentEnd, scan.anchor.end);
+            const Text<Unit> eol = firstBreak(text, scan.anchor.contentEnd, scan.anchor.end);
             for (const String<Unit>& line : added)
                 lines += line + String<Unit>(eol);
             const qsizetype at = scan.anchor.contentEnd + qsizetype(eol.size());
             edits.push_back({at, at, lines});
         } else {
-            const String<Unit> eol = LineEndOf(text);
+            const String<Unit> eol = lineEndOf(text);
             for (const String<Unit>& line : added)
                 lines += eol + line;
             edits.push_back({size, size, lines});
@@ -363,7 +363,7 @@ String<Unit> Apply(Text<Unit> text, Encoding encoding, const QList<KeyValue>& wr
     return out;
 }
 
-std::u16string Utf16Units(const QByteArray& raw, Encoding encoding) {
+std::u16string utf16Units(const QByteArray& raw, Encoding encoding) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(raw.constData()) + 2;
     std::u16string units(std::size_t(raw.size() - 2) / 2, u'\0');
     for (std::size_t i = 0; i < units.size(); ++i) {
@@ -375,7 +375,7 @@ std::u16string Utf16Units(const QByteArray& raw, Encoding encoding) {
     return units;
 }
 
-QByteArray Utf16Bytes(const QByteArray& raw, Encoding encoding, const std::u16string& units) {
+QByteArray utf16Bytes(const QByteArray& raw, Encoding encoding, const std::u16string& units) {
     QByteArray out = raw.left(2);
     out.reserve(2 + qsizetype(units.size()) * 2 + 1);
     for (char16_t unit : units) {
@@ -391,17 +391,17 @@ QByteArray Utf16Bytes(const QByteArray& raw, Encoding encoding, const std::u16st
 }
 
 template <typename Unit>
-QList<std::optional<QString>> Lookup(Text<Unit> text, Encoding encoding, const QStringList& keys) {
+QList<std::optional<QString>> lookup(Text<Unit> text, Encoding encoding, const QStringList& keys) {
     std::vector<String<Unit>> names;
     for (const QString& key : keys)
-        names.push_back(UsableKey(key) ? Encode<Unit>(key, encoding) : String<Unit>());
-    const SectionScan scan = Scan<Unit>(text, Encode<Unit>(kSection, encoding), names);
+        names.push_back(usableKey(key) ? encode<Unit>(key, encoding) : String<Unit>());
+    const SectionScan scan = scanSection<Unit>(text, encode<Unit>(kSection, encoding), names);
     QList<std::optional<QString>> values(keys.size());
     for (qsizetype i = 0; i < keys.size(); ++i) {
         const auto& key = scan.keys[std::size_t(i)];
         if (!key)
             continue;
-        QString value = Decode<Unit>(ValueOf(text, *key), encoding);
+        QString value = decode<Unit>(valueOf(text, *key), encoding);
         value.truncate(kLongestValue);
         if (!value.isEmpty())
             values[i] = value;
@@ -409,18 +409,18 @@ QList<std::optional<QString>> Lookup(Text<Unit> text, Encoding encoding, const Q
     return values;
 }
 
-void Complain(const QString& path, const QString& why) {
+void complain(const QString& path, const QString& why) {
     std::fprintf(stderr, "Kanalino: settings not saved, %s is left as it was: %s\n",
                  qPrintable(QDir::toNativeSeparators(path)), qPrintable(why));
 }
 
-QString SystemError() {
+QString systemError() {
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
 // The file's bytes; false when it exists but cannot be read, so that a write never replaces
 // content it has not seen.
-bool Load(const QString& path, QByteArray* raw, QString* why = nullptr) {
+bool load(const QString& path, QByteArray* raw, QString* why = nullptr) {
     QFile file(path);
     if (!file.exists()) {
         raw->clear();
@@ -439,27 +439,27 @@ bool Load(const QString& path, QByteArray* raw, QString* why = nullptr) {
 // Replaces the file by a complete copy or not at all. The copy is written without Qt's
 // buffer, so that a full disk shows at the write itself, then synced and its size checked
 // before it is renamed over the original; any failure removes the copy.
-void Save(const QString& path, const QByteArray& bytes) {
+void save(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        Complain(path, file.errorString());
+        complain(path, file.errorString());
         return;
     }
     const auto fail = [&](const QString& why) {
         file.cancelWriting();
-        Complain(path, why);
+        complain(path, why);
     };
     if (file.write(bytes) != bytes.size()) {
         fail(file.errorString());
         return;
     }
-    if (!SyncToDisk(file.handle())) {
-        fail(SystemError());
+    if (!syncToDisk(file.handle())) {
+        fail(systemError());
         return;
     }
     struct stat written {};
     if (::fstat(file.handle(), &written) != 0) {
-        fail(SystemError());
+        fail(systemError());
         return;
     }
     if (written.st_size != bytes.size()) {
@@ -469,37 +469,37 @@ void Save(const QString& path, const QByteArray& bytes) {
         return;
     }
     if (!file.commit())
-        Complain(path, file.errorString());
+        complain(path, file.errorString());
 }
 
 } // namespace
 
-QList<std::optional<QString>> ReadSettings(const QString& iniPath, const QStringList& keys) {
+QList<std::optional<QString>> readSettings(const QString& iniPath, const QStringList& keys) {
     QByteArray raw;
-    if (!Load(iniPath, &raw))
+    if (!load(iniPath, &raw))
         return QList<std::optional<QString>>(keys.size());
-    const Encoding encoding = EncodingOf(raw);
+    const Encoding encoding = encodingOf(raw);
     if (encoding == Encoding::Utf16LE || encoding == Encoding::Utf16BE) {
-        const std::u16string units = Utf16Units(raw, encoding);
-        return Lookup<char16_t>(units, encoding, keys);
+        const std::u16string units = utf16Units(raw, encoding);
+        return lookup<char16_t>(units, encoding, keys);
     }
-    const qsizetype mark = MarkSize(encoding);
-    return Lookup<char>(Text<char>(raw.constData() + mark, std::size_t(raw.size() - mark)),
+    const qsizetype mark = markSize(encoding);
+    return lookup<char>(Text<char>(raw.constData() + mark, std::size_t(raw.size() - mark)),
                         encoding, keys);
 }
 
-std::optional<QString> ReadSetting(const QString& iniPath, const QString& key) {
-    return ReadSettings(iniPath, {key}).front();
+std::optional<QString> readSetting(const QString& iniPath, const QString& key) {
+    return readSettings(iniPath, {key}).front();
 }
 
-void WriteSettings(const QString& iniPath, const QList<KeyValue>& values) {
+void writeSettings(const QString& iniPath, const QList<KeyValue>& values) {
     // Writing one key twice leaves its line where the first write put it, with the last value.
     QList<KeyValue> writes;
     for (const KeyValue& kv : values) {
-        if (!UsableKey(kv.key))
+        if (!usableKey(kv.key))
             continue;
         const auto same = std::find_if(writes.begin(), writes.end(),
-                                       [&](const KeyValue& w) { return SameKey(w.key, kv.key); });
+                                       [&](const KeyValue& w) { return sameKey(w.key, kv.key); });
         if (same != writes.end())
             same->value = kv.value;
         else
@@ -510,31 +510,31 @@ void WriteSettings(const QString& iniPath, const QList<KeyValue>& values) {
 
     QByteArray raw;
     QString why;
-    if (!Load(iniPath, &raw, &why)) {
-        Complain(iniPath, QStringLiteral("it cannot be read (%1)").arg(why));
+    if (!load(iniPath, &raw, &why)) {
+        complain(iniPath, QStringLiteral("it cannot be read (%1)").arg(why));
         return;
     }
-    const Encoding encoding = EncodingOf(raw);
+    const Encoding encoding = encodingOf(raw);
     QByteArray out;
     if (encoding == Encoding::Utf16LE || encoding == Encoding::Utf16BE) {
-        const std::u16string units = Utf16Units(raw, encoding);
-        out = Utf16Bytes(raw, encoding, Apply<char16_t>(units, encoding, writes));
+        const std::u16string units = utf16Units(raw, encoding);
+        out = utf16Bytes(raw, encoding, apply<char16_t>(units, encoding, writes));
     } else {
-        const qsizetype mark = MarkSize(encoding);
-        const std::string text = Apply<char>(
+        const qsizetype mark = markSize(encoding);
+        const std::string text = apply<char>(
             Text<char>(raw.constData() + mark, std::size_t(raw.size() - mark)), encoding, writes);
         out = raw.left(mark) + QByteArray(text.data(), qsizetype(text.size()));
     }
     if (out != raw)
-        Save(iniPath, out);
+        save(iniPath, out);
 }
 
-void WriteSetting(const QString& iniPath, const QString& key, const QString& value) {
-    WriteSettings(iniPath, {{key, value}});
+void writeSetting(const QString& iniPath, const QString& key, const QString& value) {
+    writeSettings(iniPath, {{key, value}});
 }
 
-void WriteSetting(const QString& iniPath, const QString& key, qint32 value) {
-    WriteSetting(iniPath, key, QString::number(value));
+void writeSetting(const QString& iniPath, const QString& key, qint32 value) {
+    writeSetting(iniPath, key, QString::number(value));
 }
 
 } // namespace kanalino::ini

@@ -28,10 +28,10 @@ namespace kanalino::ini {
 
 // The value of `key`, cut to 49 characters; no value when the file, the section or the key is
 // missing or the value is empty.
-std::optional<QString> ReadSetting(const QString& iniPath, const QString& key);
+std::optional<QString> readSetting(const QString& iniPath, const QString& key);
 
 // The values of several keys, in the order asked, from one reading of the file.
-QList<std::optional<QString>> ReadSettings(const QString& iniPath, const QStringList& keys);
+QList<std::optional<QString>> readSettings(const QString& iniPath, const QStringList& keys);
 
 // Sets `key` to `value`, creating the file and the section when missing. Only the value on
 // the key's own line changes (or one line is added); every other byte stays as it was. An
@@ -40,8 +40,8 @@ QList<std::optional<QString>> ReadSettings(const QString& iniPath, const QString
 // A write that cannot be completed leaves the file exactly as it was and says so on standard
 // error; the file is replaced only by a fully written and synced copy. A file that exists but
 // cannot be read is never replaced.
-void WriteSetting(const QString& iniPath, const QString& key, const QString& value);
-void WriteSetting(const QString& iniPath, const QString& key, qint32 value);
+void writeSetting(const QString& iniPath, const QString& key, const QString& value);
+void writeSetting(const QString& iniPath, const QString& key, qint32 value);
 
 // Several writes applied one after the other to the file, saved at once. The bytes are
 // those that the same WriteSetting calls in that order would leave.
@@ -49,6 +49,6 @@ struct KeyValue {
     QString key;
     QString value;
 };
-void WriteSettings(const QString& iniPath, const QList<KeyValue>& values);
+void writeSettings(const QString& iniPath, const QList<KeyValue>& values);
 
 } // namespace kanalino::ini

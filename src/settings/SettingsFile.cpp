@@ -12,7 +12,7 @@ namespace kanalino {
 
 namespace {
 
-std::optional<qint64> ToInteger(const std::optional<QString>& stored, qint64 lowest,
+std::optional<qint64> toInteger(const std::optional<QString>& stored, qint64 lowest,
                                 qint64 highest) {
     if (!stored)
         return 0;
@@ -41,9 +41,9 @@ std::optional<qint64> ToInteger(const std::optional<QString>& stored, qint64 low
     return value;
 }
 
-template <typename T> std::optional<T> ToField(const std::optional<QString>& stored) {
+template <typename T> std::optional<T> toField(const std::optional<QString>& stored) {
     const auto value =
-        ToInteger(stored, std::numeric_limits<T>::min(), std::numeric_limits<T>::max());
+        toInteger(stored, std::numeric_limits<T>::min(), std::numeric_limits<T>::max());
     if (!value)
         return std::nullopt;
     return static_cast<T>(*value);
@@ -51,17 +51,17 @@ template <typename T> std::optional<T> ToField(const std::optional<QString>& sto
 
 } // namespace
 
-std::optional<qint32> ToInt32(const std::optional<QString>& stored) {
-    return ToField<qint32>(stored);
+std::optional<qint32> toInt32(const std::optional<QString>& stored) {
+    return toField<qint32>(stored);
 }
 
-std::optional<qint16> ToInt16(const std::optional<QString>& stored) {
-    return ToField<qint16>(stored);
+std::optional<qint16> toInt16(const std::optional<QString>& stored) {
+    return toField<qint16>(stored);
 }
 
-Settings LoadSettings(const QString& iniPath) {
+Settings loadSettings(const QString& iniPath) {
     // One reading of the file for all keys: a large file is scanned once, not once per key.
-    const QList<std::optional<QString>> stored = ini::ReadSettings(
+    const QList<std::optional<QString>> stored = ini::readSettings(
         iniPath, {QStringLiteral("DBOXip"), QStringLiteral("ProgramFilesPath"),
                   QStringLiteral("DVDdecrypterPath"), QStringLiteral("CloneDVDPath"),
                   QStringLiteral("PowerDVDPath"), QStringLiteral("CodeKey"),
@@ -74,8 +74,8 @@ Settings LoadSettings(const QString& iniPath) {
     s.cloneDvdPath = text(3);
     s.powerDvdPath = text(4);
     // A failed conversion leaves the field at 0, which the defaults below then replace.
-    s.codeKey = ToInt32(stored[5]).value_or(0);
-    s.timeout = ToInt16(stored[6]).value_or(0);
+    s.codeKey = toInt32(stored[5]).value_or(0);
+    s.timeout = toInt16(stored[6]).value_or(0);
     s.telnetPassword = text(7);
     if (s.timeout == 0)
         s.timeout = 300;
@@ -84,13 +84,13 @@ Settings LoadSettings(const QString& iniPath) {
     return s;
 }
 
-void SaveSettings(const QString& iniPath, const Settings& s) {
+void saveSettings(const QString& iniPath, const Settings& s) {
     // The file holds the telnet password: a folder made for it is its owner's alone. A folder
     // that cannot be made shows as the save's own failure.
     const QString folder = QFileInfo(iniPath).absolutePath();
     if (!QFileInfo::exists(folder) && QDir().mkpath(folder))
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    ini::WriteSettings(iniPath, {
+    ini::writeSettings(iniPath, {
                                     {QStringLiteral("TimeouT"), QString::number(s.timeout)},
                                     {QStringLiteral("DBOXip"), s.boxAddress},
                                     {QStringLiteral("ProgramFilesPath"), s.programFilesFolder},

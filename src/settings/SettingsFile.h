@@ -13,18 +13,18 @@ namespace kanalino {
 // CloneDVDPath, PowerDVDPath, CodeKey, TimeouT, DBOXpassword), then applies the defaults:
 // a TimeouT of 0 becomes 300, a CodeKey of 0 becomes 27. Never fails: a missing or unreadable
 // file gives empty texts and the defaults.
-Settings LoadSettings(const QString& iniPath);
+Settings loadSettings(const QString& iniPath);
 
 // Writes TimeouT, DBOXip, ProgramFilesPath, DVDdecrypterPath, CloneDVDPath, PowerDVDPath and
 // CodeKey, in that order, in one atomic save. DBOXpassword is never written. A failing write
 // leaves the file as it was and is reported on standard error only. A missing folder of the
 // file (the user's configuration folder at the first close) is made first, for its owner only.
-void SaveSettings(const QString& iniPath, const Settings& settings);
+void saveSettings(const QString& iniPath, const Settings& settings);
 
 // A stored number: blanks, an optional sign and decimal digits, within the range of the
 // integer; no value gives 0. Anything else (a fraction, an exponent, a hexadecimal form,
 // digits other than 0-9) fails.
-std::optional<qint32> ToInt32(const std::optional<QString>& stored);
-std::optional<qint16> ToInt16(const std::optional<QString>& stored);
+std::optional<qint32> toInt32(const std::optional<QString>& stored);
+std::optional<qint16> toInt16(const std::optional<QString>& stored);
 
 } // namespace kanalino

@@ -9,26 +9,26 @@ namespace kanalino {
 
 namespace {
 
-QString FileName() {
+QString fileName() {
     return kApplicationTitle + QStringLiteral(".ini");
 }
 
 } // namespace
 
-SettingsPlace ChooseSettingsPlace(const SettingsPlaceFacts& facts) {
+SettingsPlace chooseSettingsPlace(const SettingsPlaceFacts& facts) {
     if (facts.fileBesideProgram || facts.programFolderWritable)
-        return {facts.programFolder + u'/' + FileName(), true};
+        return {facts.programFolder + u'/' + fileName(), true};
     // Relative values are to be ignored, as the base directory rules require.
     const QString configHome = QDir::isAbsolutePath(facts.configHome)
                                    ? facts.configHome
                                    : facts.home + QStringLiteral("/.config");
-    return {QDir::cleanPath(configHome + u'/' + kApplicationTitle + u'/' + FileName()), false};
+    return {QDir::cleanPath(configHome + u'/' + kApplicationTitle + u'/' + fileName()), false};
 }
 
-SettingsPlaceFacts SettingsPlaceFactsFor(const QString& programFolder) {
+SettingsPlaceFacts settingsPlaceFactsFor(const QString& programFolder) {
     SettingsPlaceFacts facts;
     facts.programFolder = programFolder;
-    facts.fileBesideProgram = QFileInfo::exists(programFolder + u'/' + FileName());
+    facts.fileBesideProgram = QFileInfo::exists(programFolder + u'/' + fileName());
     // What this user may do there (access(2)), so that a read-only mount counts as not writable.
     facts.programFolderWritable = QFileInfo(programFolder).isWritable();
     facts.configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
@@ -36,12 +36,12 @@ SettingsPlaceFacts SettingsPlaceFactsFor(const QString& programFolder) {
     return facts;
 }
 
-SettingsPlace SettingsPlaceFor(const QString& programFolder) {
+SettingsPlace settingsPlaceFor(const QString& programFolder) {
 #ifdef Q_OS_WIN
     // A Windows copy is portable wherever it lies.
-    return {programFolder + u'/' + FileName(), true};
+    return {programFolder + u'/' + fileName(), true};
 #else
-    return ChooseSettingsPlace(SettingsPlaceFactsFor(programFolder));
+    return chooseSettingsPlace(settingsPlaceFactsFor(programFolder));
 #endif
 }
 

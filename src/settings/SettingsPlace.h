@@ -23,12 +23,12 @@ struct SettingsPlace {
 // without a settings file) keeps it in the user's configuration folder:
 // $XDG_CONFIG_HOME/Kanalino/Kanalino.ini, with ~/.config when that variable is unset, empty or
 // not an absolute path.
-SettingsPlace ChooseSettingsPlace(const SettingsPlaceFacts& facts);
+SettingsPlace chooseSettingsPlace(const SettingsPlaceFacts& facts);
 
 // The facts for a program in `programFolder`, from the disk and the environment.
-SettingsPlaceFacts SettingsPlaceFactsFor(const QString& programFolder);
+SettingsPlaceFacts settingsPlaceFactsFor(const QString& programFolder);
 
 // Where this program's settings file lives. On Windows always beside the program file.
-SettingsPlace SettingsPlaceFor(const QString& programFolder);
+SettingsPlace settingsPlaceFor(const QString& programFolder);
 
 } // namespace kanalino

@@ -2,13 +2,13 @@
 
 namespace kanalino {
 
-void AppendHex(QByteArray& out, unsigned char byte) {
+void appendHex(QByteArray& out, unsigned char byte) {
     static const char kDigits[] = "0123456789ABCDEF";
     out.append(kDigits[byte >> 4]);
     out.append(kDigits[byte & 0x0F]);
 }
 
-QByteArray EscapeBytes(QByteArrayView bytes, bool (*keep)(unsigned char), const char* prefix,
+QByteArray escapeBytes(QByteArrayView bytes, bool (*keep)(unsigned char), const char* prefix,
                        const char* suffix) {
     QByteArray out;
     out.reserve(bytes.size());
@@ -18,7 +18,7 @@ QByteArray EscapeBytes(QByteArrayView bytes, bool (*keep)(unsigned char), const 
             out.append(ch);
         } else {
             out.append(prefix);
-            AppendHex(out, byte);
+            appendHex(out, byte);
             out.append(suffix);
         }
     }

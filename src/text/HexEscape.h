@@ -6,11 +6,11 @@
 namespace kanalino {
 
 // Appends a byte as two upper-case hex digits.
-void AppendHex(QByteArray& out, unsigned char byte);
+void appendHex(QByteArray& out, unsigned char byte);
 
 // The bytes with every byte that `keep` refuses written as prefix, two upper-case hex digits
 // and suffix: "%XX" in a URL, "<XX>" in the connection log.
-QByteArray EscapeBytes(QByteArrayView bytes, bool (*keep)(unsigned char), const char* prefix,
+QByteArray escapeBytes(QByteArrayView bytes, bool (*keep)(unsigned char), const char* prefix,
                        const char* suffix = "");
 
 } // namespace kanalino

@@ -12,7 +12,7 @@ constexpr std::array<char16_t, 32> kHigh{
     0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
-char16_t Decode(unsigned char byte) {
+char16_t decode(unsigned char byte) {
     if (byte >= 0x80 && byte <= 0x9F && kHigh[byte - 0x80] != 0)
         return kHigh[byte - 0x80];
     return byte;
@@ -20,15 +20,15 @@ char16_t Decode(unsigned char byte) {
 
 } // namespace
 
-QString FromWindows1252(const QByteArray& bytes) {
+QString fromWindows1252(const QByteArray& bytes) {
     QString text;
     text.reserve(bytes.size());
     for (char c : bytes)
-        text.append(QChar(Decode(static_cast<unsigned char>(c))));
+        text.append(QChar(decode(static_cast<unsigned char>(c))));
     return text;
 }
 
-QByteArray ToWindows1252(const QString& text) {
+QByteArray toWindows1252(const QString& text) {
     QByteArray bytes;
     bytes.reserve(text.size());
     for (QChar ch : text) {

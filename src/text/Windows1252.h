@@ -7,7 +7,7 @@ namespace kanalino {
 
 // The 8-bit character set of the settings file, the telnet lines and the popup URLs.
 // Characters that Windows-1252 cannot hold become '?'.
-QByteArray ToWindows1252(const QString& text);
-QString FromWindows1252(const QByteArray& bytes);
+QByteArray toWindows1252(const QString& text);
+QString fromWindows1252(const QByteArray& bytes);
 
 } // namespace kanalino

@@ -3,6 +3,6 @@
 namespace kanalino {
 
 // The DVD tools Kanalino starts or brings to the front.
-enum class ToolId { cloneDvd, dvdDecrypter, tmpgEnc, powerDvd, mpegBrowser };
+enum class ToolId { CloneDvd, DvdDecrypter, TmpgEnc, PowerDvd, MpegBrowser };
 
 } // namespace kanalino

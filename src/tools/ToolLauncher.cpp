@@ -20,46 +20,46 @@ struct Tool {
 };
 
 // The separator is always inserted, whatever ProgramFilesPath ends with.
-QString UnderProgramFiles(const Settings& s, const QString& path) {
+QString underProgramFiles(const Settings& s, const QString& path) {
     return s.programFilesFolder + u'\\' + path;
 }
 
-QString CloneDvdCommand(const Settings& s) {
-    return UnderProgramFiles(s, s.cloneDvdPath);
+QString cloneDvdCommand(const Settings& s) {
+    return underProgramFiles(s, s.cloneDvdPath);
 }
-QString DvdDecrypterCommand(const Settings& s) {
-    return UnderProgramFiles(s, s.dvdDecrypterPath);
+QString dvdDecrypterCommand(const Settings& s) {
+    return underProgramFiles(s, s.dvdDecrypterPath);
 }
-QString TmpgEncCommand(const Settings& s) {
-    return UnderProgramFiles(
+QString tmpgEncCommand(const Settings& s) {
+    return underProgramFiles(
         s, QStringLiteral("Pegasys Inc\\TMPGEnc DVD Author\\TMPGEncDVDAuthor.exe"));
 }
-QString PowerDvdCommand(const Settings& s) {
-    return UnderProgramFiles(s, s.powerDvdPath);
+QString powerDvdCommand(const Settings& s) {
+    return underProgramFiles(s, s.powerDvdPath);
 }
-QString MpegBrowserCommand(const Settings&) {
+QString mpegBrowserCommand(const Settings&) {
     return QStringLiteral("D:\\_Proggys\\mpegbrowser\\MpegBrowser.exe");
 }
 
 // A failure must say what went wrong even when the platform gave no words for it.
-QString Worded(const QString& description) {
+QString worded(const QString& description) {
     return description.isEmpty() ? QStringLiteral("Operation failed") : description;
 }
 
 constexpr Tool kTools[] = {
-    {ToolId::cloneDvd, "BUT_clonedvd_Click", "CloneDVD", "CloneDVD", CloneDvdCommand,
+    {ToolId::CloneDvd, "BUT_clonedvd_Click", "CloneDVD", "CloneDVD", cloneDvdCommand,
      StartWindow::Maximised},
-    {ToolId::dvdDecrypter, "BUT_DVDdecrypter_Click", "DVD Decrypter", "DVD Decrypter",
-     DvdDecrypterCommand, StartWindow::Normal},
-    {ToolId::tmpgEnc, "BUT_tmpgnc_Click", "TMPGEnc DVD Author", "TMPGEnc DVD Author",
-     TmpgEncCommand, StartWindow::Normal},
-    {ToolId::powerDvd, "BUT_Powerdvd_Click", "PowerDVD", nullptr, PowerDvdCommand,
+    {ToolId::DvdDecrypter, "BUT_DVDdecrypter_Click", "DVD Decrypter", "DVD Decrypter",
+     dvdDecrypterCommand, StartWindow::Normal},
+    {ToolId::TmpgEnc, "BUT_tmpgnc_Click", "TMPGEnc DVD Author", "TMPGEnc DVD Author",
+     tmpgEncCommand, StartWindow::Normal},
+    {ToolId::PowerDvd, "BUT_Powerdvd_Click", "PowerDVD", nullptr, powerDvdCommand,
      StartWindow::Maximised},
-    {ToolId::mpegBrowser, "BUT_MpgBrowser_Click", "MpegBrowser", nullptr, MpegBrowserCommand,
+    {ToolId::MpegBrowser, "BUT_MpgBrowser_Click", "MpegBrowser", nullptr, mpegBrowserCommand,
      StartWindow::Normal},
 };
 
-const Tool& RowOf(ToolId id) {
+const Tool& rowOf(ToolId id) {
     for (const Tool& tool : kTools) {
         if (tool.id == id)
             return tool;
@@ -75,50 +75,50 @@ ToolLauncher::ToolLauncher(WindowSystem& windows, ProgramStarter& starter, Error
       ownWindow_(std::move(ownWindow)) {}
 
 void ToolLauncher::raiseFavouriteWindow() {
-    windows_.MakeTopmost(windows_.FindByExactTitle(kFavouriteWindowTitle));
+    windows_.makeTopmost(windows_.findByExactTitle(kFavouriteWindowTitle));
 }
 
-QString ToolLauncher::CommandFor(ToolId id, const Settings& settings) {
-    return RowOf(id).command(settings);
+QString ToolLauncher::commandFor(ToolId id, const Settings& settings) {
+    return rowOf(id).command(settings);
 }
 
 void ToolLauncher::launch(ToolId id) {
-    const Tool& tool = RowOf(id);
+    const Tool& tool = rowOf(id);
     const QString procedure = QString::fromLatin1(tool.procedure);
     if (tool.searchText != nullptr) {
         const QString searchText = QString::fromLatin1(tool.searchText);
         QString error;
         const bool found =
-            FindWindowByTitlePrefix(windows_, searchText, ownWindow_ ? ownWindow_() : 0, &error);
+            findWindowByTitlePrefix(windows_, searchText, ownWindow_ ? ownWindow_() : 0, &error);
         if (!error.isEmpty()) {
             // Then carry on as if nothing had been found: start the tool.
-            Report(procedure, error);
+            report(procedure, error);
         } else if (found) {
-            if (!ActivateWindowByTitle(windows_, searchText, &error)) {
-                Report(procedure, error);
+            if (!activateWindowByTitle(windows_, searchText, &error)) {
+                report(procedure, error);
             }
             return;
         }
     }
     const QString name = QString::fromLatin1(tool.name);
     QString error;
-    if (starter_.Start(tool.command(settings_), tool.window, &error)) {
-        Log(QStringLiteral("Starting ") + name);
+    if (starter_.start(tool.command(settings_), tool.window, &error)) {
+        log(QStringLiteral("Starting ") + name);
     } else {
         // The line first: it is in the log while the modal box waits for its OK.
-        Log(QStringLiteral("Could not start %1: %2").arg(name, Worded(error)));
-        Report(procedure, error);
+        log(QStringLiteral("Could not start %1: %2").arg(name, worded(error)));
+        report(procedure, error);
     }
 }
 
-void ToolLauncher::Report(const QString& procedure, const QString& description) {
-    reporter_.Report(kApplicationTitle, FormReportText(Worded(description), procedure));
+void ToolLauncher::report(const QString& procedure, const QString& description) {
+    reporter_.report(kApplicationTitle, formReportText(worded(description), procedure));
 }
 
-void ToolLauncher::Log(const QString& text) {
+void ToolLauncher::log(const QString& text) {
     if (writeLog_) {
         // The log shows bytes; the paths in it came from the settings file in this encoding.
-        writeLog_(ToWindows1252(text) + QByteArrayLiteral("\r\n"));
+        writeLog_(toWindows1252(text) + QByteArrayLiteral("\r\n"));
     }
 }
 

@@ -41,11 +41,11 @@ public:
     void setLogWriter(LogWriter writeLog) { writeLog_ = std::move(writeLog); }
 
     // The command that starts the tool with the given settings.
-    static QString CommandFor(ToolId tool, const Settings& settings);
+    static QString commandFor(ToolId tool, const Settings& settings);
 
 private:
-    void Report(const QString& procedure, const QString& description);
-    void Log(const QString& text);
+    void report(const QString& procedure, const QString& description);
+    void log(const QString& text);
 
     WindowSystem& windows_;
     ProgramStarter& starter_;

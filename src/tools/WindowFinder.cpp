@@ -4,13 +4,13 @@
 
 namespace kanalino {
 
-bool FindWindowByTitlePrefix(WindowSystem& windows, const QString& prefix, WindowId own,
+bool findWindowByTitlePrefix(WindowSystem& windows, const QString& prefix, WindowId own,
                              QString* errorDescription) {
     if (errorDescription != nullptr) {
         errorDescription->clear();
     }
     std::vector<WindowId> order;
-    if (!windows.ListTopLevelWindows(order, errorDescription)) {
+    if (!windows.listTopLevelWindows(order, errorDescription)) {
         if (errorDescription != nullptr && errorDescription->isEmpty()) {
             *errorDescription = QStringLiteral("The windows cannot be listed");
         }
@@ -20,7 +20,7 @@ bool FindWindowByTitlePrefix(WindowSystem& windows, const QString& prefix, Windo
         if (window == own) {
             continue;
         }
-        const QString title = windows.Title(window);
+        const QString title = windows.title(window);
         if (!title.isEmpty() && title.startsWith(prefix, Qt::CaseSensitive)) {
             return true;
         }
@@ -28,20 +28,20 @@ bool FindWindowByTitlePrefix(WindowSystem& windows, const QString& prefix, Windo
     return false;
 }
 
-bool ActivateWindowByTitle(WindowSystem& windows, const QString& title, QString* errorDescription) {
-    const WindowId exact = windows.FindByExactTitle(title);
-    windows.MakeTopmost(exact);
-    if (exact != 0 && windows.Activate(exact)) {
+bool activateWindowByTitle(WindowSystem& windows, const QString& title, QString* errorDescription) {
+    const WindowId exact = windows.findByExactTitle(title);
+    windows.makeTopmost(exact);
+    if (exact != 0 && windows.activate(exact)) {
         return true;
     }
     std::vector<WindowId> order;
-    if (windows.ListTopLevelWindows(order, nullptr)) {
+    if (windows.listTopLevelWindows(order, nullptr)) {
         for (const WindowId window : order) {
             if (window == exact) {
                 continue;
             }
-            const QString candidate = windows.Title(window);
-            if (candidate.startsWith(title, Qt::CaseSensitive) && windows.Activate(window)) {
+            const QString candidate = windows.title(window);
+            if (candidate.startsWith(title, Qt::CaseSensitive) && windows.activate(window)) {
                 return true;
             }
         }

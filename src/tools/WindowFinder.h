@@ -11,7 +11,7 @@ namespace kanalino {
 // walk). Hidden windows are searched too: a tool that is minimised or sits in the tray still
 // counts as running and is brought back rather than started a second time. *errorDescription is
 // emptied, and set only when the windows cannot be listed (the result is then false).
-bool FindWindowByTitlePrefix(WindowSystem& windows, const QString& prefix, WindowId own,
+bool findWindowByTitlePrefix(WindowSystem& windows, const QString& prefix, WindowId own,
                              QString* errorDescription = nullptr);
 
 // Makes the window titled exactly `title` topmost (a request for window 0 when there is none),
@@ -19,6 +19,6 @@ bool FindWindowByTitlePrefix(WindowSystem& windows, const QString& prefix, Windo
 // begins with it. Titles are compared case-sensitively, like the search, so the window
 // activated is one the search would have found. False, with a description, when no window
 // could be activated.
-bool ActivateWindowByTitle(WindowSystem& windows, const QString& title, QString* errorDescription);
+bool activateWindowByTitle(WindowSystem& windows, const QString& title, QString* errorDescription);
 
 } // namespace kanalino

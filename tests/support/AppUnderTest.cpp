@@ -24,22 +24,22 @@ AppUnderTest::~AppUnderTest() {
     }
 }
 
-void AppUnderTest::WriteIni(const QByteArray& bytes) const {
+void AppUnderTest::writeIni(const QByteArray& bytes) const {
     QFile file(iniPath());
     if (file.open(QIODevice::WriteOnly))
         file.write(bytes);
 }
 
-QByteArray AppUnderTest::ReadIni() const {
+QByteArray AppUnderTest::readIni() const {
     QFile file(iniPath());
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-bool AppUnderTest::IniExists() const {
+bool AppUnderTest::iniExists() const {
     return QFile::exists(iniPath());
 }
 
-int AppUnderTest::Start() {
+int AppUnderTest::start() {
     auto process = std::make_unique<QProcess>();
     process->setProcessEnvironment(env_);
     process->setWorkingDirectory(dir_.path());
@@ -50,16 +50,16 @@ int AppUnderTest::Start() {
     return int(processes_.size()) - 1;
 }
 
-bool AppUnderTest::WaitForExit(int index, int timeoutMs) {
+bool AppUnderTest::waitForExit(int index, int timeoutMs) {
     QProcess& p = *processes_.at(index);
-    return WaitUntil([&p] { return p.state() == QProcess::NotRunning; }, timeoutMs);
+    return waitUntil([&p] { return p.state() == QProcess::NotRunning; }, timeoutMs);
 }
 
-void AppUnderTest::Terminate(int index) {
+void AppUnderTest::terminate(int index) {
     processes_.at(index)->terminate();
 }
 
-QString RunTool(const QString& program, const QStringList& arguments, int* exitCode,
+QString runTool(const QString& program, const QStringList& arguments, int* exitCode,
                 int timeoutMs) {
     QProcess tool;
     tool.start(program, arguments);
@@ -69,7 +69,7 @@ QString RunTool(const QString& program, const QStringList& arguments, int* exitC
     return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
 }
 
-int RunInOwnSession(const QStringList& variables, const QString& filter) {
+int runInOwnSession(const QStringList& variables, const QString& filter) {
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const QString& variable : variables) {
@@ -89,16 +89,16 @@ int RunInOwnSession(const QStringList& variables, const QString& filter) {
     return child.exitCode();
 }
 
-void Settle() {
-    RunTool(QStringLiteral("xdotool"), {QStringLiteral("sleep"), QStringLiteral("0.3")});
+void settle() {
+    runTool(QStringLiteral("xdotool"), {QStringLiteral("sleep"), QStringLiteral("0.3")});
     for (int i = 0; i < 20; ++i) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::msleep(10);
     }
 }
 
-QStringList VisibleWindows(const QString& title) {
-    const QString out = RunTool(
+QStringList visibleWindows(const QString& title) {
+    const QString out = runTool(
         QStringLiteral("xdotool"),
         {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
          QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$')});

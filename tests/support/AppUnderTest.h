@@ -22,16 +22,16 @@ public:
 
     QString folder() const { return dir_.path(); }
     QString iniPath() const { return dir_.filePath(QStringLiteral("Kanalino.ini")); }
-    void WriteIni(const QByteArray& bytes) const;
-    QByteArray ReadIni() const; // empty when there is no file
-    bool IniExists() const;
+    void writeIni(const QByteArray& bytes) const;
+    QByteArray readIni() const; // empty when there is no file
+    bool iniExists() const;
 
     // Starts one more copy of the program; returns its index.
-    int Start();
+    int start();
     QProcess& process(int index = 0) { return *processes_.at(index); }
     // Waits for the copy to end; false on timeout.
-    bool WaitForExit(int index = 0, int timeoutMs = 10000);
-    void Terminate(int index = 0);
+    bool waitForExit(int index = 0, int timeoutMs = 10000);
+    void terminate(int index = 0);
 
     QProcessEnvironment environment() const { return env_; }
 
@@ -43,19 +43,19 @@ private:
 };
 
 // Runs a command line tool (xdotool, wmctrl, ...) and returns its standard output, trimmed.
-QString RunTool(const QString& program, const QStringList& arguments, int* exitCode = nullptr,
+QString runTool(const QString& program, const QStringList& arguments, int* exitCode = nullptr,
                 int timeoutMs = 10000);
 
 // Runs this test program once more on a fresh private X display of its own, with the given
 // environment variables set (a name alone is set to 1, e.g. KANALINO_NO_WM; or NAME=VALUE),
 // limited to the tests matching `filter`.
 // Returns the child's exit code, or -1 when it crashed or did not end within two minutes.
-int RunInOwnSession(const QStringList& variables, const QString& filter);
+int runInOwnSession(const QStringList& variables, const QString& filter);
 
 // Lets the X server and the window manager deliver whatever an action set off.
-void Settle();
+void settle();
 
 // The X window ids of visible windows whose title matches the pattern exactly.
-QStringList VisibleWindows(const QString& title);
+QStringList visibleWindows(const QString& title);
 
 } // namespace kanalino::test

@@ -15,7 +15,7 @@ BoxSimProcess::BoxSimProcess(const QStringList& extraArguments) {
                    // Lines end in CR LF on Windows.
                    QIODevice::ReadWrite | QIODevice::Text);
     static const QRegularExpression ready(QStringLiteral("^ready telnet=(\\d+) http=(\\d+)$"));
-    WaitUntil([this] {
+    waitUntil([this] {
         const QList<QByteArray>& all = lines();
         if (all.isEmpty())
             return process_.state() == QProcess::NotRunning;
@@ -36,15 +36,15 @@ BoxSimProcess::~BoxSimProcess() {
 }
 
 const QList<QByteArray>& BoxSimProcess::lines() {
-    Collect();
+    collect();
     return lines_;
 }
 
 bool BoxSimProcess::waitForLine(const QByteArray& line, int timeoutMs) {
-    return WaitUntil([&] { return lines().contains(line); }, timeoutMs);
+    return waitUntil([&] { return lines().contains(line); }, timeoutMs);
 }
 
-void BoxSimProcess::Collect() {
+void BoxSimProcess::collect() {
     pending_ += process_.readAllStandardOutput();
     qsizetype end;
     while ((end = pending_.indexOf('\n')) >= 0) {

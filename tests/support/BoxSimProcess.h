@@ -23,7 +23,7 @@ public:
     bool waitForLine(const QByteArray& line, int timeoutMs = 5000);
 
 private:
-    void Collect();
+    void collect();
 
     QProcess process_;
     QByteArray pending_;

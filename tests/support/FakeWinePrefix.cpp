@@ -13,12 +13,12 @@ FakeWinePrefix::FakeWinePrefix() {
              QFile::link(QStringLiteral("../drive_c"), prefix() + QStringLiteral("/dosdevices/c:"));
 }
 
-bool FakeWinePrefix::MapDrive(char letter, const QString& target) const {
+bool FakeWinePrefix::mapDrive(char letter, const QString& target) const {
     return QFile::link(target, prefix() + QStringLiteral("/dosdevices/") +
                                    QChar::fromLatin1(letter) + u':');
 }
 
-bool FakeWinePrefix::MakeFile(const QString& path) {
+bool FakeWinePrefix::makeFile(const QString& path) {
     if (!QDir().mkpath(QFileInfo(path).path())) {
         return false;
     }

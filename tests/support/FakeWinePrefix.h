@@ -18,9 +18,9 @@ public:
     QString driveC() const { return dir_.filePath(QStringLiteral("prefix/drive_c")); }
 
     // Links `dosdevices/<letter>:` to `target` (which need not exist); false on failure.
-    bool MapDrive(char letter, const QString& target) const;
+    bool mapDrive(char letter, const QString& target) const;
     // Makes an empty file, and the folders above it, at a Linux path; false on failure.
-    static bool MakeFile(const QString& path);
+    static bool makeFile(const QString& path);
 
 private:
     QTemporaryDir dir_;

@@ -23,7 +23,7 @@ HttpTestServer::HttpTestServer(Reply reply, Extras extras)
     std::promise<quint16> listening;
     std::future<quint16> port = listening.get_future();
     thread_ = std::thread(
-        [this, listening = std::move(listening)]() mutable { Serve(std::move(listening)); });
+        [this, listening = std::move(listening)]() mutable { serve(std::move(listening)); });
     port_ = port.get();
 }
 
@@ -38,7 +38,7 @@ QList<QByteArray> HttpTestServer::requestLines() const {
     return requests_;
 }
 
-void HttpTestServer::Serve(std::promise<quint16> listening) {
+void HttpTestServer::serve(std::promise<quint16> listening) {
     // Everything lives and dies on this thread, as Qt's sockets require.
     QTcpServer server;
     if (!server.listen(QHostAddress::LocalHost, 0)) {
@@ -52,14 +52,14 @@ void HttpTestServer::Serve(std::promise<quint16> listening) {
             continue;
         while (QTcpSocket* client = server.nextPendingConnection()) {
             std::unique_ptr<QTcpSocket> owned(client);
-            Handle(client);
+            handle(client);
             if (reply_.silent)
                 heldOpen.push_back(std::move(owned));
         }
     }
 }
 
-void HttpTestServer::Handle(QTcpSocket* client) {
+void HttpTestServer::handle(QTcpSocket* client) {
     QByteArray request;
     while (!request.contains("\r\n\r\n")) {
         if (client->bytesAvailable() == 0 && !client->waitForReadyRead(2000))

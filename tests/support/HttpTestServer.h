@@ -40,8 +40,8 @@ public:
     qint64 bytesSent() const { return bytesSent_; }
 
 private:
-    void Serve(std::promise<quint16> listening);
-    void Handle(QTcpSocket* client);
+    void serve(std::promise<quint16> listening);
+    void handle(QTcpSocket* client);
 
     Reply reply_;
     Extras extras_;

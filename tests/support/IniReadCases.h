@@ -17,7 +17,7 @@ namespace kanalino::test {
 using namespace std::string_literals;
 
 // A file saved as "Unicode": the byte-order mark, then the text in UTF-16.
-inline std::string Utf16(std::u16string_view text, bool bigEndian = false) {
+inline std::string utf16(std::u16string_view text, bool bigEndian = false) {
     std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
     for (char16_t unit : text) {
         const char high = char(unit >> 8);
@@ -45,7 +45,7 @@ inline void PrintTo(const ReadCase& c, std::ostream* os) {
     *os << c.what;
 }
 
-inline const std::vector<ReadCase>& IniReadCases() {
+inline const std::vector<ReadCase>& iniReadCases() {
     const std::string k60(60, 'x');
     static const std::vector<ReadCase> cases{
         // Line ends
@@ -130,12 +130,12 @@ inline const std::vector<ReadCase>& IniReadCases() {
                   {"Name", "??x"},
                   {"DBOXip", "box"}}},
         ReadCase{"UTF-16 LE mark",
-                 Utf16(u"[INI]\r\nDBOXip=box\r\nPfad=grün €\r\nName=中x\r\n"),
+                 utf16(u"[INI]\r\nDBOXip=box\r\nPfad=grün €\r\nName=中x\r\n"),
                  {{"DBOXip", "box"},
                   {"Pfad", QString::fromUtf8("gr\xC3\xBCn \xE2\x82\xAC")},
                   {"Name", "?x"}}},
         ReadCase{"UTF-16 BE mark",
-                 Utf16(u"[ini]\nDBOXip = box \nTimeouT=\"250\"\n", true),
+                 utf16(u"[ini]\nDBOXip = box \nTimeouT=\"250\"\n", true),
                  {{"DBOXip", "box"}, {"TimeouT", "250"}}},
         ReadCase{"a byte-order mark alone", kUtf8Mark, {{"DBOXip", std::nullopt}}},
         // Combinations
@@ -143,7 +143,7 @@ inline const std::vector<ReadCase>& IniReadCases() {
                  kUtf8Mark + "[INI]\rDBOXip=box\rTimeouT=250\r",
                  {{"DBOXip", "box"}, {"TimeouT", "250"}}},
         ReadCase{"UTF-16 LE mark and CR only",
-                 Utf16(u"[INI]\rDBOXip=box\rTimeouT=250"),
+                 utf16(u"[INI]\rDBOXip=box\rTimeouT=250"),
                  {{"DBOXip", "box"}, {"TimeouT", "250"}}},
         ReadCase{"duplicate section and a key without '='",
                  "[INI]\r\nDBOXip\r\nCodeKey=27\r\n[ini]\r\nDBOXip=other\r\nTimeouT=5\r\n",

@@ -9,10 +9,10 @@
 namespace kanalino::test {
 
 // Lets the event loop run until condition holds or timeoutMs have passed; returns condition().
-bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 10000);
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 10000);
 
 // A loopback port on which nothing listens (connections to it are refused).
-quint16 UnusedTcpPort();
+quint16 unusedTcpPort();
 
 // A TCP peer on 127.0.0.1 that records what every accepted connection sends, driven by the
 // test's own event loop.

@@ -11,7 +11,7 @@ namespace {
 constexpr char kMarker[] = "KANALINO_TEST_OWN_MOUNT_NAMESPACE";
 constexpr char kNetworkMarker[] = "KANALINO_TEST_OWN_NETWORK_NAMESPACE";
 
-int RunIn(const QStringList& unshare, const char* marker, const QString& filter) {
+int runIn(const QStringList& unshare, const char* marker, const QString& filter) {
     QProcess probe;
     probe.start(QStringLiteral("unshare"), unshare + QStringList{QStringLiteral("true")});
     if (!probe.waitForFinished(10000) || probe.exitStatus() != QProcess::NormalExit ||
@@ -33,20 +33,20 @@ int RunIn(const QStringList& unshare, const char* marker, const QString& filter)
 
 } // namespace
 
-int RunInOwnMountNamespace(const QString& filter) {
-    return RunIn({QStringLiteral("--mount"), QStringLiteral("--map-root-user")}, kMarker, filter);
+int runInOwnMountNamespace(const QString& filter) {
+    return runIn({QStringLiteral("--mount"), QStringLiteral("--map-root-user")}, kMarker, filter);
 }
 
-int RunInOwnNetworkNamespace(const QString& filter) {
-    return RunIn({QStringLiteral("--net"), QStringLiteral("--map-root-user")}, kNetworkMarker,
+int runInOwnNetworkNamespace(const QString& filter) {
+    return runIn({QStringLiteral("--net"), QStringLiteral("--map-root-user")}, kNetworkMarker,
                  filter);
 }
 
-bool InOwnNetworkNamespace() {
+bool inOwnNetworkNamespace() {
     return qEnvironmentVariableIsSet(kNetworkMarker);
 }
 
-bool InOwnMountNamespace() {
+bool inOwnMountNamespace() {
     return qEnvironmentVariableIsSet(kMarker);
 }
 

@@ -12,15 +12,15 @@ constexpr int kNoMountNamespace = 77;
 // --map-root-user), limited to the tests matching `filter`. There a test may mount file systems,
 // such as a tiny tmpfs, that no other process sees and that vanish when it ends. Returns the
 // child's exit code, -1 when it crashed or did not end within two minutes.
-int RunInOwnMountNamespace(const QString& filter);
+int runInOwnMountNamespace(const QString& filter);
 
 // Whether this process is such a re-run.
-bool InOwnMountNamespace();
+bool inOwnMountNamespace();
 
 // The same in a network namespace of its own (unshare --net --map-root-user): no network at
 // all, not even a working loopback, so a host name fails to resolve at once and for certain.
 // Answers kNoMountNamespace when no such namespace can be made.
-int RunInOwnNetworkNamespace(const QString& filter);
-bool InOwnNetworkNamespace();
+int runInOwnNetworkNamespace(const QString& filter);
+bool inOwnNetworkNamespace();
 
 } // namespace kanalino::test

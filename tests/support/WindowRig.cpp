@@ -46,10 +46,10 @@ WindowRig::WindowRig(quint16 telnetPort, quint16 httpPort, const QByteArray& set
 
 WindowRig::~WindowRig() = default;
 
-bool WindowRig::Connect() {
+bool WindowRig::connect() {
     TelnetConnection& telnet = window->boxLink().telnet();
     telnet.performLoginStep(); // step 0: the connection attempt
-    return WaitUntil([&] { return telnet.socket().state() == QAbstractSocket::ConnectedState; },
+    return waitUntil([&] { return telnet.socket().state() == QAbstractSocket::ConnectedState; },
                      5000);
 }
 

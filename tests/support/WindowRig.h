@@ -17,7 +17,7 @@ class FakeWindowSystem;
 namespace kanalino::test {
 
 // The window title this build shows: the program's name and its version.
-inline QString ExpectedWindowTitle() {
+inline QString expectedWindowTitle() {
     return QStringLiteral("Kanalino. %1.%2 %3")
         .arg(KANALINO_VERSION_MAJOR)
         .arg(KANALINO_VERSION_MINOR)
@@ -33,7 +33,7 @@ struct WindowRig {
     ~WindowRig();
 
     // Runs the login's first step and waits until the connection is established.
-    bool Connect();
+    bool connect();
 
     QTemporaryDir folder;
     FakeKeyState* keys = nullptr; // null when a real key state was given

@@ -23,14 +23,14 @@ protected:
         rig = std::make_unique<WindowRig>(telnet.port(), http.port(),
                                           "[INI]\r\nDBOXip=127.0.0.1\r\n");
         rig->window->show();
-        ASSERT_TRUE(rig->Connect());
-        ASSERT_TRUE(WaitUntil([this] { return telnet.connectionCount() == 1; }));
+        ASSERT_TRUE(rig->connect());
+        ASSERT_TRUE(waitUntil([this] { return telnet.connectionCount() == 1; }));
         remote = QAccessible::queryAccessibleInterface(rig->window.get());
         ASSERT_NE(remote, nullptr);
     }
 
     // The window's children that are buttons, in order.
-    std::vector<QAccessibleInterface*> Buttons() const {
+    std::vector<QAccessibleInterface*> buttons() const {
         std::vector<QAccessibleInterface*> buttons;
         for (int i = 0; i < remote->childCount(); ++i) {
             QAccessibleInterface* child = remote->child(i);
@@ -39,8 +39,8 @@ protected:
         }
         return buttons;
     }
-    QAccessibleInterface* Button(const QString& name) const {
-        for (QAccessibleInterface* button : Buttons()) {
+    QAccessibleInterface* button(const QString& name) const {
+        for (QAccessibleInterface* button : buttons()) {
             if (button->text(QAccessible::Name) == name)
                 return button;
         }
@@ -55,7 +55,7 @@ protected:
 
 TEST_F(AccessibleKeys, EveryPaintedKeyThatDoesSomethingIsAButton) {
     QStringList names;
-    for (QAccessibleInterface* button : Buttons())
+    for (QAccessibleInterface* button : buttons())
         names << button->text(QAccessible::Name);
     EXPECT_EQ(names, (QStringList{"Log in to the box again",
                                   "Hide to the notification area",
@@ -93,7 +93,7 @@ TEST_F(AccessibleKeys, EveryPaintedKeyThatDoesSomethingIsAButton) {
 }
 
 TEST_F(AccessibleKeys, AKeyKnowsItsPlaceItsParentAndItsTooltip) {
-    QAccessibleInterface* key = Button(QStringLiteral("Volume up"));
+    QAccessibleInterface* key = button(QStringLiteral("Volume up"));
     ASSERT_NE(key, nullptr);
     const QPoint origin = rig->window->mapToGlobal(QPoint(0, 0));
     EXPECT_EQ(key->rect(), QRect(origin + QPoint(83, 248), QSize(30, 19)));
@@ -105,7 +105,7 @@ TEST_F(AccessibleKeys, AKeyKnowsItsPlaceItsParentAndItsTooltip) {
     // The point of the screen over the key finds it; the T.Enc key lies on top of its rim.
     EXPECT_EQ(remote->childAt(origin.x() + 90, origin.y() + 255), key);
     EXPECT_EQ(remote->childAt(origin.x() + 100, origin.y() + 290),
-              Button(QStringLiteral("TMPGEnc DVD Author")));
+              button(QStringLiteral("TMPGEnc DVD Author")));
     EXPECT_EQ(remote->childAt(origin.x() + 75, origin.y() + 228), nullptr);
 }
 
@@ -118,14 +118,14 @@ class PressedThroughAccessibility : public AccessibleKeys,
                                     public ::testing::WithParamInterface<PressCase> {};
 
 TEST_P(PressedThroughAccessibility, SendsTheKeysLine) {
-    QAccessibleInterface* key = Button(QString::fromUtf8(GetParam().name));
+    QAccessibleInterface* key = button(QString::fromUtf8(GetParam().name));
     ASSERT_NE(key, nullptr);
     QAccessibleActionInterface* action = key->actionInterface();
     ASSERT_NE(action, nullptr);
     EXPECT_EQ(action->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
     action->doAction(QAccessibleActionInterface::pressAction());
     const QByteArray want(GetParam().line);
-    EXPECT_TRUE(WaitUntil([&] { return telnet.received(0).endsWith(want); }, 5000))
+    EXPECT_TRUE(waitUntil([&] { return telnet.received(0).endsWith(want); }, 5000))
         << telnet.received(0).toStdString();
 }
 
@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, PressedThroughAccessibility,
                                            PressCase{"Digit 7", "rcsim KEY_7 0  300\r\n"}));
 
 TEST_F(AccessibleKeys, KeysOfAClosedWindowAreNoLongerValid) {
-    QAccessibleInterface* key = Button(QStringLiteral("OK"));
+    QAccessibleInterface* key = button(QStringLiteral("OK"));
     ASSERT_NE(key, nullptr);
     const QAccessible::Id id = QAccessible::uniqueId(key);
     rig.reset();

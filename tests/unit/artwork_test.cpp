@@ -18,13 +18,13 @@ const QRgb kKey = qRgb(11, 12, 13);
 
 class Artwork : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { kanalino::InitAssets(); }
+    static void SetUpTestSuite() { kanalino::initAssets(); }
     void SetUp() override {
         picture =
             QImage(QStringLiteral(":/assets/remote.png")).convertToFormat(QImage::Format_RGB32);
         ASSERT_FALSE(picture.isNull());
     }
-    bool IsKey(int x, int y) const { return (picture.pixel(x, y) & 0xffffff) == (kKey & 0xffffff); }
+    bool isKey(int x, int y) const { return (picture.pixel(x, y) & 0xffffff) == (kKey & 0xffffff); }
     QImage picture;
 };
 
@@ -36,20 +36,20 @@ TEST_F(Artwork, SurroundIsExactlyTheKeyColour) {
     // Corners well outside the rounded body.
     for (int d = 0; d < 6; ++d) {
         for (int e = 0; d + e < 6; ++e) {
-            EXPECT_TRUE(IsKey(d, e));
-            EXPECT_TRUE(IsKey(149 - d, e));
-            EXPECT_TRUE(IsKey(d, 532 - e));
-            EXPECT_TRUE(IsKey(149 - d, 532 - e));
+            EXPECT_TRUE(isKey(d, e));
+            EXPECT_TRUE(isKey(149 - d, e));
+            EXPECT_TRUE(isKey(d, 532 - e));
+            EXPECT_TRUE(isKey(149 - d, 532 - e));
         }
     }
     // Margins all round.
     for (int y = 0; y < 533; ++y) {
         for (int x : {0, 1, 2, 147, 148, 149})
-            EXPECT_TRUE(IsKey(x, y)) << x << "," << y;
+            EXPECT_TRUE(isKey(x, y)) << x << "," << y;
     }
     for (int x = 0; x < 150; ++x) {
         for (int y : {0, 1, 531, 532})
-            EXPECT_TRUE(IsKey(x, y)) << x << "," << y;
+            EXPECT_TRUE(isKey(x, y)) << x << "," << y;
     }
 }
 
@@ -59,7 +59,7 @@ TEST_F(Artwork, BodyIsOneSolidPieceLineByLine) {
     for (int y = 0; y < picture.height(); ++y) {
         int runs = 0;
         for (int x = 0; x < picture.width(); ++x) {
-            if (!IsKey(x, y) && (x == 0 || IsKey(x - 1, y)))
+            if (!isKey(x, y) && (x == 0 || isKey(x - 1, y)))
                 ++runs;
         }
         EXPECT_LE(runs, 1) << "line " << y;
@@ -80,16 +80,16 @@ TEST_F(Artwork, TextBoxAreasAreDarkOlive) {
 }
 
 TEST_F(Artwork, EveryHotZoneLiesOnTheBody) {
-    const QRegion shape = RegionOutsideKeyColour(picture, kKey);
-    for (const HotZone& zone : HotZones()) {
-        EXPECT_FALSE(IsKey(zone.rect.center().x(), zone.rect.center().y())) << zone.name;
+    const QRegion shape = regionOutsideKeyColour(picture, kKey);
+    for (const HotZone& zone : hotZones()) {
+        EXPECT_FALSE(isKey(zone.rect.center().x(), zone.rect.center().y())) << zone.name;
         EXPECT_TRUE(shape.contains(zone.rect)) << zone.name;
     }
 }
 
 TEST_F(Artwork, PaintedKeysShowTheirColour) {
     // Most of each coloured key's zone is painted in a shade of that colour.
-    for (const HotZone& zone : HotZones()) {
+    for (const HotZone& zone : hotZones()) {
         const QColor want = QColor::fromRgb(zone.colour);
         if (want.saturation() < 100)
             continue;
@@ -107,7 +107,7 @@ TEST_F(Artwork, PaintedKeysShowTheirColour) {
 }
 
 TEST(Icon, IsA32PixelSquareOnTransparency) {
-    kanalino::InitAssets();
+    kanalino::initAssets();
     const QImage icon(QStringLiteral(":/assets/icon.png"));
     ASSERT_FALSE(icon.isNull());
     EXPECT_EQ(icon.size(), QSize(32, 32));

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 using namespace kanalino;
-using kanalino::test::WaitUntil;
+using kanalino::test::waitUntil;
 
 namespace {
 
@@ -69,7 +69,7 @@ TEST_F(ConnectionLogTest, TheViewShowsAtOnceThenAtMostOnceAnInterval) {
     for (int i = 0; i < 1000; ++i)
         log.append("line\r\n");
     EXPECT_EQ(viewChanges, afterFirst) << "a burst must not redraw the view per chunk";
-    ASSERT_TRUE(WaitUntil([&] { return view.toPlainText().size() == log.text().size() - 1001; }));
+    ASSERT_TRUE(waitUntil([&] { return view.toPlainText().size() == log.text().size() - 1001; }));
     EXPECT_EQ(view.textCursor().position(), 0); // the first lines stay in sight
     EXPECT_LE(viewChanges - afterFirst, 2);
     // Emptying shows at once, even right after a refresh.

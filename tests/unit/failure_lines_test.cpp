@@ -28,7 +28,7 @@ class LoggedMessages {
 public:
     LoggedMessages() {
         current_ = this;
-        previous_ = qInstallMessageHandler(&Record);
+        previous_ = qInstallMessageHandler(&record);
     }
     ~LoggedMessages() {
         qInstallMessageHandler(previous_);
@@ -38,7 +38,7 @@ public:
     const QStringList& lines() const { return lines_; }
 
 private:
-    static void Record(QtMsgType, const QMessageLogContext& context, const QString& message) {
+    static void record(QtMsgType, const QMessageLogContext& context, const QString& message) {
         if (current_ && context.category &&
             QLatin1String(context.category).startsWith(QLatin1String("kanalino.")))
             current_->lines_ << QLatin1String(context.category) + QStringLiteral(": ") + message;
@@ -93,7 +93,7 @@ const FailureCase kNoNetworkCases[] = {
      "Popup: connection to 192.168.1.20:%1 failed: Network unreachable\n"},
 };
 
-QString ViewText(const WindowRig& rig) {
+QString viewText(const WindowRig& rig) {
     return rig.window->logView()->toPlainText();
 }
 
@@ -104,20 +104,20 @@ struct Peers {
     HttpTestServer notFound{HttpTestServer::Reply{404, "no such page", false}};
 };
 
-quint16 Provoke(Trouble trouble, std::unique_ptr<WindowRig>& rig, Peers& peers) {
+quint16 provoke(Trouble trouble, std::unique_ptr<WindowRig>& rig, Peers& peers) {
     LoopbackTcpPeer& box = peers.box;
     HttpTestServer& web = peers.web;
     switch (trouble) {
     case Trouble::RefusedPort: {
-        const quint16 port = UnusedTcpPort();
+        const quint16 port = unusedTcpPort();
         rig = std::make_unique<WindowRig>(port, web.port());
         rig->window->boxLink().telnet().performLoginStep();
         return port;
     }
     case Trouble::PeerCloses:
         rig = std::make_unique<WindowRig>(box.port(), web.port());
-        EXPECT_TRUE(rig->Connect());
-        EXPECT_TRUE(WaitUntil([&] { return box.connectionCount() == 1; }));
+        EXPECT_TRUE(rig->connect());
+        EXPECT_TRUE(waitUntil([&] { return box.connectionCount() == 1; }));
         box.closeLatest();
         return box.port();
     case Trouble::NotYetUp: {
@@ -129,7 +129,7 @@ quint16 Provoke(Trouble trouble, std::unique_ptr<WindowRig>& rig, Peers& peers) 
         return box.port();
     }
     case Trouble::PopupRefused: {
-        const quint16 port = UnusedTcpPort();
+        const quint16 port = unusedTcpPort();
         rig = std::make_unique<WindowRig>(box.port(), port);
         rig->window->sendMessage();
         return port;
@@ -172,19 +172,19 @@ quint16 Provoke(Trouble trouble, std::unique_ptr<WindowRig>& rig, Peers& peers) 
     return 0;
 }
 
-void CheckCases(const FailureCase* begin, const FailureCase* end) {
+void checkCases(const FailureCase* begin, const FailureCase* end) {
     for (const FailureCase* c = begin; c != end; ++c) {
         SCOPED_TRACE(c->what);
         Peers peers;
         std::unique_ptr<WindowRig> rig;
         LoggedMessages logged;
-        const quint16 port = Provoke(c->trouble, rig, peers);
+        const quint16 port = provoke(c->trouble, rig, peers);
         ASSERT_TRUE(rig);
         QString expected = QString::fromLatin1(c->view);
         if (port != 0)
             expected = expected.arg(port);
-        EXPECT_TRUE(WaitUntil([&] { return ViewText(*rig) == expected; }))
-            << ViewText(*rig).toStdString();
+        EXPECT_TRUE(waitUntil([&] { return viewText(*rig) == expected; }))
+            << viewText(*rig).toStdString();
         // The failure's own line, and nothing else, went to standard error.
         const QString failure = expected.section(QLatin1Char('\n'), -2, -2);
         EXPECT_EQ(logged.lines(), QStringList{QStringLiteral("kanalino.box: ") + failure});
@@ -192,7 +192,7 @@ void CheckCases(const FailureCase* begin, const FailureCase* end) {
 }
 
 TEST(FailureLines, ShowInTheLogViewWithAddressAndPort) {
-    CheckCases(std::begin(kLoopbackCases), std::end(kLoopbackCases));
+    checkCases(std::begin(kLoopbackCases), std::end(kLoopbackCases));
 }
 
 // Without any network, a name lookup fails at once and the same way on every machine, and so
@@ -201,39 +201,39 @@ TEST(FailureLinesWithoutNetwork, AnUnknownHostOrNoRouteSaysSo) {
 #ifdef _WIN32
     GTEST_SKIP() << "Windows has no network namespaces; the same texts are checked on Linux";
 #else
-    if (!InOwnNetworkNamespace()) {
-        const int result = RunInOwnNetworkNamespace(QStringLiteral("FailureLinesWithoutNetwork.*"));
+    if (!inOwnNetworkNamespace()) {
+        const int result = runInOwnNetworkNamespace(QStringLiteral("FailureLinesWithoutNetwork.*"));
         if (result == kNoMountNamespace)
             GTEST_SKIP() << "no network namespace can be made on this machine";
         EXPECT_EQ(result, 0) << "the run in a network namespace of its own failed";
         return;
     }
-    CheckCases(std::begin(kNoNetworkCases), std::end(kNoNetworkCases));
+    checkCases(std::begin(kNoNetworkCases), std::end(kNoNetworkCases));
 #endif
 }
 
 // The login, key and popup bytes are what they always were; a failure only adds to the log.
 TEST(FailureLines, AFailedPopupChangesNothingOnTheConnection) {
     LoopbackTcpPeer box;
-    WindowRig rig(box.port(), UnusedTcpPort());
-    ASSERT_TRUE(rig.Connect());
+    WindowRig rig(box.port(), unusedTcpPort());
+    ASSERT_TRUE(rig.connect());
     TelnetConnection& telnet = rig.window->boxLink().telnet();
     telnet.performLoginStep();
     telnet.performLoginStep(); // the password, then the ready announcement, which fails
     rig.window->boxLink().sendKey(QStringLiteral("KEY_OK"));
-    ASSERT_TRUE(WaitUntil([&] { return box.received(0).endsWith("300\r\n"); }));
+    ASSERT_TRUE(waitUntil([&] { return box.received(0).endsWith("300\r\n"); }));
     EXPECT_EQ(box.received(0), QByteArray("root\r\n\r\nrcsim KEY_OK 0  300\r\n"));
-    EXPECT_TRUE(WaitUntil(
-        [&] { return ViewText(rig).contains(QStringLiteral("Popup: connection refused by")); }));
+    EXPECT_TRUE(waitUntil(
+        [&] { return viewText(rig).contains(QStringLiteral("Popup: connection refused by")); }));
 }
 
 // Keys typed into other programs cannot be read everywhere (a Wayland desktop): keyboard mode
 // stays off and says why once, and the keys are never polled.
 class UnreadableKeys final : public KeyState {
 public:
-    void Refresh() override { ++refreshes; }
-    bool IsDown(int) const override { return false; }
-    QString UnavailableReason() const override { return QStringLiteral("no keys here"); }
+    void refresh() override { ++refreshes; }
+    bool isDown(int) const override { return false; }
+    QString unavailableReason() const override { return QStringLiteral("no keys here"); }
     int refreshes = 0;
 };
 

@@ -15,7 +15,7 @@ class HitTest : public ::testing::TestWithParam<HitCase> {};
 
 TEST_P(HitTest, PointLandsOnExpectedZone) {
     const HitCase& c = GetParam();
-    const HotZone* zone = HotZoneAt(c.point);
+    const HotZone* zone = hotZoneAt(c.point);
     if (!c.zone) {
         EXPECT_EQ(zone, nullptr) << "at " << c.point.x() << "," << c.point.y();
     } else {
@@ -44,12 +44,12 @@ INSTANTIATE_TEST_SUITE_P(BarePicture, HitTest,
                                            HitCase{{100, 307}, nullptr}));
 
 TEST(HotZones, EveryZoneIsHitAtItsCentreUnlessCoveredByOneAbove) {
-    auto zones = HotZones();
+    auto zones = hotZones();
     EXPECT_EQ(zones.size(), 34u);
     for (const HotZone& zone : zones) {
         if (std::string(zone.name) == "tmpgEncRim")
             continue; // its centre lies under the T.Enc key
-        const HotZone* hit = HotZoneAt(zone.rect.center());
+        const HotZone* hit = hotZoneAt(zone.rect.center());
         ASSERT_NE(hit, nullptr);
         EXPECT_STREQ(hit->name, zone.name);
     }

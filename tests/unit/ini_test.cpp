@@ -19,23 +19,23 @@ using namespace kanalino;
 using kanalino::test::Expect;
 using kanalino::test::kUtf8Mark;
 using kanalino::test::ReadCase;
-using kanalino::test::Utf16;
+using kanalino::test::utf16;
 using namespace std::string_literals;
 
 namespace {
 
 class IniFileTest : public ::testing::Test {
 protected:
-    QString Path() const { return dir_.filePath(QStringLiteral("Kanalino.ini")); }
+    QString path() const { return dir_.filePath(QStringLiteral("Kanalino.ini")); }
 
-    void Put(const std::string& bytes) const {
-        QFile file(Path());
+    void put(const std::string& bytes) const {
+        QFile file(path());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes.data(), static_cast<qint64>(bytes.size()));
     }
 
-    std::optional<std::string> Bytes() const {
-        QFile file(Path());
+    std::optional<std::string> bytes() const {
+        QFile file(path());
         if (!file.open(QIODevice::ReadOnly))
             return std::nullopt;
         return file.readAll().toStdString();
@@ -51,20 +51,20 @@ class IniReadTest : public IniFileTest, public ::testing::WithParamInterface<Rea
 TEST_P(IniReadTest, ReadsValuesByTheFormatRules) {
     const ReadCase& c = GetParam();
     if (c.file)
-        Put(*c.file);
+        put(*c.file);
     QStringList keys;
     for (const Expect& e : c.expected) {
         keys.append(QString::fromLatin1(e.key));
-        EXPECT_EQ(ini::ReadSetting(Path(), keys.back()), e.value) << c.what << ": " << e.key;
+        EXPECT_EQ(ini::readSetting(path(), keys.back()), e.value) << c.what << ": " << e.key;
     }
-    const QList<std::optional<QString>> together = ini::ReadSettings(Path(), keys);
+    const QList<std::optional<QString>> together = ini::readSettings(path(), keys);
     ASSERT_EQ(together.size(), keys.size());
     for (qsizetype i = 0; i < keys.size(); ++i)
         EXPECT_EQ(together[i], c.expected[std::size_t(i)].value)
             << c.what << ", read together: " << c.expected[std::size_t(i)].key;
 }
 
-INSTANTIATE_TEST_SUITE_P(Rules, IniReadTest, ::testing::ValuesIn(test::IniReadCases()));
+INSTANTIATE_TEST_SUITE_P(Rules, IniReadTest, ::testing::ValuesIn(test::iniReadCases()));
 
 // ---- Writing --------------------------------------------------------------------------
 
@@ -86,10 +86,10 @@ class IniWriteTest : public IniFileTest, public ::testing::WithParamInterface<Wr
 TEST_P(IniWriteTest, ChangesOnlyTheKeysLine) {
     const WriteCase& c = GetParam();
     if (c.before)
-        Put(*c.before);
-    ini::WriteSetting(Path(), QString::fromLatin1(c.key), c.value);
-    EXPECT_EQ(Bytes(), c.after) << c.what;
-    EXPECT_EQ(ini::ReadSetting(Path(), QString::fromLatin1(c.key)), c.readBack) << c.what;
+        put(*c.before);
+    ini::writeSetting(path(), QString::fromLatin1(c.key), c.value);
+    EXPECT_EQ(bytes(), c.after) << c.what;
+    EXPECT_EQ(ini::readSetting(path(), QString::fromLatin1(c.key)), c.readBack) << c.what;
 }
 
 const std::string kCommented = "; settings of the remote\r\n"
@@ -168,15 +168,15 @@ INSTANTIATE_TEST_SUITE_P(
                   QString::fromUtf8("gr\xC3\xBCn ?")},
         WriteCase{"UTF-8 mark, section added", kUtf8Mark + "; mine\r\n", "A", "1",
                   kUtf8Mark + "; mine\r\n[INI]\r\nA=1\r\n", "1"},
-        WriteCase{"UTF-16 LE mark", Utf16(u"[INI]\r\nDBOXip=old\r\nTimeouT=300\r\n"), "DBOXip",
+        WriteCase{"UTF-16 LE mark", utf16(u"[INI]\r\nDBOXip=old\r\nTimeouT=300\r\n"), "DBOXip",
                   QString::fromUtf8("gr\xC3\xBCn"),
-                  Utf16(u"[INI]\r\nDBOXip=grün\r\nTimeouT=300\r\n"),
+                  utf16(u"[INI]\r\nDBOXip=grün\r\nTimeouT=300\r\n"),
                   QString::fromUtf8("gr\xC3\xBCn")},
-        WriteCase{"UTF-16 LE mark, new key", Utf16(u"[INI]\r\nTimeouT=300\r\n\r\n[X]\r\n"),
-                  "CodeKey", "27", Utf16(u"[INI]\r\nTimeouT=300\r\nCodeKey=27\r\n\r\n[X]\r\n"),
+        WriteCase{"UTF-16 LE mark, new key", utf16(u"[INI]\r\nTimeouT=300\r\n\r\n[X]\r\n"),
+                  "CodeKey", "27", utf16(u"[INI]\r\nTimeouT=300\r\nCodeKey=27\r\n\r\n[X]\r\n"),
                   "27"},
-        WriteCase{"UTF-16 BE mark, section added", Utf16(u"[X]\nA=1\n", true), "A", "9",
-                  Utf16(u"[X]\nA=1\n[INI]\nA=9\n", true), "9"},
+        WriteCase{"UTF-16 BE mark, section added", utf16(u"[X]\nA=1\n", true), "A", "9",
+                  utf16(u"[X]\nA=1\n[INI]\nA=9\n", true), "9"},
         // Sections and keys
         WriteCase{"duplicate section: the first one is written",
                   "[INI]\nA=1\n[X]\nB=x\n[ini]\nB=2\n", "B", "5",
@@ -200,59 +200,59 @@ TEST_F(IniFileTest, IntegersAreWrittenAsDecimalDigits) {
                  {2147483647, "2147483647"},
                  {-2147483647 - 1, "-2147483648"}};
     for (const auto& c : cases) {
-        ini::WriteSetting(Path(), QStringLiteral("N"), c.value);
-        EXPECT_EQ(Bytes(), "[INI]\r\nN=" + std::string(c.text) + "\r\n");
+        ini::writeSetting(path(), QStringLiteral("N"), c.value);
+        EXPECT_EQ(bytes(), "[INI]\r\nN=" + std::string(c.text) + "\r\n");
     }
 }
 
 TEST_F(IniFileTest, WrittenValueReadsBack) {
-    Put("[INI]\nDBOXpassword=p\n");
+    put("[INI]\nDBOXpassword=p\n");
     const QString values[] = {QStringLiteral("box.local"), QStringLiteral("C:\\Programme"),
                               QString::fromUtf8("\xC3\xA4\xC3\xB6\xC3\xBC")};
     for (const QString& value : values) {
-        ini::WriteSetting(Path(), QStringLiteral("ProgramFilesPath"), value);
-        EXPECT_EQ(ini::ReadSetting(Path(), QStringLiteral("programfilespath")), value);
+        ini::writeSetting(path(), QStringLiteral("ProgramFilesPath"), value);
+        EXPECT_EQ(ini::readSetting(path(), QStringLiteral("programfilespath")), value);
     }
-    ini::WriteSetting(Path(), QStringLiteral("ProgramFilesPath"), QString());
-    EXPECT_EQ(ini::ReadSetting(Path(), QStringLiteral("ProgramFilesPath")), std::nullopt);
-    EXPECT_EQ(ini::ReadSetting(Path(), QStringLiteral("DBOXpassword")), QStringLiteral("p"));
+    ini::writeSetting(path(), QStringLiteral("ProgramFilesPath"), QString());
+    EXPECT_EQ(ini::readSetting(path(), QStringLiteral("ProgramFilesPath")), std::nullopt);
+    EXPECT_EQ(ini::readSetting(path(), QStringLiteral("DBOXpassword")), QStringLiteral("p"));
 }
 
 TEST_F(IniFileTest, EveryCallSeesTheFileAsItIsNow) {
-    Put("[INI]\nA=1\n");
-    EXPECT_EQ(ini::ReadSetting(Path(), QStringLiteral("A")), QStringLiteral("1"));
-    Put("[INI]\nA=2\n");
-    EXPECT_EQ(ini::ReadSetting(Path(), QStringLiteral("A")), QStringLiteral("2"));
-    ini::WriteSetting(Path(), QStringLiteral("B"), QStringLiteral("3"));
-    EXPECT_EQ(Bytes(), "[INI]\nA=2\nB=3\n");
+    put("[INI]\nA=1\n");
+    EXPECT_EQ(ini::readSetting(path(), QStringLiteral("A")), QStringLiteral("1"));
+    put("[INI]\nA=2\n");
+    EXPECT_EQ(ini::readSetting(path(), QStringLiteral("A")), QStringLiteral("2"));
+    ini::writeSetting(path(), QStringLiteral("B"), QStringLiteral("3"));
+    EXPECT_EQ(bytes(), "[INI]\nA=2\nB=3\n");
 }
 
 TEST_F(IniFileTest, WriteKeepsPermissions) {
 #ifdef _WIN32
     GTEST_SKIP() << "Windows has no owner, group and other permission bits to keep";
 #endif
-    Put("[INI]\nA=1\n");
+    put("[INI]\nA=1\n");
     const auto mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
-    ASSERT_TRUE(QFile::setPermissions(Path(), mode));
-    ini::WriteSetting(Path(), QStringLiteral("A"), QStringLiteral("2"));
-    EXPECT_EQ(Bytes(), "[INI]\nA=2\n");
-    EXPECT_EQ(QFile::permissions(Path()) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), mode);
+    ASSERT_TRUE(QFile::setPermissions(path(), mode));
+    ini::writeSetting(path(), QStringLiteral("A"), QStringLiteral("2"));
+    EXPECT_EQ(bytes(), "[INI]\nA=2\n");
+    EXPECT_EQ(QFile::permissions(path()) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), mode);
 }
 
 // A program that has the file open while Kanalino closes sees either the old file or the new
 // one, never a half-written mixture: the new bytes go to a copy that replaces the file whole.
 TEST_F(IniFileTest, WriteReplacesTheFileWhole) {
     const std::string before = "[INI]\r\nDBOXip=old\r\nDBOXpassword=pw\r\n";
-    Put(before);
-    QFile reader(Path());
+    put(before);
+    QFile reader(path());
     ASSERT_TRUE(reader.open(QIODevice::ReadOnly));
-    ini::WriteSetting(Path(), QStringLiteral("DBOXip"), QStringLiteral("new"));
+    ini::writeSetting(path(), QStringLiteral("DBOXip"), QStringLiteral("new"));
     EXPECT_EQ(reader.readAll().toStdString(), before);
 #ifdef _WIN32
     // Windows replaces no file that another program holds open: the save fails as a whole.
-    EXPECT_EQ(Bytes(), before);
+    EXPECT_EQ(bytes(), before);
 #else
-    EXPECT_EQ(Bytes(), "[INI]\r\nDBOXip=new\r\nDBOXpassword=pw\r\n");
+    EXPECT_EQ(bytes(), "[INI]\r\nDBOXip=new\r\nDBOXpassword=pw\r\n");
 #endif
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{"Kanalino.ini"});
 }
@@ -261,15 +261,15 @@ TEST_F(IniFileTest, FailingWriteLeavesEverythingAsItWasAndSaysSo) {
     // A folder standing where the file should be: it can be neither read nor replaced.
     ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("Kanalino.ini")));
     ::testing::internal::CaptureStderr();
-    ini::WriteSetting(Path(), QStringLiteral("A"), QStringLiteral("1"));
+    ini::writeSetting(path(), QStringLiteral("A"), QStringLiteral("1"));
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("settings not saved"),
               std::string::npos);
-    EXPECT_TRUE(QFileInfo(Path()).isDir());
-    EXPECT_EQ(ini::ReadSetting(Path(), QStringLiteral("A")), std::nullopt);
+    EXPECT_TRUE(QFileInfo(path()).isDir());
+    EXPECT_EQ(ini::readSetting(path(), QStringLiteral("A")), std::nullopt);
 
     const QString inMissingFolder = dir_.filePath(QStringLiteral("no/such/Kanalino.ini"));
     ::testing::internal::CaptureStderr();
-    ini::WriteSetting(inMissingFolder, QStringLiteral("A"), QStringLiteral("1"));
+    ini::writeSetting(inMissingFolder, QStringLiteral("A"), QStringLiteral("1"));
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("settings not saved"),
               std::string::npos);
     EXPECT_FALSE(QFile::exists(inMissingFolder));

@@ -53,7 +53,7 @@ protected:
         QObject::connect(&sender, &KeySender::keySent, mode.get(), &KeyboardMode::keyCommandSent);
     }
 
-    void Poll(int times = 1) {
+    void poll(int times = 1) {
         for (int i = 0; i < times; ++i) {
             if (sender.guardTimer().isActive() && now - guardStart >= 300)
                 sender.endGuardTime();
@@ -62,21 +62,21 @@ protected:
         }
     }
     // A short press: down for exactly one poll.
-    void Tap(int vk) {
-        keys.Press(vk);
-        Poll();
-        keys.Release(vk);
-        Poll();
+    void tap(int vk) {
+        keys.press(vk);
+        poll();
+        keys.release(vk);
+        poll();
     }
-    std::vector<std::string> Sent() const {
+    std::vector<std::string> sent() const {
         std::vector<std::string> keysSent;
         for (const QByteArray& line : lines)
             keysSent.push_back(line.split(' ').value(1).toStdString());
         return keysSent;
     }
-    void Latch() {
-        Tap(kScroll);
-        Poll(5); // past the guard time
+    void latch() {
+        tap(kScroll);
+        poll(5); // past the guard time
     }
 
     FakeKeyState keys;
@@ -97,111 +97,111 @@ protected:
 
 TEST_F(KeyboardModeTest, OffOnlyCodeKeyAndScrollLockAct) {
     for (int vk : {int('O'), int('C'), int('A'), int('Q'), kHome, 0x35})
-        Tap(vk);
+        tap(vk);
     EXPECT_TRUE(lines.empty());
     EXPECT_TRUE(calls.empty());
     EXPECT_FALSE(mode->state().active);
 }
 
 TEST_F(KeyboardModeTest, CodeKeyArmsForOneKeyCommand) {
-    Tap(kEsc);
+    tap(kEsc);
     EXPECT_TRUE(mode->state().active);
-    Tap('O');
-    Poll(5);
-    Tap('O');
-    EXPECT_EQ(Sent(), std::vector<std::string>{"KEY_OK"});
+    tap('O');
+    poll(5);
+    tap('O');
+    EXPECT_EQ(sent(), std::vector<std::string>{"KEY_OK"});
     EXPECT_EQ(lines.front(), QByteArray("rcsim KEY_OK 0  300\r\n"));
     EXPECT_FALSE(mode->state().active);
 }
 
 TEST_F(KeyboardModeTest, ToolMacroAndRestartKeysLeaveItArmed) {
-    Tap(kEsc);
+    tap(kEsc);
     for (int vk : {'C', 'D', 'P', 'T', 'U', 'A', 'S', 'Q'})
-        Tap(vk);
+        tap(vk);
     EXPECT_EQ(calls, (std::vector<std::string>{"clonedvd", "dvddecrypter", "powerdvd", "tmpgenc",
                                                "mpgbrowser", "record", "scart", "restart"}));
     EXPECT_TRUE(mode->state().active);
-    Tap('O');
-    EXPECT_EQ(Sent(), std::vector<std::string>{"KEY_OK"});
+    tap('O');
+    EXPECT_EQ(sent(), std::vector<std::string>{"KEY_OK"});
 }
 
 TEST_F(KeyboardModeTest, ArmedStateHasNoTimeLimit) {
-    Tap(kEsc);
-    Poll(3600 * 1000 / 75); // an hour with no key down
-    Tap('5');
-    EXPECT_EQ(Sent(), std::vector<std::string>{"KEY_5"});
+    tap(kEsc);
+    poll(3600 * 1000 / 75); // an hour with no key down
+    tap('5');
+    EXPECT_EQ(sent(), std::vector<std::string>{"KEY_5"});
 }
 
 TEST_F(KeyboardModeTest, CodeKeyComesFromTheSettings) {
     mode->setCodeKey(0x70); // F1
-    Tap(kEsc);
+    tap(kEsc);
     EXPECT_FALSE(mode->state().active);
-    Tap(0x70);
+    tap(0x70);
     EXPECT_TRUE(mode->state().active);
 }
 
 TEST_F(KeyboardModeTest, LatchedHeldKeyRepeatsOncePerGuardTime) {
-    Latch();
+    latch();
     EXPECT_EQ(announcements, std::vector<QString>{"Keyboard Mode = DBOX"});
-    keys.Press('O');
-    Poll(14); // 1050 ms: sent at 0, 300, 600 and 900 ms
-    keys.Release('O');
-    EXPECT_EQ(Sent(), std::vector<std::string>(4, "KEY_OK"));
+    keys.press('O');
+    poll(14); // 1050 ms: sent at 0, 300, 600 and 900 ms
+    keys.release('O');
+    EXPECT_EQ(sent(), std::vector<std::string>(4, "KEY_OK"));
     EXPECT_TRUE(mode->state().active);
 }
 
 TEST_F(KeyboardModeTest, LatchedTwoHeldKeysAlternateOnEveryPoll) {
-    Latch();
-    keys.Press('1');
-    keys.Press('2');
-    Poll(3);
-    EXPECT_EQ(Sent(),
+    latch();
+    keys.press('1');
+    keys.press('2');
+    poll(3);
+    EXPECT_EQ(sent(),
               (std::vector<std::string>{"KEY_1", "KEY_2", "KEY_1", "KEY_2", "KEY_1", "KEY_2"}));
 }
 
 TEST_F(KeyboardModeTest, LatchedActionKeysActOncePerPressHoweverLongHeld) {
-    Latch();
+    latch();
     const std::vector<std::pair<int, std::string>> actions{
         {'A', "record"},   {'S', "scart"},   {'C', "clonedvd"},   {'D', "dvddecrypter"},
         {'P', "powerdvd"}, {'T', "tmpgenc"}, {'U', "mpgbrowser"}, {'Q', "restart"}};
     for (const auto& [vk, call] : actions) {
         calls.clear();
-        keys.Press(vk);
-        Poll(4); // a normal quarter-second press spans several polls
+        keys.press(vk);
+        poll(4); // a normal quarter-second press spans several polls
         EXPECT_EQ(calls, std::vector<std::string>{call}) << char(vk) << " held";
-        keys.Release(vk);
-        Poll();
-        keys.Press(vk);
-        Poll(2);
-        keys.Release(vk);
-        Poll();
+        keys.release(vk);
+        poll();
+        keys.press(vk);
+        poll(2);
+        keys.release(vk);
+        poll();
         EXPECT_EQ(calls, std::vector<std::string>(2, call)) << char(vk) << " pressed again";
     }
     EXPECT_TRUE(lines.empty());
 }
 
 TEST_F(KeyboardModeTest, ActionKeyHeldWhileArmingActsOnlyOnANewPress) {
-    keys.Press('C');
-    Poll(2);
-    Tap(kEsc);
-    Poll(2);
+    keys.press('C');
+    poll(2);
+    tap(kEsc);
+    poll(2);
     EXPECT_TRUE(calls.empty()) << "a key already down is no new press";
-    keys.Release('C');
-    Poll();
-    Tap('C');
+    keys.release('C');
+    poll();
+    tap('C');
     EXPECT_EQ(calls, std::vector<std::string>{"clonedvd"});
 }
 
 TEST_F(KeyboardModeTest, ScrollLockSwitchesOncePerPressAndAgainAfterTheGuard) {
-    keys.Press(kScroll);
-    Poll(10); // held: the marker keeps the guard running, no second switch
-    keys.Release(kScroll);
+    keys.press(kScroll);
+    poll(10); // held: the marker keeps the guard running, no second switch
+    keys.release(kScroll);
     EXPECT_TRUE(mode->state().latched);
     EXPECT_EQ(sender.lastKeySent(), "Keyboardmode");
-    Tap(kScroll); // within the guard time after the release: no switch
+    tap(kScroll); // within the guard time after the release: no switch
     EXPECT_TRUE(mode->state().latched);
-    Poll(5);
-    Tap(kScroll);
+    poll(5);
+    tap(kScroll);
     EXPECT_FALSE(mode->state().latched);
     EXPECT_FALSE(mode->state().active);
     EXPECT_EQ(announcements,
@@ -209,27 +209,27 @@ TEST_F(KeyboardModeTest, ScrollLockSwitchesOncePerPressAndAgainAfterTheGuard) {
 }
 
 TEST_F(KeyboardModeTest, ScrollLockSwitchesAtOnceAfterAKeyCommand) {
-    Tap(kScroll);
-    Tap('O'); // a key command replaces the marker
-    Tap(kScroll);
+    tap(kScroll);
+    tap('O'); // a key command replaces the marker
+    tap(kScroll);
     EXPECT_FALSE(mode->state().latched);
 }
 
 TEST_F(KeyboardModeTest, UnlatchingClearsAnArmedFlagToo) {
-    Latch();
-    Tap(kEsc);
-    Tap(kScroll);
+    latch();
+    tap(kEsc);
+    tap(kScroll);
     EXPECT_FALSE(mode->state().active);
     EXPECT_FALSE(mode->state().latched);
 }
 
 TEST_F(KeyboardModeTest, TypedWordSendsOnlyMappedLetters) {
-    Latch();
+    latch();
     for (int vk : {'H', 'E', 'L', 'L', 'O'}) {
-        Tap(vk);
-        Poll(5);
+        tap(vk);
+        poll(5);
     }
-    EXPECT_EQ(Sent(), (std::vector<std::string>{"KEY_HOME", "KEY_OK"}));
+    EXPECT_EQ(sent(), (std::vector<std::string>{"KEY_HOME", "KEY_OK"}));
 }
 
 TEST_F(KeyboardModeTest, EveryKeyCommandEntry) {
@@ -239,11 +239,11 @@ TEST_F(KeyboardModeTest, EveryKeyCommandEntry) {
         {'9', "KEY_9"},          {'B', "KEY_BLUE"},        {'G', "KEY_GREEN"},  {'H', "KEY_HOME"},
         {'M', "KEY_MUTE"},       {'O', "KEY_OK"},          {'R', "KEY_RED"},    {'V', "KEY_SETUP"},
         {'W', "KEY_POWER"},      {'X', "KEY_HELP"},        {'Y', "KEY_YELLOW"}};
-    Latch();
+    latch();
     for (const auto& [vk, key] : table) {
         lines.clear();
-        Tap(vk);
-        EXPECT_EQ(Sent(), std::vector<std::string>{key}) << "virtual key " << vk;
+        tap(vk);
+        EXPECT_EQ(sent(), std::vector<std::string>{key}) << "virtual key " << vk;
     }
 }
 
@@ -262,7 +262,7 @@ TEST_P(EntryOrder, FlagIsTestedWhereTheEntrySaysSo) {
     mode->state().active = c.activeBefore;
     mode->state().latched = true; // keep key commands from clearing the flag themselves
     duringEvents = [this, c] { mode->state().active = !c.activeBefore; };
-    keys.Press(c.vk);
+    keys.press(c.vk);
     mode->poll();
     const bool acted = !lines.empty() || !calls.empty();
     EXPECT_EQ(acted, c.expectAct);

@@ -15,7 +15,7 @@ using namespace kanalino;
 namespace {
 
 const HotZone& Zone(const char* name) {
-    for (const HotZone& zone : HotZones()) {
+    for (const HotZone& zone : hotZones()) {
         if (QByteArray(zone.name) == name)
             return zone;
     }
@@ -30,7 +30,7 @@ struct ToolTipCase {
 class PaintedKeyToolTip : public ::testing::TestWithParam<ToolTipCase> {};
 
 TEST_P(PaintedKeyToolTip, SaysWhatTheKeyDoesAndItsKeyboardKey) {
-    EXPECT_EQ(ToolTipOf(Zone(GetParam().zone)), QString::fromUtf8(GetParam().text));
+    EXPECT_EQ(toolTipOf(Zone(GetParam().zone)), QString::fromUtf8(GetParam().text));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -57,11 +57,11 @@ INSTANTIATE_TEST_SUITE_P(KeysOnlyTheMouseReaches, PaintedKeyToolTip,
 
 TEST(KeyHelp, EveryKeyThatDoesSomethingHasADistinctName) {
     std::set<QString> names;
-    for (const HotZone& zone : HotZones()) {
-        if (zone.action == PanelAction::nothing)
+    for (const HotZone& zone : hotZones()) {
+        if (zone.action == PanelAction::Nothing)
             continue;
-        EXPECT_FALSE(NameOf(zone.action).isEmpty()) << zone.name;
-        EXPECT_TRUE(names.insert(NameOf(zone.action)).second) << zone.name;
+        EXPECT_FALSE(nameOf(zone.action).isEmpty()) << zone.name;
+        EXPECT_TRUE(names.insert(nameOf(zone.action)).second) << zone.name;
     }
     EXPECT_EQ(names.size(), 33u);
 }
@@ -76,7 +76,7 @@ class KeyboardModeRows : public ::testing::TestWithParam<RowCase> {};
 
 TEST_P(KeyboardModeRows, NameTheKeyAndWhatItDoes) {
     const RowCase& want = GetParam();
-    for (const KeyboardModeRow& row : KeyboardModeTable()) {
+    for (const KeyboardModeRow& row : keyboardModeTable()) {
         if (row.keyboardKey == QLatin1String(want.keyboardKey)) {
             EXPECT_EQ(row.name, QString::fromUtf8(want.name));
             EXPECT_EQ(row.effect, QString::fromUtf8(want.effect));
@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RowCase{"Q", "Log in to the box again", "logs in to the box again"}));
 
 TEST(KeyboardModeTable, ListsEveryKeyOnceInReadingOrder) {
-    const auto rows = KeyboardModeTable();
+    const auto rows = keyboardModeTable();
     ASSERT_EQ(rows.size(), 34u); // 36 polled keys less the code key and Scroll Lock
     QStringList keys;
     for (const KeyboardModeRow& row : rows)
@@ -112,7 +112,7 @@ TEST(KeyboardModeTable, ReadmeShowsTheTableOfTheCode) {
     QFile readme(QStringLiteral(KANALINO_TEST_SUPPORT_DIR "/../../README.md"));
     ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(readme.readAll());
-    const QString table = KeyboardModeTableMarkdown();
+    const QString table = keyboardModeTableMarkdown();
     EXPECT_TRUE(text.contains(table)) << "README.md should hold this table:\n"
                                       << table.toStdString();
 }

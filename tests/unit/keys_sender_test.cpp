@@ -170,7 +170,7 @@ TEST(KeySender, RealTimerEndsTheGuard) {
     KeySender sender(wire.writer());
     sender.setTimeout(5);
     sender.sendKey(QStringLiteral("KEY_OK"));
-    ASSERT_TRUE(kanalino::test::WaitUntil([&] { return sender.lastKeySent().isEmpty(); }));
+    ASSERT_TRUE(kanalino::test::waitUntil([&] { return sender.lastKeySent().isEmpty(); }));
     EXPECT_FALSE(sender.guardTimer().isActive());
     sender.sendKey(QStringLiteral("KEY_OK"));
     EXPECT_EQ(wire.sent.size(), 2);

@@ -11,7 +11,7 @@ namespace {
 
 using Wire = test::RecordingWire;
 
-QList<QByteArray> Lines(std::initializer_list<const char*> keys, const char* suffix = " 0 300") {
+QList<QByteArray> lines(std::initializer_list<const char*> keys, const char* suffix = " 0 300") {
     QList<QByteArray> lines;
     for (const char* key : keys)
         lines << "rcsim " + QByteArray(key) + suffix + "\r\n";
@@ -19,7 +19,7 @@ QList<QByteArray> Lines(std::initializer_list<const char*> keys, const char* suf
 }
 
 // Ticks the record macro until it stops (bounded), returning how many ticks that took.
-int RunRecord(KeyMacros& macros) {
+int runRecord(KeyMacros& macros) {
     int ticks = 0;
     while (macros.record().timer().isActive() && ticks < 50) {
         macros.record().performStep();
@@ -51,7 +51,7 @@ TEST(KeyMacros, RecordSeriesAlternateAndFlipTheToggleOnlyAtTheirEnd) {
         EXPECT_FALSE(macros.recordingOn());
         EXPECT_TRUE(macros.record().timer().isActive());
     }
-    EXPECT_EQ(wire.attempts, Lines({"KEY_RED", "KEY_RED", "KEY_RIGHT", "KEY_RED", "KEY_HOME",
+    EXPECT_EQ(wire.attempts, lines({"KEY_RED", "KEY_RED", "KEY_RIGHT", "KEY_RED", "KEY_HOME",
                                     "KEY_HOME", "KEY_HOME"}));
     EXPECT_EQ(wire.attempts.first().size(), 21);
     macros.record().performStep();
@@ -62,13 +62,13 @@ TEST(KeyMacros, RecordSeriesAlternateAndFlipTheToggleOnlyAtTheirEnd) {
 
     wire.attempts.clear();
     macros.startRecordMacro();
-    EXPECT_EQ(RunRecord(macros), 4);
-    EXPECT_EQ(wire.attempts, Lines({"KEY_BLUE", "KEY_RED", "KEY_HOME"}));
+    EXPECT_EQ(runRecord(macros), 4);
+    EXPECT_EQ(wire.attempts, lines({"KEY_BLUE", "KEY_RED", "KEY_HOME"}));
     EXPECT_FALSE(macros.recordingOn());
 
     wire.attempts.clear();
     macros.startRecordMacro();
-    EXPECT_EQ(RunRecord(macros), 8);
+    EXPECT_EQ(runRecord(macros), 8);
     EXPECT_EQ(wire.attempts.size(), 7);
 }
 
@@ -81,9 +81,9 @@ TEST(KeyMacros, ClickOnARunningRecordStartsItOverWithoutFlipping) {
     macros.startRecordMacro();
     EXPECT_EQ(macros.record().step(), 0);
     EXPECT_FALSE(macros.recordingOn());
-    EXPECT_EQ(RunRecord(macros), 8);
+    EXPECT_EQ(runRecord(macros), 8);
     EXPECT_EQ(wire.attempts.size(), 5 + 7);
-    EXPECT_EQ(wire.attempts.mid(5), Lines({"KEY_RED", "KEY_RED", "KEY_RIGHT", "KEY_RED", "KEY_HOME",
+    EXPECT_EQ(wire.attempts.mid(5), lines({"KEY_RED", "KEY_RED", "KEY_RIGHT", "KEY_RED", "KEY_HOME",
                                            "KEY_HOME", "KEY_HOME"}));
     EXPECT_TRUE(macros.recordingOn());
 }
@@ -99,7 +99,7 @@ TEST(KeyMacros, ScartWritesTwoLinesPausesAndStopsAtTheFourthTick) {
     macros.scart().performStep();
     EXPECT_EQ(macros.scart().step(), 3);
     EXPECT_TRUE(macros.scart().timer().isActive());
-    EXPECT_EQ(wire.attempts, Lines({"KEY_SETUP", "KEY_YELLOW"}, " 0-5"));
+    EXPECT_EQ(wire.attempts, lines({"KEY_SETUP", "KEY_YELLOW"}, " 0-5"));
 
     macros.startScartMacro(); // starts over
     EXPECT_EQ(macros.scart().step(), 0);
@@ -115,7 +115,7 @@ TEST(KeyMacros, RecordRunsItsCourseWithTheConnectionDown) {
     wire.connected = false;
     KeyMacros macros(wire.writer());
     macros.startRecordMacro();
-    EXPECT_EQ(RunRecord(macros), 8);
+    EXPECT_EQ(runRecord(macros), 8);
     EXPECT_EQ(wire.attempts.size(), 7);
     EXPECT_TRUE(macros.recordingOn());
 }
@@ -131,7 +131,7 @@ TEST(KeyMacros, MacroLinesBypassTheRepeatGuard) {
 
     // The record series' KEY_HOME lines do not count for the guard: "Scart off" still goes.
     macros.startRecordMacro();
-    RunRecord(macros);
+    runRecord(macros);
     EXPECT_EQ(sender.lastKeySent(), QString());
     EXPECT_FALSE(sender.guardTimer().isActive());
     EXPECT_EQ(keyCommands, 0) << "macro lines are no key commands for keyboard mode";

@@ -36,23 +36,23 @@ protected:
                                           "ProgramFilesPath=C:\\Programme\r\n"
                                           "PowerDVDPath=PowerDVD\\PowerDVD.exe\r\n");
         window = rig->window.get();
-        ASSERT_TRUE(rig->Connect());
-        ASSERT_TRUE(WaitUntil([this] { return telnet.connectionCount() == 1; }));
+        ASSERT_TRUE(rig->connect());
+        ASSERT_TRUE(waitUntil([this] { return telnet.connectionCount() == 1; }));
     }
 
-    void Mouse(QEvent::Type type, QPoint at, Qt::MouseButton button) {
+    void mouse(QEvent::Type type, QPoint at, Qt::MouseButton button) {
         QMouseEvent event(type, at, window->mapToGlobal(at), button,
                           type == QEvent::MouseButtonRelease ? Qt::NoButton : button,
                           Qt::NoModifier);
         QApplication::sendEvent(window, &event);
     }
-    void Click(QPoint at, Qt::MouseButton button = Qt::LeftButton) {
-        Mouse(QEvent::MouseButtonPress, at, button);
-        Mouse(QEvent::MouseButtonRelease, at, button);
+    void click(QPoint at, Qt::MouseButton button = Qt::LeftButton) {
+        mouse(QEvent::MouseButtonPress, at, button);
+        mouse(QEvent::MouseButtonRelease, at, button);
     }
     // What the box received since the last call.
-    QByteArray NewBytes() {
-        WaitUntil([] { return false; }, 50);
+    QByteArray newBytes() {
+        waitUntil([] { return false; }, 50);
         const QByteArray all = telnet.received(0);
         QByteArray fresh = all.mid(seen);
         seen = all.size();
@@ -104,47 +104,47 @@ TEST_F(PanelTest, EveryKeyZoneSendsItsCommand) {
         {{42, 76}, "KEY_RED"},
     };
     for (const ZoneLine& c : table) {
-        Click(c.at);
-        EXPECT_EQ(NewBytes(), QByteArray("rcsim ") + c.line + " 0  300\r\n")
+        click(c.at);
+        EXPECT_EQ(newBytes(), QByteArray("rcsim ") + c.line + " 0  300\r\n")
             << "at " << c.at.x() << "," << c.at.y();
         window->boxLink().keySender().endGuardTime();
     }
 }
 
 TEST_F(PanelTest, SameKeyTwiceWithinTheGuardSendsOnce) {
-    Click({38, 223});
-    Click({38, 223});
-    EXPECT_EQ(NewBytes(), QByteArray("rcsim KEY_OK 0  300\r\n"));
+    click({38, 223});
+    click({38, 223});
+    EXPECT_EQ(newBytes(), QByteArray("rcsim KEY_OK 0  300\r\n"));
     window->boxLink().keySender().endGuardTime();
-    Click({38, 223});
-    EXPECT_EQ(NewBytes(), QByteArray("rcsim KEY_OK 0  300\r\n"));
+    click({38, 223});
+    EXPECT_EQ(newBytes(), QByteArray("rcsim KEY_OK 0  300\r\n"));
 }
 
 TEST_F(PanelTest, OnlyAWholeLeftClickOnOneZoneActs) {
-    Click({38, 223}, Qt::RightButton);
-    Click({38, 223}, Qt::MiddleButton);
-    Mouse(QEvent::MouseButtonPress, {38, 223}, Qt::LeftButton);
-    Mouse(QEvent::MouseButtonRelease, {108, 223}, Qt::LeftButton); // released on Home
-    Click({73, 168});                                              // the pad's centre has no zone
-    Click({100, 290 + 15}); // the rim of the T.Enc key does nothing
-    EXPECT_EQ(NewBytes(), QByteArray());
+    click({38, 223}, Qt::RightButton);
+    click({38, 223}, Qt::MiddleButton);
+    mouse(QEvent::MouseButtonPress, {38, 223}, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, {108, 223}, Qt::LeftButton); // released on Home
+    click({73, 168});                                              // the pad's centre has no zone
+    click({100, 290 + 15}); // the rim of the T.Enc key does nothing
+    EXPECT_EQ(newBytes(), QByteArray());
     EXPECT_TRUE(rig->starts->starts.empty());
     EXPECT_EQ(rig->ended, 0);
 }
 
 TEST_F(PanelTest, MacroZonesStartTheirSeries) {
-    Click({73, 90}); // REC
-    EXPECT_EQ(NewBytes(), QByteArray());
+    click({73, 90}); // REC
+    EXPECT_EQ(newBytes(), QByteArray());
     window->boxLink().macros().record().performStep();
-    EXPECT_EQ(NewBytes(), QByteArray("rcsim KEY_RED 0 300\r\n"));
-    Click({73, 112}); // Scart
+    EXPECT_EQ(newBytes(), QByteArray("rcsim KEY_RED 0 300\r\n"));
+    click({73, 112}); // Scart
     window->boxLink().macros().scart().performStep();
-    EXPECT_EQ(NewBytes(), QByteArray("rcsim KEY_SETUP 0 300\r\n"));
+    EXPECT_EQ(newBytes(), QByteArray("rcsim KEY_SETUP 0 300\r\n"));
 }
 
 TEST_F(PanelTest, ToolZonesRunTheirHandlers) {
-    Click({37, 288});  // PDVD
-    Click({107, 290}); // T.Enc
+    click({37, 288});  // PDVD
+    click({107, 290}); // T.Enc
     ASSERT_EQ(rig->starts->starts.size(), 2u);
     EXPECT_EQ(rig->starts->starts[0].command,
               QStringLiteral("C:\\Programme\\PowerDVD\\PowerDVD.exe"));
@@ -157,18 +157,18 @@ TEST_F(PanelTest, ToolZonesRunTheirHandlers) {
 
 TEST_F(PanelTest, ResetRestartsTheLoginAndPowerEnds) {
     window->boxLink().telnet().performLoginStep();
-    Click({75, 21}); // reset
+    click({75, 21}); // reset
     EXPECT_EQ(window->boxLink().telnet().loginStep(), 0);
     EXPECT_TRUE(window->boxLink().telnet().loginTimer().isActive());
     EXPECT_EQ(rig->ended, 0);
-    Click({100, 30}); // power symbol
+    click({100, 30}); // power symbol
     EXPECT_EQ(rig->ended, 1);
-    Click({119, 50}); // its corner lies under the dash key
+    click({119, 50}); // its corner lies under the dash key
     EXPECT_EQ(rig->ended, 1);
 }
 
 TEST_F(PanelTest, SendKeyAndEnterSendTheMessageAsAPopup) {
-    Click({71, 511}); // Send
+    click({71, 511}); // Send
     window->messageBox()->setText(QStringLiteral("gr\u00fcn &=#?+"));
     for (auto modifiers : {Qt::NoModifier, Qt::ShiftModifier}) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, modifiers);
@@ -184,7 +184,7 @@ TEST_F(PanelTest, SendKeyAndEnterSendTheMessageAsAPopup) {
 
 TEST_F(PanelTest, BoxOutputShowsInTheLogUntilTheNextClearing) {
     telnet.send(QByteArray("\xff\xfd\x01login: ", 10));
-    ASSERT_TRUE(WaitUntil(
+    ASSERT_TRUE(waitUntil(
         [this] { return window->logView()->toPlainText().contains(QStringLiteral("login: ")); }));
     EXPECT_EQ(window->logView()->toPlainText(),
               QStringLiteral("Client: connect\n<FF><FD><01>login: "));
@@ -198,17 +198,17 @@ TEST_F(PanelTest, AClickDuringAFloodFromTheBoxStillReachesIt) {
     const QByteArray flood(1024 * 1024, '\x07');
     for (int i = 0; i < 50; ++i)
         telnet.send(flood);
-    ASSERT_TRUE(WaitUntil([this] { return window->log().text().size() > 1000; }));
-    Click({38, 223});
+    ASSERT_TRUE(waitUntil([this] { return window->log().text().size() > 1000; }));
+    click({38, 223});
     EXPECT_TRUE(
-        WaitUntil([this] { return telnet.received(0).endsWith("rcsim KEY_OK 0  300\r\n"); }));
-    WaitUntil([] { return false; }, 200);
+        waitUntil([this] { return telnet.received(0).endsWith("rcsim KEY_OK 0  300\r\n"); }));
+    waitUntil([] { return false; }, 200);
     EXPECT_LE(window->log().text().size(), ConnectionLog::kTextLimit);
     EXPECT_LE(window->logView()->toPlainText().size(), ConnectionLog::kTextLimit);
 }
 
 TEST_F(PanelTest, LoadStepFillsTheWindow) {
-    EXPECT_EQ(window->windowTitle(), ExpectedWindowTitle());
+    EXPECT_EQ(window->windowTitle(), expectedWindowTitle());
     EXPECT_EQ(window->size(), QSize(150, 533));
     EXPECT_EQ(window->addressBox()->text(), QStringLiteral("127.0.0.1"));
     EXPECT_EQ(window->messageBox()->text(), QStringLiteral("your Message"));

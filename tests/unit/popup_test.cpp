@@ -18,7 +18,7 @@
 
 using namespace kanalino;
 using kanalino::test::HttpTestServer;
-using kanalino::test::WaitUntil;
+using kanalino::test::waitUntil;
 
 namespace {
 
@@ -30,7 +30,7 @@ struct EncodeCase {
 class PopupEncoding : public ::testing::TestWithParam<EncodeCase> {};
 
 TEST_P(PopupEncoding, KeepsUnreservedAndPercentEncodesEveryOtherCp1252Byte) {
-    EXPECT_EQ(EncodePopupText(QString::fromUtf8(GetParam().message)),
+    EXPECT_EQ(encodePopupText(QString::fromUtf8(GetParam().message)),
               QByteArray(GetParam().encoded));
 }
 
@@ -44,11 +44,11 @@ INSTANTIATE_TEST_SUITE_P(
                       EncodeCase{"kanalino bereit.", "kanalino%20bereit."}, EncodeCase{"", ""}));
 
 TEST(PopupUrl, JoinsHostPathAndEncodedText) {
-    EXPECT_EQ(PopupUrl(QStringLiteral("192.168.0.5"), QStringLiteral("a b")),
+    EXPECT_EQ(popupUrl(QStringLiteral("192.168.0.5"), QStringLiteral("a b")),
               QStringLiteral("http://192.168.0.5/control/message?popup=a%20b"));
-    EXPECT_EQ(PopupUrl(QStringLiteral("dbox"), QString()),
+    EXPECT_EQ(popupUrl(QStringLiteral("dbox"), QString()),
               QStringLiteral("http://dbox/control/message?popup="));
-    EXPECT_EQ(PopupUrl(QStringLiteral("127.0.0.1"), QStringLiteral("x"), 8080),
+    EXPECT_EQ(popupUrl(QStringLiteral("127.0.0.1"), QStringLiteral("x"), 8080),
               QStringLiteral("http://127.0.0.1:8080/control/message?popup=x"));
 }
 
@@ -57,7 +57,7 @@ struct Folder {
     QString tmp() const { return dir.filePath(QStringLiteral("download.tmp")); }
 };
 
-QString LocalUrl(quint16 port, const char* target) {
+QString localUrl(quint16 port, const char* target) {
     return QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(QLatin1String(target));
 }
 
@@ -66,7 +66,7 @@ TEST(HttpGetText, ReturnsTheBodyAndLeavesNoTemporaryFile) {
     ASSERT_NE(server.port(), 0);
     Folder folder;
     EXPECT_EQ(
-        HttpGetText(LocalUrl(server.port(), "/control/message?popup=gr%FCn"), folder.dir.path()),
+        httpGetText(localUrl(server.port(), "/control/message?popup=gr%FCn"), folder.dir.path()),
         QStringLiteral("ok \u00FC"));
     EXPECT_FALSE(QFile::exists(folder.tmp()));
     ASSERT_EQ(server.requestLines().size(), 1);
@@ -82,7 +82,7 @@ TEST(HttpGetText, ReplacesAStaleTemporaryFile) {
     stale.write("stale and much longer than the answer");
     stale.close();
     // A folder path that already ends in a separator gets none added.
-    EXPECT_EQ(HttpGetText(LocalUrl(server.port(), "/"), folder.dir.path() + QLatin1Char('/')),
+    EXPECT_EQ(httpGetText(localUrl(server.port(), "/"), folder.dir.path() + QLatin1Char('/')),
               QStringLiteral("fresh"));
     EXPECT_FALSE(QFile::exists(folder.tmp()));
 }
@@ -90,7 +90,7 @@ TEST(HttpGetText, ReplacesAStaleTemporaryFile) {
 TEST(HttpGetText, EmptyBodyIsAnEmptyTextNotAnError) {
     HttpTestServer server({200, "", false});
     Folder folder;
-    EXPECT_EQ(HttpGetText(LocalUrl(server.port(), "/"), folder.dir.path()), QString(""));
+    EXPECT_EQ(httpGetText(localUrl(server.port(), "/"), folder.dir.path()), QString(""));
     EXPECT_FALSE(QFile::exists(folder.tmp()));
 }
 
@@ -114,29 +114,29 @@ TEST_P(HttpGetTextFailures, GiveErrorAndLeaveNoTemporaryFile) {
     case Peer::Status500:
         server = std::make_unique<HttpTestServer>(HttpTestServer::Reply{
             GetParam().peer == Peer::Status404 ? 404 : 500, "error page", false});
-        url = LocalUrl(server->port(), "/control/message?popup=x");
+        url = localUrl(server->port(), "/control/message?popup=x");
         break;
     case Peer::Silent:
         server = std::make_unique<HttpTestServer>(HttpTestServer::Reply{200, "", true});
-        url = LocalUrl(server->port(), "/control/message?popup=x");
+        url = localUrl(server->port(), "/control/message?popup=x");
         break;
     case Peer::Refused:
-        url = LocalUrl(kanalino::test::UnusedTcpPort(), "/control/message?popup=x");
+        url = localUrl(kanalino::test::unusedTcpPort(), "/control/message?popup=x");
         break;
     case Peer::Backlog:
         ASSERT_TRUE(backlog.listen(QHostAddress::LocalHost, 0));
-        url = LocalUrl(backlog.serverPort(), "/control/message?popup=x");
+        url = localUrl(backlog.serverPort(), "/control/message?popup=x");
         break;
     case Peer::EmptyHost:
-        url = PopupUrl(QString(), QStringLiteral("x"));
+        url = popupUrl(QString(), QStringLiteral("x"));
         break;
     case Peer::NoFolder:
         server = std::make_unique<HttpTestServer>(HttpTestServer::Reply{200, "ok", false});
-        url = LocalUrl(server->port(), "/");
+        url = localUrl(server->port(), "/");
         programFolder = folder.dir.filePath(QStringLiteral("missing"));
         break;
     }
-    EXPECT_EQ(HttpGetText(url, programFolder), QStringLiteral("Error"));
+    EXPECT_EQ(httpGetText(url, programFolder), QStringLiteral("Error"));
     EXPECT_FALSE(QFile::exists(folder.tmp()));
     EXPECT_TRUE(QDir(folder.dir.path()).entryList(QDir::Files).isEmpty());
 }
@@ -155,7 +155,7 @@ TEST(HttpGetText, ADirectoryNamedLikeTheTemporaryFileIsLeftAndGivesError) {
     HttpTestServer server({200, "ok", false});
     Folder folder;
     ASSERT_TRUE(QDir(folder.dir.path()).mkdir(QStringLiteral("download.tmp")));
-    EXPECT_EQ(HttpGetText(LocalUrl(server.port(), "/"), folder.dir.path()),
+    EXPECT_EQ(httpGetText(localUrl(server.port(), "/"), folder.dir.path()),
               QStringLiteral("Error"));
     EXPECT_TRUE(QFileInfo(folder.tmp()).isDir());
 }
@@ -165,7 +165,7 @@ TEST(HttpGetText, AHugeAnswerIsCutAtTheLimitAndStillCountsAsDelivered) {
     HttpTestServer server({200, "head", false}, {{}, 100 * 1024 * 1024});
     Folder folder;
     const QString body =
-        HttpGetText(LocalUrl(server.port(), "/control/message?popup=x"), folder.dir.path());
+        httpGetText(localUrl(server.port(), "/control/message?popup=x"), folder.dir.path());
     EXPECT_EQ(body.size(), kHttpBodyLimit);
     EXPECT_TRUE(body.startsWith(QStringLiteral("headxxx")));
     EXPECT_FALSE(QFile::exists(folder.tmp()));
@@ -181,7 +181,7 @@ TEST(HttpGetText, ARedirectIsNotFollowedAndIsAFailedSend) {
     for (int status : {301, 302, 307}) {
         HttpTestServer box({status, "moved", false}, {location});
         Folder folder;
-        EXPECT_EQ(HttpGetText(LocalUrl(box.port(), "/control/message?popup=x"), folder.dir.path()),
+        EXPECT_EQ(httpGetText(localUrl(box.port(), "/control/message?popup=x"), folder.dir.path()),
                   QStringLiteral("Error"))
             << status;
         EXPECT_EQ(box.requestLines().size(), 1);
@@ -191,7 +191,7 @@ TEST(HttpGetText, ARedirectIsNotFollowedAndIsAFailedSend) {
 }
 
 // Every byte the encoder can produce, as the escape or the character it makes.
-QByteArray EveryEncodedByte() {
+QByteArray everyEncodedByte() {
     QByteArray encoded;
     for (int byte = 0; byte < 256; ++byte) {
         const char c = static_cast<char>(byte);
@@ -206,15 +206,15 @@ QByteArray EveryEncodedByte() {
 TEST(HttpGetText, PercentEscapesReachTheBoxByteForByte) {
     HttpTestServer server({200, "ok", false});
     Folder folder;
-    const QByteArray target = "/control/message?popup=%FC%26%2B%20" + EveryEncodedByte();
-    EXPECT_EQ(HttpGetText(LocalUrl(server.port(), target.constData()), folder.dir.path()),
+    const QByteArray target = "/control/message?popup=%FC%26%2B%20" + everyEncodedByte();
+    EXPECT_EQ(httpGetText(localUrl(server.port(), target.constData()), folder.dir.path()),
               QStringLiteral("ok"));
     ASSERT_EQ(server.requestLines().size(), 1);
     EXPECT_EQ(server.requestLines().first(), "GET " + target + " HTTP/1.1");
 }
 
 // Names of this process's threads.
-QStringList ThreadNames() {
+QStringList threadNames() {
     QStringList names;
     const QDir tasks(QStringLiteral("/proc/self/task"));
     for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
@@ -233,18 +233,18 @@ TEST(HttpGetText, ManySendsInARowShareOneWorkerThread) {
         GTEST_SKIP() << "no per-thread view of the process here";
     HttpTestServer server({200, "ok", false});
     Folder folder;
-    ASSERT_EQ(HttpGetText(LocalUrl(server.port(), "/"), folder.dir.path()), QStringLiteral("ok"));
+    ASSERT_EQ(httpGetText(localUrl(server.port(), "/"), folder.dir.path()), QStringLiteral("ok"));
     // What the network access leaves running between transfers, once the first has settled.
     QThread::msleep(100);
-    const qsizetype settled = ThreadNames().size();
+    const qsizetype settled = threadNames().size();
     for (int i = 0; i < 40; ++i)
-        ASSERT_EQ(HttpGetText(LocalUrl(server.port(), "/"), folder.dir.path()),
+        ASSERT_EQ(httpGetText(localUrl(server.port(), "/"), folder.dir.path()),
                   QStringLiteral("ok"))
             << i;
     EXPECT_EQ(server.requestLines().size(), 41);
-    EXPECT_EQ(ThreadNames().count(QStringLiteral("kanalino-http")), 1);
-    EXPECT_TRUE(WaitUntil([&] { return ThreadNames().size() <= settled; }, 2000))
-        << ThreadNames().join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(threadNames().count(QStringLiteral("kanalino-http")), 1);
+    EXPECT_TRUE(waitUntil([&] { return threadNames().size() <= settled; }, 2000))
+        << threadNames().join(QLatin1Char(',')).toStdString();
     EXPECT_FALSE(QFile::exists(folder.tmp()));
 }
 
@@ -261,7 +261,7 @@ TEST(HttpGetText, AConnectionNeverEstablishedGivesErrorWithinTheConnectBound) {
     QElapsedTimer clock;
     clock.start();
     EXPECT_EQ(
-        HttpGetText(LocalUrl(full.serverPort(), "/control/message?popup=x"), folder.dir.path()),
+        httpGetText(localUrl(full.serverPort(), "/control/message?popup=x"), folder.dir.path()),
         QStringLiteral("Error"));
     EXPECT_GE(clock.elapsed(), kHttpConnectTimeoutMs - 100);
     EXPECT_LT(clock.elapsed(), kHttpConnectTimeoutMs + 1000);
@@ -274,12 +274,12 @@ TEST(HttpGetText, ASendRightAfterOneThatTimedOutIsDelivered) {
     Folder folder;
     QElapsedTimer clock;
     clock.start();
-    EXPECT_EQ(HttpGetText(LocalUrl(silent.port(), "/control/message?popup=a"), folder.dir.path()),
+    EXPECT_EQ(httpGetText(localUrl(silent.port(), "/control/message?popup=a"), folder.dir.path()),
               QStringLiteral("Error"));
     EXPECT_GE(clock.elapsed(), kHttpTotalTimeoutMs - 100);
     EXPECT_LT(clock.elapsed(), kHttpTotalTimeoutMs + kHttpWaitMarginMs);
     clock.restart();
-    EXPECT_EQ(HttpGetText(LocalUrl(box.port(), "/control/message?popup=b"), folder.dir.path()),
+    EXPECT_EQ(httpGetText(localUrl(box.port(), "/control/message?popup=b"), folder.dir.path()),
               QStringLiteral("ok"));
     EXPECT_LT(clock.elapsed(), 1000);
     EXPECT_EQ(silent.requestLines().size(), 1);
@@ -296,14 +296,14 @@ TEST(DownloadUrlToFile, ACallerThatStopsWaitingFailsAndTheNextSendIsNotHeldUp) {
     // The worker would wait the full bound for the silent box; the caller stops sooner.
     HttpBounds impatient;
     impatient.waitMs = 300;
-    EXPECT_FALSE(DownloadUrlToFile("http://127.0.0.1:" + QByteArray::number(silent.port()) +
+    EXPECT_FALSE(downloadUrlToFile("http://127.0.0.1:" + QByteArray::number(silent.port()) +
                                        "/control/message?popup=a",
                                    folder.tmp(), impatient));
     EXPECT_LT(clock.elapsed(), 1000);
     EXPECT_FALSE(QFile::exists(folder.tmp()));
     // The transfer given up on is ended, not left to run out its bound ahead of this one.
     clock.restart();
-    EXPECT_EQ(HttpGetText(LocalUrl(box.port(), "/control/message?popup=b"), folder.dir.path()),
+    EXPECT_EQ(httpGetText(localUrl(box.port(), "/control/message?popup=b"), folder.dir.path()),
               QStringLiteral("ok"));
     EXPECT_LT(clock.elapsed(), 1000);
     EXPECT_FALSE(QFile::exists(folder.tmp()));
@@ -314,14 +314,14 @@ TEST(DownloadUrlToFile, ACallerThatStopsWaitingFailsAndTheNextSendIsNotHeldUp) {
 class KeepAliveBox {
 public:
     explicit KeepAliveBox(const QHostAddress& address) {
-        thread_ = std::thread([this, address] { Serve(address); });
+        thread_ = std::thread([this, address] { serve(address); });
         listening_.acquire();
     }
-    ~KeepAliveBox() { Finish(); }
+    ~KeepAliveBox() { finish(); }
 
     quint16 port() const { return port_; }
     // Waits for the box to be done with its one connection.
-    void Finish() {
+    void finish() {
         if (thread_.joinable())
             thread_.join();
     }
@@ -329,7 +329,7 @@ public:
     bool closedByClient() const { return closedByClient_; }
 
 private:
-    void Serve(const QHostAddress& address) {
+    void serve(const QHostAddress& address) {
         QTcpServer server;
         const bool listening = server.listen(address, 0);
         port_ = server.serverPort();
@@ -358,9 +358,9 @@ TEST(HttpGetText, NoConnectionIsKeptOpenAfterASend) {
     KeepAliveBox box(QHostAddress::LocalHost);
     ASSERT_NE(box.port(), 0);
     Folder folder;
-    EXPECT_EQ(HttpGetText(LocalUrl(box.port(), "/control/message?popup=a"), folder.dir.path()),
+    EXPECT_EQ(httpGetText(localUrl(box.port(), "/control/message?popup=a"), folder.dir.path()),
               QStringLiteral("ok"));
-    box.Finish();
+    box.finish();
     EXPECT_EQ(box.requestLine(), QByteArray("GET /control/message?popup=a HTTP/1.1"));
     EXPECT_TRUE(box.closedByClient());
 }
@@ -384,13 +384,13 @@ TEST(HttpGetText, AProxyFromTheEnvironmentIsNotUsed) {
     const QString url = QStringLiteral("http://%1:%2/control/message?popup=a")
                             .arg(address.toString())
                             .arg(box.port());
-    const QString body = HttpGetText(url, folder.dir.path());
+    const QString body = httpGetText(url, folder.dir.path());
     QNetworkProxyFactory::setUseSystemConfiguration(false);
     if (saved.isNull())
         qunsetenv("http_proxy");
     else
         qputenv("http_proxy", saved);
-    box.Finish();
+    box.finish();
     EXPECT_EQ(body, QStringLiteral("ok"));
     EXPECT_EQ(box.requestLine(), QByteArray("GET /control/message?popup=a HTTP/1.1"));
     EXPECT_TRUE(proxy.requestLines().isEmpty());

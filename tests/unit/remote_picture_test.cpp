@@ -16,15 +16,15 @@ namespace {
 
 constexpr QRgb kKey = 0x0b0c0d;
 
-bool IsKey(const QImage& picture, int x, int y) {
+bool isKey(const QImage& picture, int x, int y) {
     return (picture.pixel(x, y) & 0xffffff) == kKey;
 }
 
 // The first and last pixel of a line that are not the key colour; {-1, -1} for none.
-std::pair<int, int> BodyRun(const QImage& picture, int y) {
+std::pair<int, int> bodyRun(const QImage& picture, int y) {
     int first = -1, last = -1;
     for (int x = 0; x < picture.width(); ++x) {
-        if (!IsKey(picture, x, y)) {
+        if (!isKey(picture, x, y)) {
             if (first < 0)
                 first = x;
             last = x;
@@ -41,13 +41,13 @@ struct DensityCase {
 class PictureForDensity : public ::testing::TestWithParam<DensityCase> {};
 
 TEST_P(PictureForDensity, HasTheDeviceSizeAndRatio) {
-    const QImage picture = RemotePictureFor(GetParam().ratio);
+    const QImage picture = remotePictureFor(GetParam().ratio);
     EXPECT_EQ(picture.size(), GetParam().size);
     EXPECT_DOUBLE_EQ(picture.devicePixelRatio(), GetParam().ratio < 1 ? 1 : GetParam().ratio);
     // Still the remote's outline: key-coloured corners, body in the middle.
-    EXPECT_TRUE(IsKey(picture, 0, 0));
-    EXPECT_TRUE(IsKey(picture, picture.width() - 1, picture.height() - 1));
-    EXPECT_FALSE(IsKey(picture, picture.width() / 2, picture.height() / 2));
+    EXPECT_TRUE(isKey(picture, 0, 0));
+    EXPECT_TRUE(isKey(picture, picture.width() - 1, picture.height() - 1));
+    EXPECT_FALSE(isKey(picture, picture.width() / 2, picture.height() / 2));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -58,8 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 class DensePicture : public ::testing::Test {
 protected:
-    QImage dense = RemotePictureFor(2.0);
-    QImage plain = RemotePictureFor(1.0);
+    QImage dense = remotePictureFor(2.0);
+    QImage plain = remotePictureFor(1.0);
 };
 
 TEST_F(DensePicture, IsDrawnAtTwiceTheDensityNotEnlarged) {
@@ -80,11 +80,11 @@ TEST_F(DensePicture, HasTheSameOutlineAsThePlainOne) {
     // a neighbouring one (the rounded ends turn fast), within two device pixels; and it is one
     // solid piece, with no key-coloured hole inside.
     for (int y = 8; y < dense.height() - 8; ++y) {
-        const auto [first, last] = BodyRun(dense, y);
+        const auto [first, last] = bodyRun(dense, y);
         ASSERT_GE(first, 0) << "line " << y;
         int lowFirst = dense.width(), highFirst = 0, lowLast = dense.width(), highLast = 0;
         for (int plainY = y / 2 - 1; plainY <= y / 2 + 1; ++plainY) {
-            const auto [plainFirst, plainLast] = BodyRun(plain, plainY);
+            const auto [plainFirst, plainLast] = bodyRun(plain, plainY);
             lowFirst = std::min(lowFirst, 2 * plainFirst);
             highFirst = std::max(highFirst, 2 * plainFirst);
             lowLast = std::min(lowLast, 2 * plainLast + 1);
@@ -95,7 +95,7 @@ TEST_F(DensePicture, HasTheSameOutlineAsThePlainOne) {
         EXPECT_GE(last, lowLast - 2) << "line " << y;
         EXPECT_LE(last, highLast + 2) << "line " << y;
         for (int x = first; x <= last; ++x)
-            ASSERT_FALSE(IsKey(dense, x, y)) << x << "," << y;
+            ASSERT_FALSE(isKey(dense, x, y)) << x << "," << y;
     }
 }
 
@@ -107,8 +107,8 @@ TEST_F(DensePicture, TextBoxesAndKeysSitWhereThePanelExpectsThem) {
                 ASSERT_EQ(dense.pixel(x, y) & 0xffffff, 0x404000u) << x << "," << y;
         }
     }
-    const QRegion shape = RegionOutsideKeyColour(dense, kKey);
-    for (const HotZone& zone : HotZones())
+    const QRegion shape = regionOutsideKeyColour(dense, kKey);
+    for (const HotZone& zone : hotZones())
         EXPECT_TRUE(shape.contains(QRect(zone.rect.topLeft() * 2, zone.rect.size() * 2)))
             << zone.name;
 }

@@ -41,7 +41,7 @@ TEST_P(SettingsPlaceRuleTest, ChoosesTheFile) {
     facts.programFolderWritable = c.writable;
     facts.configHome = QString::fromUtf8(c.configHome);
     facts.home = QStringLiteral("/home/anna");
-    const SettingsPlace place = ChooseSettingsPlace(facts);
+    const SettingsPlace place = chooseSettingsPlace(facts);
     EXPECT_EQ(place.file, QString::fromUtf8(c.file)) << c.what;
     EXPECT_EQ(place.besideProgram, c.besideProgram) << c.what;
 }
@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A copy run from a build or a copied folder keeps its settings beside it.
 TEST(SettingsPlaceOnDisk, AWritableFolderKeepsTheFileBesideTheProgram) {
     const QString folder = QCoreApplication::applicationDirPath();
-    const SettingsPlace place = SettingsPlaceFor(folder);
+    const SettingsPlace place = settingsPlaceFor(folder);
     EXPECT_EQ(place.file, folder + "/Kanalino.ini");
     EXPECT_TRUE(place.besideProgram);
 }
@@ -79,9 +79,9 @@ TEST(SettingsPlaceOnDisk, AWritableFolderKeepsTheFileBesideTheProgram) {
 // The program's folder is a read-only tmpfs (read-only for root too), mounted in a mount
 // namespace of this test's own; the configuration folder comes from the environment.
 TEST(SettingsPlaceOnDisk, AReadOnlyFolderKeepsAFileBesideItOrUsesTheConfigFolder) {
-    if (!test::InOwnMountNamespace()) {
+    if (!test::inOwnMountNamespace()) {
         const int result =
-            test::RunInOwnMountNamespace(QStringLiteral("SettingsPlaceOnDisk.AReadOnly*"));
+            test::runInOwnMountNamespace(QStringLiteral("SettingsPlaceOnDisk.AReadOnly*"));
         if (result == test::kNoMountNamespace)
             GTEST_SKIP() << "no mount namespace can be made on this machine";
         EXPECT_EQ(result, 0) << "the run in a mount namespace of its own failed";
@@ -108,7 +108,7 @@ TEST(SettingsPlaceOnDisk, AReadOnlyFolderKeepsAFileBesideItOrUsesTheConfigFolder
         ASSERT_EQ(
             ::mount("tmpfs", mountPoint.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr), 0)
             << std::strerror(errno);
-        const SettingsPlace place = SettingsPlaceFor(program.path());
+        const SettingsPlace place = settingsPlaceFor(program.path());
         EXPECT_EQ(place.besideProgram, c.beside);
         EXPECT_EQ(place.file, c.beside ? program.filePath(QStringLiteral("Kanalino.ini"))
                                        : config.filePath(QStringLiteral("Kanalino/Kanalino.ini")));
@@ -125,12 +125,12 @@ TEST(SettingsPlaceOnDisk, TheFirstSaveMakesTheFolderForItsOwner) {
     QTemporaryDir config, beside;
     const QString installed = config.filePath(QStringLiteral("deeper/Kanalino/Kanalino.ini"));
     const QString portable = beside.filePath(QStringLiteral("Kanalino.ini"));
-    Settings settings = LoadSettings(installed);
+    Settings settings = loadSettings(installed);
     settings.boxAddress = QStringLiteral("192.168.1.20");
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(installed).absolutePath())) << "loading makes none";
 
-    SaveSettings(installed, settings);
-    SaveSettings(portable, settings);
+    saveSettings(installed, settings);
+    saveSettings(portable, settings);
 
     QFile written(installed), reference(portable);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));

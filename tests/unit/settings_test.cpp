@@ -27,18 +27,18 @@ namespace {
 
 class SettingsFileTest : public ::testing::Test {
 protected:
-    QString Path(const char* name = "Kanalino.ini") const {
+    QString path(const char* name = "Kanalino.ini") const {
         return dir_.filePath(QString::fromLatin1(name));
     }
 
-    void Put(const std::string& bytes, const char* name = "Kanalino.ini") const {
-        QFile file(Path(name));
+    void put(const std::string& bytes, const char* name = "Kanalino.ini") const {
+        QFile file(path(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes.data(), static_cast<qint64>(bytes.size()));
     }
 
-    std::string Bytes(const char* name = "Kanalino.ini") const {
-        QFile file(Path(name));
+    std::string bytes(const char* name = "Kanalino.ini") const {
+        QFile file(path(name));
         return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
     }
 
@@ -58,9 +58,9 @@ class SettingsNumberTest : public SettingsFileTest,
 
 TEST_P(SettingsNumberTest, ConvertsOrFallsBackToTheDefault) {
     const NumberCase& c = GetParam();
-    Put(c.stored ? "[INI]\r\nTimeouT=" + *c.stored + "\r\nCodeKey=" + *c.stored + "\r\n"
+    put(c.stored ? "[INI]\r\nTimeouT=" + *c.stored + "\r\nCodeKey=" + *c.stored + "\r\n"
                  : "[INI]\r\n");
-    const Settings s = LoadSettings(Path());
+    const Settings s = loadSettings(path());
     const std::string shown = c.stored.value_or("(absent)");
     EXPECT_EQ(s.timeout, c.timeout) << shown;
     EXPECT_EQ(s.codeKey, c.codeKey) << shown;
@@ -82,16 +82,16 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"--5", 300, 27}, NumberCase{"\xB9", 300, 27}));
 
 TEST(SettingsNumbers, NoValueConvertsToZero) {
-    EXPECT_EQ(ToInt16(std::nullopt), qint16{0});
-    EXPECT_EQ(ToInt32(std::nullopt), 0);
-    EXPECT_EQ(ToInt16(QStringLiteral("x")), std::nullopt);
-    EXPECT_EQ(ToInt32(QStringLiteral("-17")), -17);
+    EXPECT_EQ(toInt16(std::nullopt), qint16{0});
+    EXPECT_EQ(toInt32(std::nullopt), 0);
+    EXPECT_EQ(toInt16(QStringLiteral("x")), std::nullopt);
+    EXPECT_EQ(toInt32(QStringLiteral("-17")), -17);
 }
 
 // ---- Loading ------------------------------------------------------------------------------
 
 TEST_F(SettingsFileTest, NoFileGivesEmptyTextsAndTheDefaults) {
-    const Settings s = LoadSettings(Path());
+    const Settings s = loadSettings(path());
     EXPECT_TRUE(s.boxAddress.isEmpty());
     EXPECT_TRUE(s.programFilesFolder.isEmpty());
     EXPECT_TRUE(s.dvdDecrypterPath.isEmpty());
@@ -100,11 +100,11 @@ TEST_F(SettingsFileTest, NoFileGivesEmptyTextsAndTheDefaults) {
     EXPECT_TRUE(s.telnetPassword.isEmpty());
     EXPECT_EQ(s.timeout, 300);
     EXPECT_EQ(s.codeKey, 27);
-    EXPECT_FALSE(QFile::exists(Path())) << "loading never creates the file";
+    EXPECT_FALSE(QFile::exists(path())) << "loading never creates the file";
 }
 
 TEST_F(SettingsFileTest, LoadsEveryKey) {
-    Put("[INI]\r\n"
+    put("[INI]\r\n"
         "dboxip = 192.168.1.20\r\n"
         "ProgramFilesPath=C:\\Programme\r\n"
         "DVDdecrypterPath=DVD Decrypter\\DVDDecrypter.exe\r\n"
@@ -113,7 +113,7 @@ TEST_F(SettingsFileTest, LoadsEveryKey) {
         "CodeKey=145\r\n"
         "TimeouT=250\r\n"
         "DBOXpassword=dbox2\r\n");
-    const Settings s = LoadSettings(Path());
+    const Settings s = loadSettings(path());
     EXPECT_EQ(s.boxAddress, QStringLiteral("192.168.1.20"));
     EXPECT_EQ(s.programFilesFolder, QStringLiteral("C:\\Programme"));
     EXPECT_EQ(s.dvdDecrypterPath, QStringLiteral("DVD Decrypter\\DVDDecrypter.exe"));
@@ -127,8 +127,8 @@ TEST_F(SettingsFileTest, LoadsEveryKey) {
 // ---- Saving -------------------------------------------------------------------------------
 
 TEST_F(SettingsFileTest, SavingWithoutAFileWritesTheSevenKeysInOrder) {
-    SaveSettings(Path(), LoadSettings(Path()));
-    EXPECT_EQ(Bytes(), "[INI]\r\n"
+    saveSettings(path(), loadSettings(path()));
+    EXPECT_EQ(bytes(), "[INI]\r\n"
                        "TimeouT=300\r\n"
                        "DBOXip=\r\n"
                        "ProgramFilesPath=\r\n"
@@ -136,13 +136,13 @@ TEST_F(SettingsFileTest, SavingWithoutAFileWritesTheSevenKeysInOrder) {
                        "CloneDVDPath=\r\n"
                        "PowerDVDPath=\r\n"
                        "CodeKey=27\r\n");
-    const Settings again = LoadSettings(Path());
+    const Settings again = loadSettings(path());
     EXPECT_TRUE(again.boxAddress.isEmpty());
     EXPECT_EQ(again.timeout, 300);
     EXPECT_EQ(again.codeKey, 27);
     for (const char* key :
          {"DBOXip", "ProgramFilesPath", "DVDdecrypterPath", "CloneDVDPath", "PowerDVDPath"})
-        EXPECT_EQ(ini::ReadSetting(Path(), QString::fromLatin1(key)), std::nullopt) << key;
+        EXPECT_EQ(ini::readSetting(path(), QString::fromLatin1(key)), std::nullopt) << key;
 }
 
 // Loading and saving back, as a start followed by a close by the system.
@@ -157,9 +157,9 @@ class SettingsRoundTripTest : public SettingsFileTest,
 
 TEST_P(SettingsRoundTripTest, CloseWritesTheFieldsBack) {
     const RoundTripCase& c = GetParam();
-    Put(c.before);
-    SaveSettings(Path(), LoadSettings(Path()));
-    EXPECT_EQ(Bytes(), c.after) << c.what;
+    put(c.before);
+    saveSettings(path(), loadSettings(path()));
+    EXPECT_EQ(bytes(), c.after) << c.what;
 }
 
 const std::string k60 = "h123456789012345678901234567890123456789012345678901234567890";
@@ -199,21 +199,21 @@ TEST_F(SettingsFileTest, SaveEqualsSevenSuccessiveWrites) {
     s.timeout = -7;
     s.codeKey = 145;
 
-    Put(start);
-    SaveSettings(Path(), s);
+    put(start);
+    saveSettings(path(), s);
 
-    Put(start, "Seven.ini");
-    const QString seven = Path("Seven.ini");
-    ini::WriteSetting(seven, QStringLiteral("TimeouT"), s.timeout);
-    ini::WriteSetting(seven, QStringLiteral("DBOXip"), s.boxAddress);
-    ini::WriteSetting(seven, QStringLiteral("ProgramFilesPath"), s.programFilesFolder);
-    ini::WriteSetting(seven, QStringLiteral("DVDdecrypterPath"), s.dvdDecrypterPath);
-    ini::WriteSetting(seven, QStringLiteral("CloneDVDPath"), s.cloneDvdPath);
-    ini::WriteSetting(seven, QStringLiteral("PowerDVDPath"), s.powerDvdPath);
-    ini::WriteSetting(seven, QStringLiteral("CodeKey"), s.codeKey);
+    put(start, "Seven.ini");
+    const QString seven = path("Seven.ini");
+    ini::writeSetting(seven, QStringLiteral("TimeouT"), s.timeout);
+    ini::writeSetting(seven, QStringLiteral("DBOXip"), s.boxAddress);
+    ini::writeSetting(seven, QStringLiteral("ProgramFilesPath"), s.programFilesFolder);
+    ini::writeSetting(seven, QStringLiteral("DVDdecrypterPath"), s.dvdDecrypterPath);
+    ini::writeSetting(seven, QStringLiteral("CloneDVDPath"), s.cloneDvdPath);
+    ini::writeSetting(seven, QStringLiteral("PowerDVDPath"), s.powerDvdPath);
+    ini::writeSetting(seven, QStringLiteral("CodeKey"), s.codeKey);
 
-    EXPECT_EQ(Bytes(), Bytes("Seven.ini"));
-    EXPECT_EQ(Bytes(), "[INI]\nDBOXpassword=x\nCodeKey=145\nTimeouT=-7\nDBOXip=10.1.1.1\n"
+    EXPECT_EQ(bytes(), bytes("Seven.ini"));
+    EXPECT_EQ(bytes(), "[INI]\nDBOXpassword=x\nCodeKey=145\nTimeouT=-7\nDBOXip=10.1.1.1\n"
                        "ProgramFilesPath=C:\\Programme\nDVDdecrypterPath=\n"
                        "CloneDVDPath=Clone\\CloneDVD2.exe\nPowerDVDPath=\n; end\n[B]\nTimeouT=1\n");
 }
@@ -222,12 +222,12 @@ TEST_F(SettingsFileTest, SaveKeepsPermissions) {
 #ifdef _WIN32
     GTEST_SKIP() << "Windows has no owner, group and other permission bits to keep";
 #endif
-    Put("[INI]\n");
+    put("[INI]\n");
     const auto mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-    ASSERT_TRUE(QFile::setPermissions(Path(), mode));
-    SaveSettings(Path(), Settings{});
-    EXPECT_EQ(QFile::permissions(Path()) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), mode);
-    EXPECT_EQ(LoadSettings(Path()).timeout, 300);
+    ASSERT_TRUE(QFile::setPermissions(path(), mode));
+    saveSettings(path(), Settings{});
+    EXPECT_EQ(QFile::permissions(path()) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), mode);
+    EXPECT_EQ(loadSettings(path()).timeout, 300);
 }
 
 // ---- A full disk --------------------------------------------------------------------------
@@ -248,7 +248,7 @@ TEST_F(SettingsFileTest, WriteFailingPartWayLeavesTheFileAsItWas) {
 
 // A file as a user's might look after a while: the settings, then `padding` bytes of a
 // section of their own, so that the file takes the room a test needs.
-std::string UsersFile(std::size_t padding) {
+std::string usersFile(std::size_t padding) {
     std::string bytes = "[INI]\r\nDBOXip=192.168.1.20\r\nDBOXpassword=dbox2\r\nTimeouT=250\r\n"
                         "CodeKey=145\r\nProgramFilesPath=C:\\Programme\r\n\r\n[Notes]\r\n";
     for (int i = 0; bytes.size() < padding; ++i)
@@ -257,25 +257,25 @@ std::string UsersFile(std::size_t padding) {
 }
 
 // What the close would write: one change, so that there is something to save.
-Settings Changed(const QString& path) {
-    Settings s = LoadSettings(path);
+Settings changedSettings(const QString& path) {
+    Settings s = loadSettings(path);
     s.boxAddress = QStringLiteral("10.0.0.99");
     return s;
 }
 
-std::string ReadBytes(const QString& path) {
+std::string readBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
 }
 
-bool WriteBytes(const QString& path, const std::string& bytes) {
+bool writeBytes(const QString& path, const std::string& bytes) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) &&
            file.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size()) && file.flush();
 }
 
 // Writes zeros to a new file until the file system has no room left.
-void FillUp(const QString& path) {
+void fillUp(const QString& path) {
     const int fd = ::open(path.toLocal8Bit().constData(), O_WRONLY | O_CREAT, 0600);
     ASSERT_GE(fd, 0);
     const std::string block(4096, '\0');
@@ -289,8 +289,8 @@ void FillUp(const QString& path) {
 // byte, instead of being replaced by a short or empty copy. The disk is a 64 KiB tmpfs mounted
 // in a mount namespace of this test's own.
 TEST(SettingsOnAFullDisk, CloseLeavesTheFileAsItWas) {
-    if (!test::InOwnMountNamespace()) {
-        const int result = test::RunInOwnMountNamespace(QStringLiteral("SettingsOnAFullDisk.*"));
+    if (!test::inOwnMountNamespace()) {
+        const int result = test::runInOwnMountNamespace(QStringLiteral("SettingsOnAFullDisk.*"));
         if (result == test::kNoMountNamespace)
             GTEST_SKIP() << "no mount namespace can be made on this machine";
         EXPECT_EQ(result, 0) << "the run in a mount namespace of its own failed";
@@ -309,17 +309,17 @@ TEST(SettingsOnAFullDisk, CloseLeavesTheFileAsItWas) {
         ASSERT_EQ(::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=64k"), 0)
             << std::strerror(errno);
         const QString path = disk.filePath(QStringLiteral("Kanalino.ini"));
-        const std::string before = UsersFile(c.size);
-        ASSERT_TRUE(WriteBytes(path, before));
+        const std::string before = usersFile(c.size);
+        ASSERT_TRUE(writeBytes(path, before));
         if (c.fillTheRest)
-            FillUp(disk.filePath(QStringLiteral("filler")));
+            fillUp(disk.filePath(QStringLiteral("filler")));
         const QStringList files = QDir(disk.path()).entryList(QDir::Files);
 
         ::testing::internal::CaptureStderr();
-        SaveSettings(path, Changed(path));
+        saveSettings(path, changedSettings(path));
         const std::string said = ::testing::internal::GetCapturedStderr();
 
-        EXPECT_EQ(ReadBytes(path), before);
+        EXPECT_EQ(readBytes(path), before);
         EXPECT_NE(said.find("settings not saved"), std::string::npos) << said;
         EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files), files) << "a copy was left behind";
         ::umount(mountPoint.constData());
@@ -330,9 +330,9 @@ TEST(SettingsOnAFullDisk, CloseLeavesTheFileAsItWas) {
 // process may write makes the save fail part-way. The file is smaller than Qt's write buffer,
 // so that the failure shows only when the buffer is flushed.
 TEST_F(SettingsFileTest, WriteFailingPartWayLeavesTheFileAsItWas) {
-    const std::string before = UsersFile(3000);
-    Put(before);
-    const Settings changed = Changed(Path());
+    const std::string before = usersFile(3000);
+    put(before);
+    const Settings changed = changedSettings(path());
 
     ::testing::internal::CaptureStderr();
     rlimit original{};
@@ -341,17 +341,17 @@ TEST_F(SettingsFileTest, WriteFailingPartWayLeavesTheFileAsItWas) {
     limited.rlim_cur = 1024;
     const auto handler = std::signal(SIGXFSZ, SIG_IGN); // fail the write, do not end the test
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-    SaveSettings(Path(), changed);
+    saveSettings(path(), changed);
     ::setrlimit(RLIMIT_FSIZE, &original);
     std::signal(SIGXFSZ, handler);
     const std::string said = ::testing::internal::GetCapturedStderr();
 
-    EXPECT_EQ(Bytes(), before);
+    EXPECT_EQ(bytes(), before);
     EXPECT_NE(said.find("settings not saved"), std::string::npos) << said;
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{"Kanalino.ini"});
 
-    SaveSettings(Path(), changed);
-    EXPECT_EQ(LoadSettings(Path()).boxAddress, QStringLiteral("10.0.0.99")) << "a later save works";
+    saveSettings(path(), changed);
+    EXPECT_EQ(loadSettings(path()).boxAddress, QStringLiteral("10.0.0.99")) << "a later save works";
 }
 
 #endif

@@ -17,7 +17,7 @@ namespace {
 const QRgb kKey = qRgb(11, 12, 13);
 
 // Rows of a small picture: '.' is the key colour, any other letter a colour of its own.
-QImage Picture(const std::vector<std::string>& rows) {
+QImage picture(const std::vector<std::string>& rows) {
     const int w = static_cast<int>(rows.front().size());
     QImage image(w, static_cast<int>(rows.size()), QImage::Format_RGB32);
     for (int y = 0; y < image.height(); ++y) {
@@ -44,7 +44,7 @@ QImage Picture(const std::vector<std::string>& rows) {
     return image;
 }
 
-std::vector<QRect> Rects(const QRegion& region) {
+std::vector<QRect> rects(const QRegion& region) {
     return {region.begin(), region.end()};
 }
 
@@ -62,11 +62,11 @@ class RunScan : public ::testing::TestWithParam<RegionCase> {};
 
 TEST_P(RunScan, CoversExactlyTheNonKeyPixels) {
     const RegionCase& c = GetParam();
-    const QImage image = Picture(c.rows);
+    const QImage image = picture(c.rows);
     QRegion expected;
     for (const QRect& r : c.expected)
         expected += r;
-    const QRegion region = RegionOutsideKeyColour(image, kKey);
+    const QRegion region = regionOutsideKeyColour(image, kKey);
     EXPECT_EQ(region, expected) << c.name;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x)
@@ -103,15 +103,15 @@ TEST(RunScan, IgnoresAlphaAndPictureFormat) {
     image.setPixel(0, 0, qRgba(11, 12, 13, 0));
     image.setPixel(1, 0, qRgba(11, 12, 13, 255));
     image.setPixel(2, 0, qRgba(1, 2, 3, 128));
-    const QRegion region = RegionOutsideKeyColour(image, qRgba(11, 12, 13, 77));
-    EXPECT_EQ(Rects(region), std::vector<QRect>{QRect(2, 0, 1, 1)});
+    const QRegion region = regionOutsideKeyColour(image, qRgba(11, 12, 13, 77));
+    EXPECT_EQ(rects(region), std::vector<QRect>{QRect(2, 0, 1, 1)});
 }
 
 TEST(RunScan, RemotePictureGivesQtsColourMask) {
-    kanalino::InitAssets();
+    kanalino::initAssets();
     const QImage picture(QStringLiteral(":/assets/remote.png"));
     ASSERT_EQ(picture.size(), QSize(150, 533));
-    const QRegion region = RegionOutsideKeyColour(picture, kKey);
+    const QRegion region = regionOutsideKeyColour(picture, kKey);
     EXPECT_EQ(region,
               QRegion(QBitmap::fromImage(picture.createMaskFromColor(kKey, Qt::MaskInColor))));
     // Lines 0 to 532 only, never beyond the picture.
@@ -123,9 +123,9 @@ TEST(RunScan, RemotePictureGivesQtsColourMask) {
 TEST(ShapeToPicture, MasksTheWindowToThePicture) {
     QWidget form;
     form.resize(5, 3);
-    const QImage image = Picture({"xxxxx", "x...x", "xxxxx"});
-    ShapeToPicture(&form, image, kKey);
-    EXPECT_EQ(form.mask(), RegionOutsideKeyColour(image, kKey));
+    const QImage image = picture({"xxxxx", "x...x", "xxxxx"});
+    shapeToPicture(&form, image, kKey);
+    EXPECT_EQ(form.mask(), regionOutsideKeyColour(image, kKey));
 }
 
 } // namespace

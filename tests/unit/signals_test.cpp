@@ -10,7 +10,7 @@
 #include <csignal>
 
 using namespace kanalino;
-using kanalino::test::WaitUntil;
+using kanalino::test::waitUntil;
 
 namespace {
 
@@ -18,30 +18,30 @@ class TerminationSignalsTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(TerminationSignalsTest, SignalBecomesARequestOnTheEventLoop) {
     TerminationSignals watcher;
-    ASSERT_TRUE(watcher.IsActive());
+    ASSERT_TRUE(watcher.isActive());
     int requests = 0;
-    QObject::connect(&watcher, &TerminationSignals::TerminationRequested, [&] { ++requests; });
+    QObject::connect(&watcher, &TerminationSignals::terminationRequested, [&] { ++requests; });
 
     ASSERT_EQ(raise(GetParam()), 0);
     EXPECT_EQ(requests, 0) << "nothing happens inside the handler";
-    EXPECT_TRUE(WaitUntil([&] { return requests >= 1; }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return requests >= 1; }, 5000));
 
     // A burst makes at least one more request, never a blocked handler.
     for (int i = 0; i < 10000; ++i)
         raise(GetParam());
-    EXPECT_TRUE(WaitUntil([&] { return requests >= 2; }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return requests >= 2; }, 5000));
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, TerminationSignalsTest, ::testing::Values(SIGTERM, SIGINT, SIGHUP));
 
 int gCustomHits = 0;
-void CustomHandler(int) {
+void customHandler(int) {
     ++gCustomHits;
 }
 
 TEST(TerminationSignals, PreviousHandlersComeBackAndOnlyOneInstanceIsActive) {
     struct sigaction custom = {};
-    custom.sa_handler = CustomHandler;
+    custom.sa_handler = customHandler;
     sigemptyset(&custom.sa_mask);
     struct sigaction saved[3];
     const int numbers[3] = {SIGTERM, SIGINT, SIGHUP};
@@ -51,12 +51,12 @@ TEST(TerminationSignals, PreviousHandlersComeBackAndOnlyOneInstanceIsActive) {
     {
         TerminationSignals first;
         TerminationSignals second;
-        EXPECT_TRUE(first.IsActive());
-        EXPECT_FALSE(second.IsActive());
+        EXPECT_TRUE(first.isActive());
+        EXPECT_FALSE(second.isActive());
         int requests = 0;
-        QObject::connect(&first, &TerminationSignals::TerminationRequested, [&] { ++requests; });
+        QObject::connect(&first, &TerminationSignals::terminationRequested, [&] { ++requests; });
         raise(SIGHUP);
-        EXPECT_TRUE(WaitUntil([&] { return requests >= 1; }, 5000));
+        EXPECT_TRUE(waitUntil([&] { return requests >= 1; }, 5000));
         EXPECT_EQ(gCustomHits, 0);
     }
 
@@ -65,7 +65,7 @@ TEST(TerminationSignals, PreviousHandlersComeBackAndOnlyOneInstanceIsActive) {
     EXPECT_EQ(gCustomHits, 3);
 
     TerminationSignals again;
-    EXPECT_TRUE(again.IsActive()) << "a new instance may take over after the first is gone";
+    EXPECT_TRUE(again.isActive()) << "a new instance may take over after the first is gone";
 
     for (int i = 0; i < 3; ++i)
         sigaction(numbers[i], &saved[i], nullptr);

@@ -10,7 +10,7 @@
 
 using namespace kanalino;
 using kanalino::test::BoxSimProcess;
-using kanalino::test::WaitUntil;
+using kanalino::test::waitUntil;
 
 namespace {
 
@@ -27,7 +27,7 @@ TEST(BoxSimulator, PlaysTheTelnetLoginAndRecordsKeyLines) {
     connection.performLoginStep();
     ASSERT_TRUE(sim.waitForLine("telnet connect"));
     ASSERT_TRUE(
-        WaitUntil([&] { return connection.socket().state() == QAbstractSocket::ConnectedState; }));
+        waitUntil([&] { return connection.socket().state() == QAbstractSocket::ConnectedState; }));
     connection.performLoginStep();
     connection.performLoginStep();
     ASSERT_TRUE(sim.waitForLine("telnet password geheim"));
@@ -41,7 +41,7 @@ TEST(BoxSimulator, PlaysTheTelnetLoginAndRecordsKeyLines) {
                                      "telnet line rcsim KEY_OK 0  300",
                                      "telnet line a\\x09b\\\\\\x0A"};
     EXPECT_EQ(sim.lines().mid(1), expected);
-    ASSERT_TRUE(WaitUntil([&] { return log.endsWith("root@box:~# ") && log.contains("KEY_OK"); }));
+    ASSERT_TRUE(waitUntil([&] { return log.endsWith("root@box:~# ") && log.contains("KEY_OK"); }));
     EXPECT_TRUE(log.startsWith(QByteArray("Client: connect\r\n\xFF\xFB\x01\xFF\xFB\x03login: ")));
 
     connection.restartLogin();
@@ -53,15 +53,15 @@ TEST(BoxSimulator, ShowsDecodedPopupsAndAnswersOk) {
     BoxSimProcess sim;
     ASSERT_TRUE(sim.ready());
     QTemporaryDir folder;
-    const QString url = PopupUrl(QStringLiteral("127.0.0.1"),
+    const QString url = popupUrl(QStringLiteral("127.0.0.1"),
                                  QString::fromUtf8("gr\xC3\xBCn & blau = 100%"), sim.httpPort());
-    EXPECT_EQ(HttpGetText(url, folder.path()), QStringLiteral("ok\n"));
+    EXPECT_EQ(httpGetText(url, folder.path()), QStringLiteral("ok\n"));
     ASSERT_TRUE(sim.waitForLine("popup gr\xC3\xBCn & blau = 100%"));
     EXPECT_TRUE(
         sim.lines().contains("http GET /control/message?popup=gr%FCn%20%26%20blau%20%3D%20100%25"));
 
     EXPECT_EQ(
-        HttpGetText(QStringLiteral("http://127.0.0.1:%1/other").arg(sim.httpPort()), folder.path()),
+        httpGetText(QStringLiteral("http://127.0.0.1:%1/other").arg(sim.httpPort()), folder.path()),
         QStringLiteral("Error"));
     ASSERT_TRUE(sim.waitForLine("http GET /other"));
 }
@@ -73,7 +73,7 @@ TEST(BoxSimulator, AnswersWithTheStatusItIsGiven) {
     PopupSender(folder.path(), sim.httpPort()).send(QStringLiteral("127.0.0.1"), "x");
     ASSERT_TRUE(sim.waitForLine("popup x"));
     EXPECT_EQ(
-        HttpGetText(PopupUrl(QStringLiteral("127.0.0.1"), "y", sim.httpPort()), folder.path()),
+        httpGetText(popupUrl(QStringLiteral("127.0.0.1"), "y", sim.httpPort()), folder.path()),
         QStringLiteral("Error"));
 }
 

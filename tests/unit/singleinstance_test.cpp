@@ -19,7 +19,7 @@
 #include <vector>
 
 using namespace kanalino;
-using kanalino::test::WaitUntil;
+using kanalino::test::waitUntil;
 
 namespace {
 
@@ -31,7 +31,7 @@ const char* const kChildFolder = "KANALINO_SINGLEINSTANCE_CHILD_FOLDER";
 // Children start a whole test program each; give them time on a loaded machine.
 constexpr int kChildTimeoutMs = 15000;
 
-void Report(const QByteArray& line) {
+void report(const QByteArray& line) {
     std::printf("@@%s\n", line.constData());
     std::fflush(stdout);
 }
@@ -41,17 +41,17 @@ TEST(SingleInstanceChild, DISABLED_Run) {
     if (key.isEmpty())
         GTEST_SKIP() << "only run as a child of the other tests";
     SingleInstance instance(key, qEnvironmentVariable(kChildFolder));
-    if (instance.Claim() == SingleInstance::Role::Secondary) {
-        Report("role secondary");
+    if (instance.claim() == SingleInstance::Role::Secondary) {
+        report("role secondary");
         QString error;
-        Report(instance.NotifyPrimary(&error, 10000) ? "notify ok"
+        report(instance.notifyPrimary(&error, 10000) ? "notify ok"
                                                      : "notify failed " + error.toUtf8());
         return;
     }
-    Report("role primary");
+    report("role primary");
     int activations = 0;
-    QObject::connect(&instance, &SingleInstance::ActivationRequested,
-                     [&] { Report("activated " + QByteArray::number(++activations)); });
+    QObject::connect(&instance, &SingleInstance::activationRequested,
+                     [&] { report("activated " + QByteArray::number(++activations)); });
     // Runs until the test ends it.
     QEventLoop().exec();
 }
@@ -80,7 +80,7 @@ public:
         }
     }
 
-    QList<QByteArray> Reports() const {
+    QList<QByteArray> reports() const {
         QList<QByteArray> reports;
         for (const QByteArray& line : output_.split('\n')) {
             if (line.startsWith("@@"))
@@ -89,16 +89,16 @@ public:
         return reports;
     }
 
-    bool Reported(const QByteArray& report) const { return Reports().contains(report); }
+    bool reported(const QByteArray& report) const { return reports().contains(report); }
 
     // The role line, waiting for it while events run.
     QByteArray Role() {
-        WaitUntil([this] { return Reported("role primary") || Reported("role secondary"); },
+        waitUntil([this] { return reported("role primary") || reported("role secondary"); },
                   kChildTimeoutMs);
-        return Reported("role primary") ? "primary" : Reported("role secondary") ? "secondary" : "";
+        return reported("role primary") ? "primary" : reported("role secondary") ? "secondary" : "";
     }
 
-    bool Finished() {
+    bool finished() {
         if (process_.state() != QProcess::NotRunning)
             return false;
         // The last lines may still wait in the pipe when the end is seen.
@@ -107,13 +107,13 @@ public:
     }
 
     // What a failure message needs: the reports and how the child ended.
-    std::string Account() const {
+    std::string account() const {
         return (output_ + " / exit " + QByteArray::number(process_.exitCode()) +
                 (process_.exitStatus() == QProcess::CrashExit ? " (crashed)" : ""))
             .toStdString();
     }
 
-    void KillHard() {
+    void killHard() {
         process_.kill(); // SIGKILL: no clean-up at all
         process_.waitForFinished(5000);
     }
@@ -125,7 +125,7 @@ private:
 
 // Whether the primary's listening end shows in the folder: a socket file on Linux. On Windows
 // it is a named pipe, which is no file and goes with the process that holds it.
-bool ServerEndShows(const QString& serverPath) {
+bool serverEndShows(const QString& serverPath) {
 #ifdef _WIN32
     Q_UNUSED(serverPath);
     return false;
@@ -152,29 +152,29 @@ protected:
 
 TEST_F(SingleInstanceTest, NamesIncludeTheUserAndLieInTheRuntimeFolder) {
     SingleInstance instance(key_, runtime_.path());
-    const QString user = CurrentUserTag();
-    EXPECT_TRUE(instance.LockFilePath().startsWith(runtime_.path() + u'/'));
-    EXPECT_TRUE(instance.LockFilePath().contains(key_ + u'-' + user));
-    EXPECT_TRUE(instance.ServerPath().startsWith(runtime_.path() + u'/'));
-    EXPECT_NE(instance.LockFilePath(), instance.ServerPath());
+    const QString user = currentUserTag();
+    EXPECT_TRUE(instance.lockFilePath().startsWith(runtime_.path() + u'/'));
+    EXPECT_TRUE(instance.lockFilePath().contains(key_ + u'-' + user));
+    EXPECT_TRUE(instance.serverPath().startsWith(runtime_.path() + u'/'));
+    EXPECT_NE(instance.lockFilePath(), instance.serverPath());
 }
 
 TEST_F(SingleInstanceTest, SecondStartReachesThePrimary) {
     SingleInstance primary(key_, runtime_.path());
-    ASSERT_EQ(primary.Claim(), SingleInstance::Role::Primary);
-    EXPECT_EQ(primary.Claim(), SingleInstance::Role::Primary) << "the role is decided once";
-    EXPECT_TRUE(primary.ListenError().isEmpty()) << primary.ListenError().toStdString();
+    ASSERT_EQ(primary.claim(), SingleInstance::Role::Primary);
+    EXPECT_EQ(primary.claim(), SingleInstance::Role::Primary) << "the role is decided once";
+    EXPECT_TRUE(primary.listenError().isEmpty()) << primary.listenError().toStdString();
     int activations = 0;
-    QObject::connect(&primary, &SingleInstance::ActivationRequested, [&] { ++activations; });
+    QObject::connect(&primary, &SingleInstance::activationRequested, [&] { ++activations; });
 
     Child second(key_, runtime_.path());
-    EXPECT_EQ(second.Role(), "secondary") << second.Account();
-    ASSERT_TRUE(WaitUntil([&] { return second.Finished(); }, kChildTimeoutMs));
-    EXPECT_TRUE(second.Reported("notify ok")) << second.Reports().join(' ').toStdString();
-    EXPECT_TRUE(WaitUntil([&] { return activations == 1; }, kChildTimeoutMs));
+    EXPECT_EQ(second.Role(), "secondary") << second.account();
+    ASSERT_TRUE(waitUntil([&] { return second.finished(); }, kChildTimeoutMs));
+    EXPECT_TRUE(second.reported("notify ok")) << second.reports().join(' ').toStdString();
+    EXPECT_TRUE(waitUntil([&] { return activations == 1; }, kChildTimeoutMs));
 
     SingleInstance inProcess(key_, runtime_.path());
-    EXPECT_EQ(inProcess.Claim(), SingleInstance::Role::Secondary);
+    EXPECT_EQ(inProcess.claim(), SingleInstance::Role::Secondary);
 }
 
 TEST_F(SingleInstanceTest, SimultaneousStartsLeaveExactlyOnePrimary) {
@@ -198,29 +198,29 @@ TEST_F(SingleInstanceTest, SimultaneousStartsLeaveExactlyOnePrimary) {
     for (auto& child : children) {
         if (child.get() == primary)
             continue;
-        ASSERT_TRUE(WaitUntil([&] { return child->Finished(); }, kChildTimeoutMs));
-        EXPECT_TRUE(child->Reported("notify ok")) << child->Account();
+        ASSERT_TRUE(waitUntil([&] { return child->finished(); }, kChildTimeoutMs));
+        EXPECT_TRUE(child->reported("notify ok")) << child->account();
     }
-    EXPECT_TRUE(WaitUntil([&] { return primary->Reported("activated 4"); }, kChildTimeoutMs));
-    EXPECT_FALSE(primary->Finished());
+    EXPECT_TRUE(waitUntil([&] { return primary->reported("activated 4"); }, kChildTimeoutMs));
+    EXPECT_FALSE(primary->finished());
 }
 
 TEST_F(SingleInstanceTest, CrashedPrimaryDoesNotBlockANewStart) {
     const SingleInstance names(key_, runtime_.path());
     auto crashed = std::make_unique<Child>(key_, runtime_.path());
     ASSERT_EQ(crashed->Role(), "primary");
-    crashed->KillHard();
+    crashed->killHard();
     // The leftovers are still there.
-    ASSERT_TRUE(QFile::exists(names.LockFilePath()));
-    ASSERT_EQ(ServerEndShows(names.ServerPath()), kServerEndIsAFile);
+    ASSERT_TRUE(QFile::exists(names.lockFilePath()));
+    ASSERT_EQ(serverEndShows(names.serverPath()), kServerEndIsAFile);
 
     Child next(key_, runtime_.path());
     EXPECT_EQ(next.Role(), "primary");
     Child third(key_, runtime_.path());
     EXPECT_EQ(third.Role(), "secondary");
-    ASSERT_TRUE(WaitUntil([&] { return third.Finished(); }, kChildTimeoutMs));
-    EXPECT_TRUE(third.Reported("notify ok")) << third.Reports().join(' ').toStdString();
-    EXPECT_TRUE(WaitUntil([&] { return next.Reported("activated 1"); }, kChildTimeoutMs));
+    ASSERT_TRUE(waitUntil([&] { return third.finished(); }, kChildTimeoutMs));
+    EXPECT_TRUE(third.reported("notify ok")) << third.reports().join(' ').toStdString();
+    EXPECT_TRUE(waitUntil([&] { return next.reported("activated 1"); }, kChildTimeoutMs));
 }
 
 TEST_F(SingleInstanceTest, ClosedPrimaryLeavesNothingBehind) {
@@ -228,26 +228,26 @@ TEST_F(SingleInstanceTest, ClosedPrimaryLeavesNothingBehind) {
     QString socket;
     {
         SingleInstance first(key_, runtime_.path());
-        ASSERT_EQ(first.Claim(), SingleInstance::Role::Primary);
-        lock = first.LockFilePath();
-        socket = first.ServerPath();
+        ASSERT_EQ(first.claim(), SingleInstance::Role::Primary);
+        lock = first.lockFilePath();
+        socket = first.serverPath();
         EXPECT_TRUE(QFile::exists(lock));
-        EXPECT_EQ(ServerEndShows(socket), kServerEndIsAFile);
+        EXPECT_EQ(serverEndShows(socket), kServerEndIsAFile);
     }
     EXPECT_FALSE(QFile::exists(lock));
-    EXPECT_FALSE(ServerEndShows(socket));
+    EXPECT_FALSE(serverEndShows(socket));
     SingleInstance next(key_, runtime_.path());
-    EXPECT_EQ(next.Claim(), SingleInstance::Role::Primary);
+    EXPECT_EQ(next.claim(), SingleInstance::Role::Primary);
 }
 
 TEST_F(SingleInstanceTest, UnreachablePrimaryIsReportedAsAFailure) {
     SingleInstance secondary(key_, runtime_.path());
     // A live lock with nobody listening: a primary that hangs before it listens.
-    QLockFile held(secondary.LockFilePath());
+    QLockFile held(secondary.lockFilePath());
     ASSERT_TRUE(held.tryLock(0));
-    ASSERT_EQ(secondary.Claim(), SingleInstance::Role::Secondary);
+    ASSERT_EQ(secondary.claim(), SingleInstance::Role::Secondary);
     QString error;
-    EXPECT_FALSE(secondary.NotifyPrimary(&error, 300));
+    EXPECT_FALSE(secondary.notifyPrimary(&error, 300));
     EXPECT_FALSE(error.isEmpty());
 }
 

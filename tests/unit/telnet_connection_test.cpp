@@ -5,8 +5,8 @@
 
 using namespace kanalino;
 using kanalino::test::LoopbackTcpPeer;
-using kanalino::test::UnusedTcpPort;
-using kanalino::test::WaitUntil;
+using kanalino::test::unusedTcpPort;
+using kanalino::test::waitUntil;
 
 namespace {
 
@@ -25,7 +25,7 @@ struct Rig {
     }
 
     bool connected() {
-        return WaitUntil(
+        return waitUntil(
             [this] { return connection.socket().state() == QAbstractSocket::ConnectedState; });
     }
 
@@ -55,7 +55,7 @@ TEST_P(TelnetLogin, WritesUserAndPasswordLinesButLogsOnlyTheAttempt) {
     rig.connection.performLoginStep();
 
     const QByteArray expected = GetParam().expected;
-    ASSERT_TRUE(WaitUntil([&] { return peer.received(0).size() >= expected.size(); }));
+    ASSERT_TRUE(waitUntil([&] { return peer.received(0).size() >= expected.size(); }));
     EXPECT_EQ(peer.received(0), expected);
     EXPECT_EQ(rig.connection.loginStep(), 3);
     EXPECT_FALSE(rig.connection.loginTimer().isActive());
@@ -96,11 +96,11 @@ TEST(TelnetConnection, RestartMidSequenceClosesTheHalfMadeConnectionAndLogsInAga
     rig.host = QStringLiteral("localhost");
     rig.connection.performLoginStep();
     EXPECT_EQ(rig.hostReads, 2);
-    ASSERT_TRUE(WaitUntil([&] { return peer.connectionCount() == 2 && !peer.isOpen(0); }));
+    ASSERT_TRUE(waitUntil([&] { return peer.connectionCount() == 2 && !peer.isOpen(0); }));
     ASSERT_TRUE(rig.connected());
     rig.connection.performLoginStep();
     rig.connection.performLoginStep();
-    ASSERT_TRUE(WaitUntil([&] { return peer.received(1).size() >= 10; }));
+    ASSERT_TRUE(waitUntil([&] { return peer.received(1).size() >= 10; }));
 
     EXPECT_EQ(peer.received(0), QByteArray("root\r\n"));
     EXPECT_EQ(peer.received(1), QByteArray("root\r\npw\r\n"));
@@ -134,14 +134,14 @@ struct DeadHostCase {
 class TelnetDeadHost : public ::testing::TestWithParam<DeadHostCase> {};
 
 TEST_P(TelnetDeadHost, SequenceRunsItsCourseAndWritesAreDropped) {
-    const quint16 port = UnusedTcpPort();
+    const quint16 port = unusedTcpPort();
     Rig rig(port, GetParam().emptyHost ? QString() : QStringLiteral("127.0.0.1"));
     rig.connection.startLogin();
     rig.connection.performLoginStep();
     const QByteArray failed = QString::fromLatin1(GetParam().failure)
                                   .replace(QStringLiteral("%1"), QString::number(port))
                                   .toLatin1();
-    ASSERT_TRUE(WaitUntil([&] { return rig.log == "Client: connect\r\n" + failed; }))
+    ASSERT_TRUE(waitUntil([&] { return rig.log == "Client: connect\r\n" + failed; }))
         << rig.log.toStdString();
     EXPECT_FALSE(rig.connection.writeLine("rcsim KEY_OK 0  300\r\n"));
     rig.connection.performLoginStep();
@@ -165,16 +165,16 @@ TEST(TelnetConnection, ReceivedPiecesAreLoggedUnchangedAndNegotiationIsNotAnswer
     Rig rig(peer.port());
     rig.connection.performLoginStep();
     ASSERT_TRUE(rig.connected());
-    ASSERT_TRUE(WaitUntil([&] { return peer.connectionCount() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return peer.connectionCount() == 1; }));
 
     const QByteArray first("\xFF\xFB\x01\xFF\xFB\x03login: ", 13);
     peer.send(first);
-    ASSERT_TRUE(WaitUntil([&] { return rig.log.endsWith("login: "); }));
+    ASSERT_TRUE(waitUntil([&] { return rig.log.endsWith("login: "); }));
     peer.send("\xE4\r\nroot@box:~# ");
-    ASSERT_TRUE(WaitUntil([&] { return rig.log.endsWith("# "); }));
+    ASSERT_TRUE(waitUntil([&] { return rig.log.endsWith("# "); }));
 
     EXPECT_EQ(rig.log, "Client: connect\r\n" + first + "\xE4\r\nroot@box:~# ");
-    WaitUntil([] { return false; }, 50);
+    waitUntil([] { return false; }, 50);
     EXPECT_EQ(peer.received(0), QByteArray());
 }
 
@@ -186,14 +186,14 @@ TEST(TelnetConnection, WritesAreDroppedBeforeConnectingAndAfterThePeerClosed) {
     rig.connection.performLoginStep();
     ASSERT_TRUE(rig.connected());
     EXPECT_TRUE(rig.connection.writeLine("one\r\n"));
-    ASSERT_TRUE(WaitUntil([&] { return peer.received(0) == "one\r\n"; }));
+    ASSERT_TRUE(waitUntil([&] { return peer.received(0) == "one\r\n"; }));
 
     peer.closeLatest();
-    ASSERT_TRUE(WaitUntil(
+    ASSERT_TRUE(waitUntil(
         [&] { return rig.connection.socket().state() == QAbstractSocket::UnconnectedState; }));
     EXPECT_FALSE(rig.connection.writeLine("two\r\n"));
     // No reconnect happens by itself.
-    WaitUntil([] { return false; }, 50);
+    waitUntil([] { return false; }, 50);
     EXPECT_EQ(peer.connectionCount(), 1);
 }
 

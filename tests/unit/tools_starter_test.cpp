@@ -25,23 +25,23 @@ class StartPlan : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(wine_.isValid());
-        MakeFile(QStringLiteral("tool.sh"), true);
-        MakeFile(QStringLiteral("with blank/run me.sh"), true);
-        MakeFile(QStringLiteral("notes.txt"), false);
+        makeFile(QStringLiteral("tool.sh"), true);
+        makeFile(QStringLiteral("with blank/run me.sh"), true);
+        makeFile(QStringLiteral("notes.txt"), false);
         for (const char* file :
              {"$/prefix/drive_c/Programme/CloneDVD/CloneDVD.exe",
               "$/prefix/drive_c/Programme/DVDD/D.exe", "$/prefix/drive_c/Programme/p.exe",
               "$/prefix/drive_c/Pegasys Inc/TMPGEnc.exe", "$/prefix/drive_c/users/me/tools/x.exe",
               "$/prefix/drive_c/Data/a.exe", "$/prefix/drive_c/DATA/b.exe",
               "$/drive_d/tools/x.exe"}) {
-            ASSERT_TRUE(test::FakeWinePrefix::MakeFile(Expand(file)));
+            ASSERT_TRUE(test::FakeWinePrefix::makeFile(expand(file)));
         }
-        ASSERT_TRUE(wine_.MapDrive('d', Expand("$/drive_d")));
-        ASSERT_TRUE(wine_.MapDrive('e', Expand("$/nowhere")));
-        ASSERT_TRUE(wine_.MapDrive('z', QStringLiteral("/")));
+        ASSERT_TRUE(wine_.mapDrive('d', expand("$/drive_d")));
+        ASSERT_TRUE(wine_.mapDrive('e', expand("$/nowhere")));
+        ASSERT_TRUE(wine_.mapDrive('z', QStringLiteral("/")));
     }
 
-    void MakeFile(const QString& name, bool executable) {
+    void makeFile(const QString& name, bool executable) {
         const QString path = QDir(wine_.root()).filePath(name);
         QDir().mkpath(QFileInfo(path).path());
         QFile file(path);
@@ -53,12 +53,12 @@ protected:
         }
     }
 
-    QString Expand(const char* text) const {
+    QString expand(const char* text) const {
         return QString::fromUtf8(text).replace(u'$', wine_.root());
     }
 
-    WinePathTarget Locate(const QString& windowsPath) const {
-        return LocateInWinePrefix(windowsPath, wine_.prefix(),
+    WinePathTarget locate(const QString& windowsPath) const {
+        return locateInWinePrefix(windowsPath, wine_.prefix(),
                                   wine_.driveC() + QStringLiteral("/users/me"));
     }
 
@@ -169,7 +169,7 @@ TEST_F(StartPlan, DecidesHowEachCommandIsStarted) {
          "File not found: no-such-program"},
     };
     for (const PlanCase& c : cases) {
-        const QString command = Expand(c.command);
+        const QString command = expand(c.command);
         SCOPED_TRACE(command.toStdString());
         const ExecutableLookup lookup = [&](const QString& name) {
             if (name == QLatin1String("wine")) {
@@ -179,18 +179,18 @@ TEST_F(StartPlan, DecidesHowEachCommandIsStarted) {
         };
         ProgramLaunch launch;
         QString error;
-        const WindowsPathLocator locate = [this](const QString& path) { return Locate(path); };
-        const bool ok = PlanProgramLaunch(command, c.state, lookup, locate, &launch, &error);
+        const WindowsPathLocator locator = [this](const QString& path) { return locate(path); };
+        const bool ok = planProgramLaunch(command, c.state, lookup, locator, &launch, &error);
         EXPECT_EQ(ok, c.program != nullptr);
         if (ok) {
-            EXPECT_EQ(launch.program, Expand(c.program));
+            EXPECT_EQ(launch.program, expand(c.program));
             QStringList arguments;
             for (const char* a : c.arguments) {
                 arguments << QString::fromUtf8(a);
             }
             EXPECT_EQ(launch.arguments, arguments);
         } else {
-            EXPECT_EQ(error, Expand(c.error));
+            EXPECT_EQ(error, expand(c.error));
         }
     }
 }
@@ -234,11 +234,11 @@ TEST_F(WinePrefixLookup, MatchesDrivesAndPartsWithoutRegardToCase) {
     };
     for (const LookupCase& c : cases) {
         SCOPED_TRACE(c.windowsPath);
-        const WinePathTarget target = Locate(QString::fromUtf8(c.windowsPath));
+        const WinePathTarget target = locate(QString::fromUtf8(c.windowsPath));
         EXPECT_EQ(target.kind, c.kind);
         if (c.linuxPath != nullptr) {
             EXPECT_EQ(QFileInfo(target.linuxPath).canonicalFilePath(),
-                      QFileInfo(Expand(c.linuxPath)).canonicalFilePath());
+                      QFileInfo(expand(c.linuxPath)).canonicalFilePath());
         }
     }
 }
@@ -246,11 +246,11 @@ TEST_F(WinePrefixLookup, MatchesDrivesAndPartsWithoutRegardToCase) {
 TEST(WinePrefixLookupFromElsewhere, CurrentFolderOnNoDriveIsLeftToWine) {
     test::FakeWinePrefix wine;
     ASSERT_TRUE(wine.isValid());
-    ASSERT_TRUE(test::FakeWinePrefix::MakeFile(wine.driveC() + QStringLiteral("/x.exe")));
+    ASSERT_TRUE(test::FakeWinePrefix::makeFile(wine.driveC() + QStringLiteral("/x.exe")));
     const QString elsewhere = wine.root() + QStringLiteral("/elsewhere");
     ASSERT_TRUE(QDir().mkpath(elsewhere));
     const auto locate = [&](const char* path) {
-        return LocateInWinePrefix(QString::fromUtf8(path), wine.prefix(), elsewhere).kind;
+        return locateInWinePrefix(QString::fromUtf8(path), wine.prefix(), elsewhere).kind;
     };
     EXPECT_EQ(locate("x.exe"), WinePathTarget::Kind::LeftToWine);
     EXPECT_EQ(locate("\\x.exe"), WinePathTarget::Kind::LeftToWine);
@@ -260,12 +260,12 @@ TEST(WinePrefixLookupFromElsewhere, CurrentFolderOnNoDriveIsLeftToWine) {
 }
 
 TEST(WindowsPath, DriveLetterOrBackslash) {
-    EXPECT_TRUE(IsWindowsPath(QStringLiteral("C:")));
-    EXPECT_TRUE(IsWindowsPath(QStringLiteral("z:foo.exe")));
-    EXPECT_TRUE(IsWindowsPath(QStringLiteral("tools\\x.exe")));
-    EXPECT_FALSE(IsWindowsPath(QStringLiteral("/usr/bin/x")));
-    EXPECT_FALSE(IsWindowsPath(QStringLiteral("x")));
-    EXPECT_FALSE(IsWindowsPath(QStringLiteral("1:")));
+    EXPECT_TRUE(isWindowsPath(QStringLiteral("C:")));
+    EXPECT_TRUE(isWindowsPath(QStringLiteral("z:foo.exe")));
+    EXPECT_TRUE(isWindowsPath(QStringLiteral("tools\\x.exe")));
+    EXPECT_FALSE(isWindowsPath(QStringLiteral("/usr/bin/x")));
+    EXPECT_FALSE(isWindowsPath(QStringLiteral("x")));
+    EXPECT_FALSE(isWindowsPath(QStringLiteral("1:")));
 }
 
 TEST(ProgramStart, LauncherRefusalIsAFailure) {
@@ -280,13 +280,13 @@ TEST(ProgramStart, LauncherRefusalIsAFailure) {
                                   return false;
                               });
     QString error;
-    EXPECT_FALSE(starter.Start(QStringLiteral("C:\\x.exe"), StartWindow::Normal, &error));
+    EXPECT_FALSE(starter.start(QStringLiteral("C:\\x.exe"), StartWindow::Normal, &error));
     ASSERT_EQ(launched.size(), 1u);
     EXPECT_EQ(launched[0].program, QStringLiteral("/usr/bin/wine"));
     EXPECT_EQ(error, QStringLiteral("The program could not be started: C:\\x.exe"));
 
     launched.clear();
-    EXPECT_FALSE(starter.Start(QString(), StartWindow::Normal, &error));
+    EXPECT_FALSE(starter.start(QString(), StartWindow::Normal, &error));
     EXPECT_TRUE(launched.empty());
     EXPECT_EQ(error, QStringLiteral("No program given"));
 }
@@ -305,7 +305,7 @@ TEST(ProgramStart, RealStartReturnsAtOnceAndRunsTheProgram) {
     }
     X11ProgramStarter starter;
     QString error;
-    ASSERT_TRUE(starter.Start(script, StartWindow::Maximised, &error)) << error.toStdString();
+    ASSERT_TRUE(starter.start(script, StartWindow::Maximised, &error)) << error.toStdString();
     // The start does not wait; wait here for the detached program to leave its trace.
     for (int i = 0; i < 500 && !QFile::exists(marker); ++i) {
         QThread::msleep(10);
@@ -315,21 +315,21 @@ TEST(ProgramStart, RealStartReturnsAtOnceAndRunsTheProgram) {
 
 // Without an X11 display the platform still hands out services: inert ones, never null.
 TEST(PlatformWithoutX11, InertStandIns) {
-    auto keys = CreateKeyState();
+    auto keys = createKeyState();
     ASSERT_NE(keys, nullptr);
-    keys->Refresh();
-    EXPECT_FALSE(keys->IsDown(0x1B));
-    EXPECT_FALSE(keys->IsDown(0x91));
+    keys->refresh();
+    EXPECT_FALSE(keys->isDown(0x1B));
+    EXPECT_FALSE(keys->isDown(0x91));
 
-    auto windows = CreateWindowSystem();
+    auto windows = createWindowSystem();
     ASSERT_NE(windows, nullptr);
     std::vector<WindowId> list{1, 2};
-    EXPECT_TRUE(windows->ListTopLevelWindows(list, nullptr));
+    EXPECT_TRUE(windows->listTopLevelWindows(list, nullptr));
     EXPECT_TRUE(list.empty());
-    EXPECT_FALSE(windows->Activate(1));
-    windows->MakeTopmost(1);
+    EXPECT_FALSE(windows->activate(1));
+    windows->makeTopmost(1);
 
-    EXPECT_NE(CreateProgramStarter(), nullptr);
+    EXPECT_NE(createProgramStarter(), nullptr);
 }
 
 } // namespace

@@ -19,7 +19,7 @@ constexpr WindowId kOwn = 1;
 // One line per event, reports, starts and log lines interleaved in the order they happened.
 struct Journal final : ErrorReporter {
     std::vector<QString> lines;
-    void Report(const QString& caption, const QString& text) override {
+    void report(const QString& caption, const QString& text) override {
         lines.push_back(QStringLiteral("report ") + caption + u'|' + text);
     }
     ToolLauncher::LogWriter LogWriter() {
@@ -33,15 +33,15 @@ struct JournalStarter final : ProgramStarter {
     explicit JournalStarter(Journal& journal) : journal(journal) {}
     Journal& journal;
     FakeProgramStarter inner;
-    bool Start(const QString& command, StartWindow state, QString* error) override {
+    bool start(const QString& command, StartWindow state, QString* error) override {
         journal.lines.push_back(
             QStringLiteral("start ") + command +
             (state == StartWindow::Maximised ? QStringLiteral(" max") : QStringLiteral(" normal")));
-        return inner.Start(command, state, error);
+        return inner.start(command, state, error);
     }
 };
 
-Settings TypicalSettings() {
+Settings typicalSettings() {
     Settings s;
     s.programFilesFolder = QStringLiteral("C:\\Programme");
     s.cloneDvdPath = QStringLiteral("Elaborate Bytes\\CloneDVD2\\CloneDVD2.exe");
@@ -52,7 +52,7 @@ Settings TypicalSettings() {
 
 struct Rig {
     Rig() { launcher.setLogWriter(journal.LogWriter()); }
-    Settings settings = TypicalSettings();
+    Settings settings = typicalSettings();
     FakeWindowSystem windows;
     Journal journal;
     JournalStarter starter{journal};
@@ -81,7 +81,7 @@ TEST_P(Press, StartsOrActivatesAndReportsFailures) {
     const PressCase& c = GetParam();
     Rig rig;
     for (const Desk& w : c.desk) {
-        rig.windows.Add(w.id, QString::fromUtf8(w.title));
+        rig.windows.add(w.id, QString::fromUtf8(w.title));
     }
     rig.windows.listingError = QString::fromUtf8(c.listingError);
     rig.windows.activationFails = c.activationFails;
@@ -105,10 +105,10 @@ INSTANTIATE_TEST_SUITE_P(
     Table, Press,
     ::testing::Values(
         PressCase{
-            "CloneNoWindow", ToolId::cloneDvd, {}, "", "", false, {kCloneStart, kCloneStarted}, {}},
-        PressCase{"CloneExactWindow", ToolId::cloneDvd, {{5, "CloneDVD"}}, "", "", false, {}, {5}},
+            "CloneNoWindow", ToolId::CloneDvd, {}, "", "", false, {kCloneStart, kCloneStarted}, {}},
+        PressCase{"CloneExactWindow", ToolId::CloneDvd, {{5, "CloneDVD"}}, "", "", false, {}, {5}},
         PressCase{"ClonePrefixWindow",
-                  ToolId::cloneDvd,
+                  ToolId::CloneDvd,
                   {{5, "CloneDVD2 - Kopieren"}},
                   "",
                   "",
@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   {5}},
         PressCase{"CloneOtherCase",
-                  ToolId::cloneDvd,
+                  ToolId::CloneDvd,
                   {{5, "clonedvd"}},
                   "",
                   "",
@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {kCloneStart, kCloneStarted},
                   {}},
         PressCase{"CloneShorterTitle",
-                  ToolId::cloneDvd,
+                  ToolId::CloneDvd,
                   {{5, "Clone"}},
                   "",
                   "",
@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {kCloneStart, kCloneStarted},
                   {}},
         PressCase{"CloneOwnWindowTitled",
-                  ToolId::cloneDvd,
+                  ToolId::CloneDvd,
                   {{kOwn, "CloneDVD"}},
                   "",
                   "",
@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {kCloneStart, kCloneStarted},
                   {}},
         PressCase{"CloneStartFails",
-                  ToolId::cloneDvd,
+                  ToolId::CloneDvd,
                   {},
                   "",
                   "File not found",
@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "kanalino.frmMain.BUT_clonedvd_Click at line 0"},
                   {}},
         PressCase{"CloneSearchFailsThenStarts",
-                  ToolId::cloneDvd,
+                  ToolId::CloneDvd,
                   {{5, "CloneDVD"}},
                   "no display",
                   "",
@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
                    kCloneStart, kCloneStarted},
                   {}},
         PressCase{"CloneSearchAndStartFail",
-                  ToolId::cloneDvd,
+                  ToolId::CloneDvd,
                   {},
                   "no display",
                   "File not found",
@@ -170,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "line 0"},
                   {}},
         PressCase{"CloneActivationFailsEnds",
-                  ToolId::cloneDvd,
+                  ToolId::CloneDvd,
                   {{5, "CloneDVD"}},
                   "",
                   "",
@@ -179,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "kanalino.frmMain.BUT_clonedvd_Click at line 0"},
                   {5}},
         PressCase{"DecrypterWindow",
-                  ToolId::dvdDecrypter,
+                  ToolId::DvdDecrypter,
                   {{4, "CloneDVD"}, {5, "DVD Decrypter 3.5.4.0"}},
                   "",
                   "",
@@ -187,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   {5}},
         PressCase{"DecrypterNoWindow",
-                  ToolId::dvdDecrypter,
+                  ToolId::DvdDecrypter,
                   {{4, "DVD Decrypte"}},
                   "",
                   "",
@@ -196,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "log Starting DVD Decrypter\r\n"},
                   {}},
         PressCase{"DecrypterStartFails",
-                  ToolId::dvdDecrypter,
+                  ToolId::DvdDecrypter,
                   {},
                   "",
                   "gone",
@@ -206,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "report Kanalino|gone\r\nin kanalino.frmMain.BUT_DVDdecrypter_Click at line 0"},
                   {}},
         PressCase{"TmpgEncNoWindow",
-                  ToolId::tmpgEnc,
+                  ToolId::TmpgEnc,
                   {},
                   "",
                   "",
@@ -216,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "log Starting TMPGEnc DVD Author\r\n"},
                   {}},
         PressCase{"TmpgEncWindow",
-                  ToolId::tmpgEnc,
+                  ToolId::TmpgEnc,
                   {{5, "TMPGEnc DVD Author 1.6"}},
                   "",
                   "",
@@ -224,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   {5}},
         PressCase{"TmpgEncStartFails",
-                  ToolId::tmpgEnc,
+                  ToolId::TmpgEnc,
                   {},
                   "",
                   "missing",
@@ -235,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "report Kanalino|missing\r\nin kanalino.frmMain.BUT_tmpgnc_Click at line 0"},
                   {}},
         PressCase{"PowerDvdAlwaysStarts",
-                  ToolId::powerDvd,
+                  ToolId::PowerDvd,
                   {{5, "PowerDVD"}, {6, "CloneDVD"}},
                   "no display",
                   "",
@@ -244,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "log Starting PowerDVD\r\n"},
                   {}},
         PressCase{"PowerDvdStartFails",
-                  ToolId::powerDvd,
+                  ToolId::PowerDvd,
                   {},
                   "",
                   "missing",
@@ -254,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "report Kanalino|missing\r\nin kanalino.frmMain.BUT_Powerdvd_Click at line 0"},
                   {}},
         PressCase{"MpegBrowserAlwaysStarts",
-                  ToolId::mpegBrowser,
+                  ToolId::MpegBrowser,
                   {{5, "MpegBrowser"}},
                   "",
                   "",
@@ -263,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "log Starting MpegBrowser\r\n"},
                   {}},
         PressCase{"MpegBrowserStartFails",
-                  ToolId::mpegBrowser,
+                  ToolId::MpegBrowser,
                   {},
                   "",
                   "missing",
@@ -276,30 +276,30 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ToolPress, PlainStartsRunAnotherInstanceOnEveryPress) {
     Rig rig;
-    rig.launcher.launch(ToolId::powerDvd);
-    rig.launcher.launch(ToolId::powerDvd);
-    rig.launcher.launch(ToolId::mpegBrowser);
-    rig.launcher.launch(ToolId::mpegBrowser);
+    rig.launcher.launch(ToolId::PowerDvd);
+    rig.launcher.launch(ToolId::PowerDvd);
+    rig.launcher.launch(ToolId::MpegBrowser);
+    rig.launcher.launch(ToolId::MpegBrowser);
     EXPECT_EQ(rig.starter.inner.starts.size(), 4u);
 }
 
 TEST(ToolPress, ExactWindowBecomesTopmostPrefixWindowDoesNot) {
     Rig rig;
-    rig.windows.Add(5, QStringLiteral("CloneDVD"));
-    rig.launcher.launch(ToolId::cloneDvd);
-    EXPECT_TRUE(rig.windows.Find(5)->topmost);
+    rig.windows.add(5, QStringLiteral("CloneDVD"));
+    rig.launcher.launch(ToolId::CloneDvd);
+    EXPECT_TRUE(rig.windows.find(5)->topmost);
 
     Rig other;
-    other.windows.Add(5, QStringLiteral("CloneDVD 2"));
-    other.launcher.launch(ToolId::cloneDvd);
-    EXPECT_FALSE(other.windows.Find(5)->topmost);
+    other.windows.add(5, QStringLiteral("CloneDVD 2"));
+    other.launcher.launch(ToolId::CloneDvd);
+    EXPECT_FALSE(other.windows.find(5)->topmost);
     EXPECT_EQ(other.windows.activations, std::vector<WindowId>{5});
 }
 
 TEST(ToolPress, SettingsAreReadAtPressTime) {
     Rig rig;
     rig.settings.programFilesFolder = QStringLiteral("E:\\Tools");
-    rig.launcher.launch(ToolId::powerDvd);
+    rig.launcher.launch(ToolId::PowerDvd);
     ASSERT_EQ(rig.starter.inner.starts.size(), 1u);
     EXPECT_EQ(rig.starter.inner.starts[0].command,
               QStringLiteral("E:\\Tools\\CyberLink\\PowerDVD\\PowerDVD.exe"));
@@ -307,11 +307,11 @@ TEST(ToolPress, SettingsAreReadAtPressTime) {
 
 TEST(ToolPress, RaisingTheFavouriteWindowOnlyMakesItTopmost) {
     Rig rig;
-    rig.windows.Add(5, QStringLiteral("Editor"));
-    rig.windows.Add(6, kFavouriteWindowTitle);
+    rig.windows.add(5, QStringLiteral("Editor"));
+    rig.windows.add(6, kFavouriteWindowTitle);
     rig.launcher.raiseFavouriteWindow();
-    EXPECT_TRUE(rig.windows.Find(6)->topmost);
-    EXPECT_FALSE(rig.windows.Find(5)->topmost);
+    EXPECT_TRUE(rig.windows.find(6)->topmost);
+    EXPECT_FALSE(rig.windows.find(5)->topmost);
     EXPECT_TRUE(rig.windows.activations.empty());
     EXPECT_TRUE(rig.journal.lines.empty());
 
@@ -343,12 +343,12 @@ TEST_P(Commands, JoinSettingsWithOneBackslashUntouched) {
     s.cloneDvdPath = QString::fromUtf8(c.clone);
     s.dvdDecrypterPath = QString::fromUtf8(c.decrypter);
     s.powerDvdPath = QString::fromUtf8(c.power);
-    EXPECT_EQ(ToolLauncher::CommandFor(ToolId::cloneDvd, s), QString::fromUtf8(c.expectedClone));
-    EXPECT_EQ(ToolLauncher::CommandFor(ToolId::dvdDecrypter, s),
+    EXPECT_EQ(ToolLauncher::commandFor(ToolId::CloneDvd, s), QString::fromUtf8(c.expectedClone));
+    EXPECT_EQ(ToolLauncher::commandFor(ToolId::DvdDecrypter, s),
               QString::fromUtf8(c.expectedDecrypter));
-    EXPECT_EQ(ToolLauncher::CommandFor(ToolId::powerDvd, s), QString::fromUtf8(c.expectedPower));
-    EXPECT_EQ(ToolLauncher::CommandFor(ToolId::tmpgEnc, s), QString::fromUtf8(c.expectedTmpgEnc));
-    EXPECT_EQ(ToolLauncher::CommandFor(ToolId::mpegBrowser, s),
+    EXPECT_EQ(ToolLauncher::commandFor(ToolId::PowerDvd, s), QString::fromUtf8(c.expectedPower));
+    EXPECT_EQ(ToolLauncher::commandFor(ToolId::TmpgEnc, s), QString::fromUtf8(c.expectedTmpgEnc));
+    EXPECT_EQ(ToolLauncher::commandFor(ToolId::MpegBrowser, s),
               QStringLiteral("D:\\_Proggys\\mpegbrowser\\MpegBrowser.exe"));
 }
 
@@ -377,7 +377,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct WineRig {
     WineRig() { launcher.setLogWriter(journal.LogWriter()); }
     test::FakeWinePrefix wine;
-    Settings settings = TypicalSettings();
+    Settings settings = typicalSettings();
     FakeWindowSystem windows;
     Journal journal;
     X11ProgramStarter starter{
@@ -385,7 +385,7 @@ struct WineRig {
             return name == QLatin1String("wine") ? QStringLiteral("/usr/bin/wine") : QString();
         },
         [this](const QString& path) {
-            return LocateInWinePrefix(path, wine.prefix(), wine.root());
+            return locateInWinePrefix(path, wine.prefix(), wine.root());
         },
         [this](const ProgramLaunch& launch) {
             journal.lines.push_back(QStringLiteral("launch ") + launch.program + u' ' +
@@ -412,7 +412,7 @@ TEST_P(WinePress, MissingFileIsOneBoxAndOneLogLineAndNoStart) {
     rig.settings.programFilesFolder = QString::fromUtf8(c.programFiles);
     for (const char* file : c.filesOnDriveC) {
         ASSERT_TRUE(
-            test::FakeWinePrefix::MakeFile(rig.wine.driveC() + u'/' + QString::fromUtf8(file)));
+            test::FakeWinePrefix::makeFile(rig.wine.driveC() + u'/' + QString::fromUtf8(file)));
     }
 
     rig.launcher.launch(c.tool);
@@ -428,14 +428,14 @@ INSTANTIATE_TEST_SUITE_P(
     Table, WinePress,
     ::testing::Values(
         WineCase{"CloneInOtherLetterCase",
-                 ToolId::cloneDvd,
+                 ToolId::CloneDvd,
                  "C:\\Programme",
                  {"programme/ELABORATE BYTES/clonedvd2/CloneDVD2.EXE"},
                  {"launch /usr/bin/wine start /max "
                   "C:\\Programme\\Elaborate Bytes\\CloneDVD2\\CloneDVD2.exe",
                   "log Starting CloneDVD\r\n"}},
         WineCase{"CloneMissingFile",
-                 ToolId::cloneDvd,
+                 ToolId::CloneDvd,
                  "C:\\Programme",
                  {"Programme/Elaborate Bytes/CloneDVD2/CloneDVD.exe"},
                  {"log Could not start CloneDVD: File not found: "
@@ -444,7 +444,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "C:\\Programme\\Elaborate Bytes\\CloneDVD2\\CloneDVD2.exe\r\n"
                   "in kanalino.frmMain.BUT_clonedvd_Click at line 0"}},
         WineCase{"PowerDvdMissingDrive",
-                 ToolId::powerDvd,
+                 ToolId::PowerDvd,
                  "F:\\Programme",
                  {"Programme/CyberLink/PowerDVD/PowerDVD.exe"},
                  {"log Could not start PowerDVD: File not found: "
@@ -452,7 +452,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "report Kanalino|File not found: F:\\Programme\\CyberLink\\PowerDVD\\PowerDVD.exe"
                   "\r\nin kanalino.frmMain.BUT_Powerdvd_Click at line 0"}},
         WineCase{"TmpgEncMissing",
-                 ToolId::tmpgEnc,
+                 ToolId::TmpgEnc,
                  "C:\\Programme",
                  {},
                  {"log Could not start TMPGEnc DVD Author: File not found: "
@@ -461,7 +461,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "C:\\Programme\\Pegasys Inc\\TMPGEnc DVD Author\\TMPGEncDVDAuthor.exe\r\n"
                   "in kanalino.frmMain.BUT_tmpgnc_Click at line 0"}},
         WineCase{"MpegBrowserWithoutDriveD",
-                 ToolId::mpegBrowser,
+                 ToolId::MpegBrowser,
                  "C:\\Programme",
                  {"_Proggys/mpegbrowser/MpegBrowser.exe"},
                  {"log Could not start MpegBrowser: File not found: "
@@ -469,7 +469,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "report Kanalino|File not found: D:\\_Proggys\\mpegbrowser\\MpegBrowser.exe\r\n"
                   "in kanalino.frmMain.BUT_MpgBrowser_Click at line 0"}},
         WineCase{"DecrypterFound",
-                 ToolId::dvdDecrypter,
+                 ToolId::DvdDecrypter,
                  "c:\\programme",
                  {"Programme/DVD Decrypter/DVDDecrypter.exe"},
                  {"launch /usr/bin/wine start c:\\programme\\DVD Decrypter\\DVDDecrypter.exe",

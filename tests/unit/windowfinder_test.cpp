@@ -15,9 +15,9 @@ struct Desk {
     const char* title;
 };
 
-void Fill(FakeWindowSystem& system, const std::vector<Desk>& desk) {
+void fill(FakeWindowSystem& system, const std::vector<Desk>& desk) {
     for (const Desk& w : desk) {
-        system.Add(w.id, QString::fromUtf8(w.title));
+        system.add(w.id, QString::fromUtf8(w.title));
     }
 }
 
@@ -33,9 +33,9 @@ class SearchRules : public ::testing::TestWithParam<SearchCase> {};
 TEST_P(SearchRules, FindsOnlyTitlesBeginningWithThePrefix) {
     const SearchCase& c = GetParam();
     FakeWindowSystem system;
-    Fill(system, c.desk);
+    fill(system, c.desk);
     QString error = QStringLiteral("left over");
-    EXPECT_EQ(FindWindowByTitlePrefix(system, QString::fromUtf8(c.prefix), kOwn, &error), c.found);
+    EXPECT_EQ(findWindowByTitlePrefix(system, QString::fromUtf8(c.prefix), kOwn, &error), c.found);
     EXPECT_TRUE(error.isEmpty());
 }
 
@@ -61,31 +61,31 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(WindowSearch, FirstMatchInZOrderEndsTheWalk) {
     FakeWindowSystem system;
-    Fill(system, {{5, "Editor"}, {6, "CloneDVD 2"}, {7, "CloneDVD"}, {8, "Other"}});
+    fill(system, {{5, "Editor"}, {6, "CloneDVD 2"}, {7, "CloneDVD"}, {8, "Other"}});
     std::vector<WindowId> read;
     system.beforeTitle = [&](WindowId id) { read.push_back(id); };
-    EXPECT_TRUE(FindWindowByTitlePrefix(system, QStringLiteral("CloneDVD"), kOwn));
+    EXPECT_TRUE(findWindowByTitlePrefix(system, QStringLiteral("CloneDVD"), kOwn));
     EXPECT_EQ(read, (std::vector<WindowId>{5, 6}));
 }
 
 TEST(WindowSearch, WindowVanishingMidWalkIsPassedOver) {
     FakeWindowSystem system;
-    Fill(system, {{5, "CloneDVD"}, {6, "DVD Decrypter"}});
+    fill(system, {{5, "CloneDVD"}, {6, "DVD Decrypter"}});
     system.beforeTitle = [&](WindowId id) {
         if (id == 5) {
-            system.Remove(5);
+            system.remove(5);
         }
     };
-    EXPECT_FALSE(FindWindowByTitlePrefix(system, QStringLiteral("CloneDVD"), kOwn));
-    EXPECT_TRUE(FindWindowByTitlePrefix(system, QStringLiteral("DVD Decrypter"), kOwn));
+    EXPECT_FALSE(findWindowByTitlePrefix(system, QStringLiteral("CloneDVD"), kOwn));
+    EXPECT_TRUE(findWindowByTitlePrefix(system, QStringLiteral("DVD Decrypter"), kOwn));
 }
 
 TEST(WindowSearch, ListingFailureIsReportedToTheCaller) {
     FakeWindowSystem system;
-    Fill(system, {{5, "CloneDVD"}});
+    fill(system, {{5, "CloneDVD"}});
     system.listingError = QStringLiteral("display gone");
     QString error;
-    EXPECT_FALSE(FindWindowByTitlePrefix(system, QStringLiteral("CloneDVD"), kOwn, &error));
+    EXPECT_FALSE(findWindowByTitlePrefix(system, QStringLiteral("CloneDVD"), kOwn, &error));
     EXPECT_EQ(error, QStringLiteral("display gone"));
 }
 
@@ -102,9 +102,9 @@ class ActivationRules : public ::testing::TestWithParam<ActivateCase> {};
 TEST_P(ActivationRules, ExactTitleBecomesTopmostPrefixOnlyActivated) {
     const ActivateCase& c = GetParam();
     FakeWindowSystem system;
-    Fill(system, c.desk);
+    fill(system, c.desk);
     QString error;
-    const bool ok = ActivateWindowByTitle(system, QString::fromUtf8(c.title), &error);
+    const bool ok = activateWindowByTitle(system, QString::fromUtf8(c.title), &error);
     EXPECT_EQ(system.topmostRequests, std::vector<WindowId>{c.topmost});
     for (const FakeWindow& w : system.windows) {
         EXPECT_EQ(w.topmost, w.id == c.topmost) << w.id;
@@ -140,13 +140,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Activation, RefusedActivationIsAFailure) {
     FakeWindowSystem system;
-    Fill(system, {{5, "CloneDVD"}, {6, "CloneDVD 2"}});
+    fill(system, {{5, "CloneDVD"}, {6, "CloneDVD 2"}});
     system.activationFails = true;
     QString error;
-    EXPECT_FALSE(ActivateWindowByTitle(system, QStringLiteral("CloneDVD"), &error));
+    EXPECT_FALSE(activateWindowByTitle(system, QStringLiteral("CloneDVD"), &error));
     EXPECT_FALSE(error.isEmpty());
     // The exact window still became topmost before the activation was tried.
-    EXPECT_TRUE(system.Find(5)->topmost);
+    EXPECT_TRUE(system.find(5)->topmost);
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 
 namespace kanalino::wintest {
 
-bool Within(const std::function<bool()>& condition, int ms) {
+bool within(const std::function<bool()>& condition, int ms) {
     const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(ms);
     for (;;) {
         MSG message;
@@ -22,7 +22,7 @@ bool Within(const std::function<bool()>& condition, int ms) {
     }
 }
 
-QString OwnFolder() {
+QString ownFolder() {
     wchar_t path[MAX_PATH];
     const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
     const QString file = QString::fromWCharArray(path, static_cast<qsizetype>(length));
@@ -32,14 +32,14 @@ QString OwnFolder() {
 TestWindow::TestWindow(const QString& title, bool visible) {
     static const wchar_t* const className = [] {
         WNDCLASSW windowClass{};
-        windowClass.lpfnWndProc = Procedure;
+        windowClass.lpfnWndProc = procedure;
         windowClass.hInstance = GetModuleHandleW(nullptr);
         windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
         windowClass.lpszClassName = L"KanalinoTestOwnWindow";
         RegisterClassW(&windowClass);
         return windowClass.lpszClassName;
     }();
-    hwnd_ = CreateWindowExW(0, className, win::Wide(title), WS_OVERLAPPEDWINDOW, 200, 200, 300, 200,
+    hwnd_ = CreateWindowExW(0, className, win::wide(title), WS_OVERLAPPEDWINDOW, 200, 200, 300, 200,
                             nullptr, nullptr, GetModuleHandleW(nullptr), this);
     if (hwnd_ != nullptr && visible) {
         ShowWindow(hwnd_, SW_SHOWNORMAL);
@@ -48,17 +48,17 @@ TestWindow::TestWindow(const QString& title, bool visible) {
 }
 
 TestWindow::~TestWindow() {
-    Destroy();
+    destroy();
 }
 
-void TestWindow::Destroy() {
+void TestWindow::destroy() {
     if (hwnd_ != nullptr) {
         DestroyWindow(hwnd_);
         hwnd_ = nullptr;
     }
 }
 
-LRESULT CALLBACK TestWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK TestWindow::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
         const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
         SetWindowLongPtrW(window, GWLP_USERDATA,
@@ -76,7 +76,7 @@ LRESULT CALLBACK TestWindow::Procedure(HWND window, UINT message, WPARAM wParam,
 }
 
 ToolProcess::ToolProcess(const QStringList& titles, bool takeForeground) {
-    const QString program = OwnFolder() + QStringLiteral("\\tool_windows.exe");
+    const QString program = ownFolder() + QStringLiteral("\\tool_windows.exe");
     QString commandLine = u'"' + program + u'"';
     if (takeForeground) {
         commandLine += QStringLiteral(" --foreground");
@@ -88,31 +88,31 @@ ToolProcess::ToolProcess(const QStringList& titles, bool takeForeground) {
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION info{};
-    if (CreateProcessW(win::Wide(program), writable.data(), nullptr, nullptr, FALSE, 0, nullptr,
+    if (CreateProcessW(win::wide(program), writable.data(), nullptr, nullptr, FALSE, 0, nullptr,
                        nullptr, &startup, &info)) {
         CloseHandle(info.hThread);
-        process_.Reset(info.hProcess);
+        process_.reset(info.hProcess);
         processId_ = info.dwProcessId;
     }
 }
 
 ToolProcess::~ToolProcess() {
-    End();
+    end();
 }
 
-void ToolProcess::End() {
+void ToolProcess::end() {
     if (process_) {
         TerminateProcess(process_.get(), 0);
         WaitForSingleObject(process_.get(), 10000);
-        process_.Reset();
+        process_.reset();
     }
 }
 
-HWND ToolProcess::WaitForWindow(const QString& title) {
+HWND ToolProcess::waitForWindow(const QString& title) {
     HWND found = nullptr;
-    Within([&] {
-        for (HWND w = FindWindowW(nullptr, win::Wide(title)); w != nullptr;
-             w = FindWindowExW(nullptr, w, nullptr, win::Wide(title))) {
+    within([&] {
+        for (HWND w = FindWindowW(nullptr, win::wide(title)); w != nullptr;
+             w = FindWindowExW(nullptr, w, nullptr, win::wide(title))) {
             DWORD owner = 0;
             GetWindowThreadProcessId(w, &owner);
             wchar_t text[256];
@@ -128,15 +128,15 @@ HWND ToolProcess::WaitForWindow(const QString& title) {
     return found;
 }
 
-bool HoldsForeground(HWND window) {
-    if (!Within([&] { return GetForegroundWindow() == window; })) {
+bool holdsForeground(HWND window) {
+    if (!within([&] { return GetForegroundWindow() == window; })) {
         return false;
     }
-    Within([] { return false; }, 700);
+    within([] { return false; }, 700);
     return GetForegroundWindow() == window;
 }
 
-bool IsTopmost(HWND window) {
+bool isTopmost(HWND window) {
     return (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
 }
 

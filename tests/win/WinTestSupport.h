@@ -12,10 +12,10 @@
 namespace kanalino::wintest {
 
 // Handles this thread's window messages until the condition holds, for at most `ms`.
-bool Within(const std::function<bool()>& condition, int ms = 10000);
+bool within(const std::function<bool()>& condition, int ms = 10000);
 
 // The folder of the running test program, where the helper programs are built.
-QString OwnFolder();
+QString ownFolder();
 
 // A window of the test program itself, destroyed with the object. It records the keys it is
 // sent.
@@ -27,14 +27,14 @@ public:
     TestWindow& operator=(const TestWindow&) = delete;
 
     HWND hwnd() const { return hwnd_; }
-    WindowId id() const { return win::ToWindowId(hwnd_); }
-    void Destroy();
+    WindowId id() const { return win::toWindowId(hwnd_); }
+    void destroy();
     // Virtual-key codes of the WM_KEYDOWN and WM_KEYUP messages received, in order.
     const std::vector<int>& keysDown() const { return keysDown_; }
     const std::vector<int>& keysUp() const { return keysUp_; }
 
 private:
-    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     HWND hwnd_ = nullptr;
     std::vector<int> keysDown_;
     std::vector<int> keysUp_;
@@ -51,20 +51,20 @@ public:
 
     bool started() const { return static_cast<bool>(process_); }
     // Its window of that title, waiting for it to appear; 0 when it does not.
-    HWND WaitForWindow(const QString& title);
-    void End();
+    HWND waitForWindow(const QString& title);
+    void end();
 
 private:
     win::UniqueHandle process_;
     DWORD processId_ = 0;
 };
 
-bool IsTopmost(HWND window);
+bool isTopmost(HWND window);
 
 // True when the window becomes the foreground window and still is a moment later. Under Wine
 // the X window manager's answer to a change of focus comes after the Win32 state has changed,
 // and Wine then follows it: an activation made before that answer could be undone by it, and
 // the key state is reset to the X server's when the focus arrives.
-bool HoldsForeground(HWND window);
+bool holdsForeground(HWND window);
 
 } // namespace kanalino::wintest

@@ -8,13 +8,13 @@
 namespace kanalino {
 namespace {
 
-using wintest::HoldsForeground;
+using wintest::holdsForeground;
 using wintest::TestWindow;
 using wintest::ToolProcess;
-using wintest::Within;
+using wintest::within;
 
 // Keys that need the extended-key flag to be told from their numpad twins.
-bool IsExtended(int virtualKey) {
+bool isExtended(int virtualKey) {
     switch (virtualKey) {
     case VK_UP:
     case VK_DOWN:
@@ -34,21 +34,21 @@ bool IsExtended(int virtualKey) {
     }
 }
 
-void Send(int virtualKey, bool down) {
+void send(int virtualKey, bool down) {
     INPUT input{};
     input.type = INPUT_KEYBOARD;
     input.ki.wVk = static_cast<WORD>(virtualKey);
     input.ki.wScan =
         static_cast<WORD>(MapVirtualKeyW(static_cast<UINT>(virtualKey), MAPVK_VK_TO_VSC));
     input.ki.dwFlags =
-        (down ? 0u : KEYEVENTF_KEYUP) | (IsExtended(virtualKey) ? KEYEVENTF_EXTENDEDKEY : 0u);
+        (down ? 0u : KEYEVENTF_KEYUP) | (isExtended(virtualKey) ? KEYEVENTF_EXTENDEDKEY : 0u);
     ASSERT_EQ(SendInput(1, &input, sizeof(input)), 1u) << virtualKey;
 }
 
-std::vector<int> DownCodes(const KeyState& keys) {
+std::vector<int> downCodes(const KeyState& keys) {
     std::vector<int> down;
     for (int code = 0; code < 256; ++code) {
-        if (keys.IsDown(code)) {
+        if (keys.isDown(code)) {
             down.push_back(code);
         }
     }
@@ -60,13 +60,13 @@ protected:
     void SetUp() override {
         ASSERT_NE(window_.hwnd(), nullptr);
         SetForegroundWindow(window_.hwnd());
-        ASSERT_TRUE(HoldsForeground(window_.hwnd()));
+        ASSERT_TRUE(holdsForeground(window_.hwnd()));
     }
 
     // Polls as keyboard mode does, with the window's messages handled in between.
-    bool SeenWithin(const std::function<bool()>& condition) {
-        return Within([&] {
-            keys_.Refresh();
+    bool seenWithin(const std::function<bool()>& condition) {
+        return within([&] {
+            keys_.refresh();
             return condition();
         });
     }
@@ -80,55 +80,55 @@ TEST_F(WinKeys, KeysSentToTheWindowAreSeenDownThenUp) {
                          VK_SCROLL, '5', VK_F1,     VK_RETURN, VK_SPACE, VK_DELETE};
     for (const int key : cases) {
         SCOPED_TRACE(key);
-        Send(key, true);
-        EXPECT_TRUE(SeenWithin([&] { return keys_.IsDown(key); }));
-        EXPECT_EQ(DownCodes(keys_), std::vector<int>{key});
-        EXPECT_TRUE(Within([&] {
+        send(key, true);
+        EXPECT_TRUE(seenWithin([&] { return keys_.isDown(key); }));
+        EXPECT_EQ(downCodes(keys_), std::vector<int>{key});
+        EXPECT_TRUE(within([&] {
             return !window_.keysDown().empty() && window_.keysDown().back() == key;
         })) << "the window did not get the key";
-        Send(key, false);
-        EXPECT_TRUE(SeenWithin([&] { return DownCodes(keys_).empty(); }));
+        send(key, false);
+        EXPECT_TRUE(seenWithin([&] { return downCodes(keys_).empty(); }));
         EXPECT_TRUE(
-            Within([&] { return !window_.keysUp().empty() && window_.keysUp().back() == key; }));
+            within([&] { return !window_.keysUp().empty() && window_.keysUp().back() == key; }));
     }
 }
 
 TEST_F(WinKeys, ShiftIsSeenAsItselfAndAsItsSide) {
-    Send(VK_LSHIFT, true);
-    EXPECT_TRUE(SeenWithin([&] { return keys_.IsDown(VK_SHIFT); }));
-    EXPECT_TRUE(keys_.IsDown(VK_LSHIFT));
-    EXPECT_FALSE(keys_.IsDown(VK_RSHIFT));
-    Send('H', true);
-    EXPECT_TRUE(SeenWithin([&] { return keys_.IsDown('H'); }));
-    Send('H', false);
-    Send(VK_LSHIFT, false);
-    EXPECT_TRUE(SeenWithin([&] { return DownCodes(keys_).empty(); }));
+    send(VK_LSHIFT, true);
+    EXPECT_TRUE(seenWithin([&] { return keys_.isDown(VK_SHIFT); }));
+    EXPECT_TRUE(keys_.isDown(VK_LSHIFT));
+    EXPECT_FALSE(keys_.isDown(VK_RSHIFT));
+    send('H', true);
+    EXPECT_TRUE(seenWithin([&] { return keys_.isDown('H'); }));
+    send('H', false);
+    send(VK_LSHIFT, false);
+    EXPECT_TRUE(seenWithin([&] { return downCodes(keys_).empty(); }));
 }
 
 TEST_F(WinKeys, KeysTypedIntoAnotherProgramAreSeen) {
     ToolProcess other({QStringLiteral("Another program")}, true);
-    const HWND otherWindow = other.WaitForWindow(QStringLiteral("Another program"));
+    const HWND otherWindow = other.waitForWindow(QStringLiteral("Another program"));
     ASSERT_NE(otherWindow, nullptr);
-    ASSERT_TRUE(HoldsForeground(otherWindow));
+    ASSERT_TRUE(holdsForeground(otherWindow));
     const std::size_t before = window_.keysDown().size();
-    Send('O', true);
-    EXPECT_TRUE(SeenWithin([&] { return keys_.IsDown('O'); }));
-    Send('O', false);
-    EXPECT_TRUE(SeenWithin([&] { return !keys_.IsDown('O'); }));
+    send('O', true);
+    EXPECT_TRUE(seenWithin([&] { return keys_.isDown('O'); }));
+    send('O', false);
+    EXPECT_TRUE(seenWithin([&] { return !keys_.isDown('O'); }));
     EXPECT_EQ(window_.keysDown().size(), before) << "the key went to our own window";
 }
 
 TEST_F(WinKeys, UnknownCodesCountAsUp) {
-    keys_.Refresh();
+    keys_.refresh();
     for (const int code : {-1, 0, 256, 0x141, 100000}) {
-        EXPECT_FALSE(keys_.IsDown(code)) << code;
+        EXPECT_FALSE(keys_.isDown(code)) << code;
     }
 }
 
 TEST(WinPlatform, FactoriesGiveTheWindowsServices) {
-    EXPECT_NE(dynamic_cast<WinKeyState*>(CreateKeyState().get()), nullptr);
-    EXPECT_NE(CreateWindowSystem(), nullptr);
-    EXPECT_NE(CreateProgramStarter(), nullptr);
+    EXPECT_NE(dynamic_cast<WinKeyState*>(createKeyState().get()), nullptr);
+    EXPECT_NE(createWindowSystem(), nullptr);
+    EXPECT_NE(createProgramStarter(), nullptr);
 }
 
 } // namespace

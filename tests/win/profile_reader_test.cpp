@@ -27,14 +27,14 @@ namespace {
 
 // What the system's reader answers for one key: the value in the ANSI code page (Windows-1252
 // here), nothing for an empty one, as the program treats an empty value as absent.
-std::optional<QString> SystemRead(const QString& path, const char* key) {
+std::optional<QString> systemRead(const QString& path, const char* key) {
     char buffer[50] = {};
     const QByteArray file = QDir::toNativeSeparators(path).toLocal8Bit();
     const DWORD length =
         GetPrivateProfileStringA("INI", key, "", buffer, sizeof buffer, file.constData());
     if (length == 0)
         return std::nullopt;
-    return kanalino::FromWindows1252(QByteArray(buffer, int(length)));
+    return kanalino::fromWindows1252(QByteArray(buffer, int(length)));
 }
 
 // Rows and keys where Wine's reader is known to answer otherwise than ours, and why. A row
@@ -45,7 +45,7 @@ struct KnownDifference {
     const char* why;
 };
 using Row = std::pair<std::string, std::string>; // the row's description, the key
-const std::map<Row, KnownDifference>& KnownDifferences() {
+const std::map<Row, KnownDifference>& knownDifferences() {
     static const std::map<Row, KnownDifference> differences{
         // "中😀x" in a UTF-8 file. The emoji lies outside the Basic Multilingual Plane, two
         // UTF-16 units; Wine's conversion to the ANSI code page gives each unit its own '?'.
@@ -71,10 +71,10 @@ TEST_P(ProfileReader, AgreesWithTheSystem) {
     }
     for (const kanalino::test::Expect& e : c.expected) {
         const QString key = QString::fromLatin1(e.key);
-        const std::optional<QString> ours = kanalino::ini::ReadSetting(path, key);
-        const std::optional<QString> system = SystemRead(path, e.key);
-        const auto known = KnownDifferences().find({c.what, e.key});
-        if (known != KnownDifferences().end()) {
+        const std::optional<QString> ours = kanalino::ini::readSetting(path, key);
+        const std::optional<QString> system = systemRead(path, e.key);
+        const auto known = knownDifferences().find({c.what, e.key});
+        if (known != knownDifferences().end()) {
             EXPECT_EQ(system, known->second.system)
                 << c.what << ": " << e.key << " (known difference: " << known->second.why << ")";
             EXPECT_EQ(ours, e.value) << c.what << ": " << e.key;
@@ -84,6 +84,6 @@ TEST_P(ProfileReader, AgreesWithTheSystem) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rules, ProfileReader, ::testing::ValuesIn(kanalino::test::IniReadCases()));
+INSTANTIATE_TEST_SUITE_P(Rules, ProfileReader, ::testing::ValuesIn(kanalino::test::iniReadCases()));
 
 } // namespace

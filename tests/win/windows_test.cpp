@@ -10,68 +10,68 @@
 namespace kanalino {
 namespace {
 
-using wintest::HoldsForeground;
-using wintest::IsTopmost;
+using wintest::holdsForeground;
+using wintest::isTopmost;
 using wintest::TestWindow;
 using wintest::ToolProcess;
-using wintest::Within;
+using wintest::within;
 
-WindowId Id(HWND window) {
-    return win::ToWindowId(window);
+WindowId id(HWND window) {
+    return win::toWindowId(window);
 }
 
-bool Listed(WinWindowSystem& system, HWND window) {
+bool listed(WinWindowSystem& system, HWND window) {
     std::vector<WindowId> windows;
-    return system.ListTopLevelWindows(windows, nullptr) &&
-           std::find(windows.begin(), windows.end(), Id(window)) != windows.end();
+    return system.listTopLevelWindows(windows, nullptr) &&
+           std::find(windows.begin(), windows.end(), id(window)) != windows.end();
 }
 
 TEST(WinWindows, FindsActivatesAndRaisesOnlyTheExactTitle) {
     WinWindowSystem system;
     ToolProcess longerTool({QStringLiteral("CloneDVD 2")});
     ASSERT_TRUE(longerTool.started());
-    const HWND longer = longerTool.WaitForWindow(QStringLiteral("CloneDVD 2"));
+    const HWND longer = longerTool.waitForWindow(QStringLiteral("CloneDVD 2"));
     ASSERT_NE(longer, nullptr);
-    EXPECT_TRUE(Listed(system, longer));
-    EXPECT_EQ(system.Title(Id(longer)), QStringLiteral("CloneDVD 2"));
+    EXPECT_TRUE(listed(system, longer));
+    EXPECT_EQ(system.title(id(longer)), QStringLiteral("CloneDVD 2"));
 
-    EXPECT_TRUE(FindWindowByTitlePrefix(system, QStringLiteral("CloneDVD"), 0));
-    EXPECT_FALSE(FindWindowByTitlePrefix(system, QStringLiteral("clonedvd"), 0));
-    EXPECT_FALSE(FindWindowByTitlePrefix(system, QStringLiteral("CloneDVD 2 and more"), 0));
-    EXPECT_FALSE(FindWindowByTitlePrefix(system, QStringLiteral("CloneDVD"), Id(longer)));
-    EXPECT_EQ(system.FindByExactTitle(QStringLiteral("CloneDVD")), 0u);
+    EXPECT_TRUE(findWindowByTitlePrefix(system, QStringLiteral("CloneDVD"), 0));
+    EXPECT_FALSE(findWindowByTitlePrefix(system, QStringLiteral("clonedvd"), 0));
+    EXPECT_FALSE(findWindowByTitlePrefix(system, QStringLiteral("CloneDVD 2 and more"), 0));
+    EXPECT_FALSE(findWindowByTitlePrefix(system, QStringLiteral("CloneDVD"), id(longer)));
+    EXPECT_EQ(system.findByExactTitle(QStringLiteral("CloneDVD")), 0u);
 
     ToolProcess exactTool({QStringLiteral("CloneDVD")}, true);
-    const HWND exact = exactTool.WaitForWindow(QStringLiteral("CloneDVD"));
+    const HWND exact = exactTool.waitForWindow(QStringLiteral("CloneDVD"));
     ASSERT_NE(exact, nullptr);
-    ASSERT_TRUE(HoldsForeground(exact));
-    EXPECT_EQ(system.FindByExactTitle(QStringLiteral("CloneDVD")), Id(exact));
-    EXPECT_FALSE(IsTopmost(exact));
-    EXPECT_FALSE(IsTopmost(longer));
+    ASSERT_TRUE(holdsForeground(exact));
+    EXPECT_EQ(system.findByExactTitle(QStringLiteral("CloneDVD")), id(exact));
+    EXPECT_FALSE(isTopmost(exact));
+    EXPECT_FALSE(isTopmost(longer));
 
     // Only a prefix match for this title: activated, not made topmost.
     QString error;
-    ASSERT_TRUE(ActivateWindowByTitle(system, QStringLiteral("CloneDVD "), &error))
+    ASSERT_TRUE(activateWindowByTitle(system, QStringLiteral("CloneDVD "), &error))
         << error.toStdString();
-    EXPECT_TRUE(HoldsForeground(longer));
-    EXPECT_FALSE(IsTopmost(longer));
+    EXPECT_TRUE(holdsForeground(longer));
+    EXPECT_FALSE(isTopmost(longer));
 
-    ASSERT_TRUE(ActivateWindowByTitle(system, QStringLiteral("CloneDVD"), &error))
+    ASSERT_TRUE(activateWindowByTitle(system, QStringLiteral("CloneDVD"), &error))
         << error.toStdString();
-    EXPECT_TRUE(HoldsForeground(exact));
-    EXPECT_TRUE(IsTopmost(exact));
-    EXPECT_FALSE(IsTopmost(longer));
+    EXPECT_TRUE(holdsForeground(exact));
+    EXPECT_TRUE(isTopmost(exact));
+    EXPECT_FALSE(isTopmost(longer));
 
     // A topmost window walks before every window that is not.
     std::vector<WindowId> order;
-    ASSERT_TRUE(system.ListTopLevelWindows(order, &error)) << error.toStdString();
-    const auto exactAt = std::find(order.begin(), order.end(), Id(exact));
-    const auto longerAt = std::find(order.begin(), order.end(), Id(longer));
+    ASSERT_TRUE(system.listTopLevelWindows(order, &error)) << error.toStdString();
+    const auto exactAt = std::find(order.begin(), order.end(), id(exact));
+    const auto longerAt = std::find(order.begin(), order.end(), id(longer));
     ASSERT_NE(exactAt, order.end());
     ASSERT_NE(longerAt, order.end());
     EXPECT_LT(exactAt, longerAt);
 
-    EXPECT_FALSE(ActivateWindowByTitle(system, QStringLiteral("DVD Decrypter"), &error));
+    EXPECT_FALSE(activateWindowByTitle(system, QStringLiteral("DVD Decrypter"), &error));
     EXPECT_FALSE(error.isEmpty());
 }
 
@@ -79,29 +79,29 @@ TEST(WinWindows, ExactTitleIsMatchedInItsLetterCase) {
     WinWindowSystem system;
     // FindWindowW would take the window above, "clonedvd", for "CloneDVD".
     ToolProcess exactTool({QStringLiteral("CloneDVD")});
-    const HWND exact = exactTool.WaitForWindow(QStringLiteral("CloneDVD"));
+    const HWND exact = exactTool.waitForWindow(QStringLiteral("CloneDVD"));
     ASSERT_NE(exact, nullptr);
     ToolProcess otherCase({QStringLiteral("clonedvd")}, true);
-    const HWND lower = otherCase.WaitForWindow(QStringLiteral("clonedvd"));
+    const HWND lower = otherCase.waitForWindow(QStringLiteral("clonedvd"));
     ASSERT_NE(lower, nullptr);
-    ASSERT_TRUE(HoldsForeground(lower));
-    EXPECT_EQ(system.FindByExactTitle(QStringLiteral("CloneDVD")), Id(exact));
-    EXPECT_EQ(system.FindByExactTitle(QStringLiteral("clonedvd")), Id(lower));
-    EXPECT_EQ(system.FindByExactTitle(QStringLiteral("CLONEDVD")), 0u);
+    ASSERT_TRUE(holdsForeground(lower));
+    EXPECT_EQ(system.findByExactTitle(QStringLiteral("CloneDVD")), id(exact));
+    EXPECT_EQ(system.findByExactTitle(QStringLiteral("clonedvd")), id(lower));
+    EXPECT_EQ(system.findByExactTitle(QStringLiteral("CLONEDVD")), 0u);
 
-    exactTool.End();
-    ASSERT_TRUE(Within([&] { return !IsWindow(exact); }));
-    EXPECT_EQ(system.FindByExactTitle(QStringLiteral("CloneDVD")), 0u);
-    EXPECT_FALSE(FindWindowByTitlePrefix(system, QStringLiteral("CloneDVD"), 0));
+    exactTool.end();
+    ASSERT_TRUE(within([&] { return !IsWindow(exact); }));
+    EXPECT_EQ(system.findByExactTitle(QStringLiteral("CloneDVD")), 0u);
+    EXPECT_FALSE(findWindowByTitlePrefix(system, QStringLiteral("CloneDVD"), 0));
 }
 
 TEST(WinWindows, OwnWindowIsSkipped) {
     WinWindowSystem system;
     TestWindow own(QStringLiteral("DVD Decrypter"));
     ASSERT_NE(own.hwnd(), nullptr);
-    EXPECT_TRUE(Listed(system, own.hwnd()));
-    EXPECT_FALSE(FindWindowByTitlePrefix(system, QStringLiteral("DVD Decrypter"), own.id()));
-    EXPECT_TRUE(FindWindowByTitlePrefix(system, QStringLiteral("DVD Decrypter"), 0));
+    EXPECT_TRUE(listed(system, own.hwnd()));
+    EXPECT_FALSE(findWindowByTitlePrefix(system, QStringLiteral("DVD Decrypter"), own.id()));
+    EXPECT_TRUE(findWindowByTitlePrefix(system, QStringLiteral("DVD Decrypter"), 0));
 }
 
 TEST(WinWindows, HiddenWindowsAreSearchedToo) {
@@ -109,24 +109,24 @@ TEST(WinWindows, HiddenWindowsAreSearchedToo) {
     TestWindow hidden(QStringLiteral("TMPGEnc DVD Author 3"), false);
     ASSERT_NE(hidden.hwnd(), nullptr);
     EXPECT_FALSE(IsWindowVisible(hidden.hwnd()));
-    EXPECT_TRUE(FindWindowByTitlePrefix(system, QStringLiteral("TMPGEnc DVD Author"), 0));
+    EXPECT_TRUE(findWindowByTitlePrefix(system, QStringLiteral("TMPGEnc DVD Author"), 0));
 }
 
 TEST(WinWindows, ActivatesAMinimisedWindowWhileAnotherProgramHoldsTheForeground) {
     WinWindowSystem system;
     ToolProcess tool({QStringLiteral("TMPGEnc DVD Author")});
-    const HWND window = tool.WaitForWindow(QStringLiteral("TMPGEnc DVD Author"));
+    const HWND window = tool.waitForWindow(QStringLiteral("TMPGEnc DVD Author"));
     ASSERT_NE(window, nullptr);
     ShowWindow(window, SW_MINIMIZE);
-    ASSERT_TRUE(Within([&] { return IsIconic(window) != FALSE; }));
+    ASSERT_TRUE(within([&] { return IsIconic(window) != FALSE; }));
 
     ToolProcess other({QStringLiteral("Another program")}, true);
-    const HWND otherWindow = other.WaitForWindow(QStringLiteral("Another program"));
+    const HWND otherWindow = other.waitForWindow(QStringLiteral("Another program"));
     ASSERT_NE(otherWindow, nullptr);
-    ASSERT_TRUE(HoldsForeground(otherWindow));
+    ASSERT_TRUE(holdsForeground(otherWindow));
 
-    ASSERT_TRUE(system.Activate(Id(window)));
-    EXPECT_TRUE(HoldsForeground(window));
+    ASSERT_TRUE(system.activate(id(window)));
+    EXPECT_TRUE(holdsForeground(window));
     EXPECT_FALSE(IsIconic(window));
     EXPECT_TRUE(IsWindowVisible(window));
 }
@@ -135,41 +135,41 @@ TEST(WinWindows, ActivatesOwnWindow) {
     WinWindowSystem system;
     TestWindow own(QStringLiteral("Kanalino"));
     ToolProcess other({QStringLiteral("Another program")}, true);
-    const HWND otherWindow = other.WaitForWindow(QStringLiteral("Another program"));
+    const HWND otherWindow = other.waitForWindow(QStringLiteral("Another program"));
     ASSERT_NE(otherWindow, nullptr);
-    ASSERT_TRUE(HoldsForeground(otherWindow));
-    ASSERT_TRUE(system.Activate(own.id()));
-    EXPECT_TRUE(HoldsForeground(own.hwnd()));
+    ASSERT_TRUE(holdsForeground(otherWindow));
+    ASSERT_TRUE(system.activate(own.id()));
+    EXPECT_TRUE(holdsForeground(own.hwnd()));
     EXPECT_EQ(GetFocus(), own.hwnd());
 }
 
 TEST(WinWindows, VanishedWindowsAreHarmless) {
     WinWindowSystem system;
     auto tool = std::make_unique<ToolProcess>(QStringList{QStringLiteral("PowerDVD")});
-    const HWND window = tool->WaitForWindow(QStringLiteral("PowerDVD"));
+    const HWND window = tool->waitForWindow(QStringLiteral("PowerDVD"));
     ASSERT_NE(window, nullptr);
     std::vector<WindowId> before;
-    ASSERT_TRUE(system.ListTopLevelWindows(before, nullptr));
+    ASSERT_TRUE(system.listTopLevelWindows(before, nullptr));
     tool.reset();
-    ASSERT_TRUE(Within([&] { return !IsWindow(window); }));
+    ASSERT_TRUE(within([&] { return !IsWindow(window); }));
 
     // The walk goes on over a window that has gone since the list was read.
     for (const WindowId w : before) {
-        (void)system.Title(w);
+        (void)system.title(w);
     }
-    EXPECT_TRUE(system.Title(Id(window)).isEmpty());
-    EXPECT_FALSE(system.Activate(Id(window)));
-    system.MakeTopmost(Id(window));
-    system.MakeTopmost(0);
-    EXPECT_FALSE(system.Activate(0));
-    EXPECT_TRUE(system.Title(0).isEmpty());
+    EXPECT_TRUE(system.title(id(window)).isEmpty());
+    EXPECT_FALSE(system.activate(id(window)));
+    system.makeTopmost(id(window));
+    system.makeTopmost(0);
+    EXPECT_FALSE(system.activate(0));
+    EXPECT_TRUE(system.title(0).isEmpty());
     const WindowId never = 0x3fffff0;
-    EXPECT_TRUE(system.Title(never).isEmpty());
-    EXPECT_FALSE(system.Activate(never));
-    system.MakeTopmost(never);
-    EXPECT_FALSE(FindWindowByTitlePrefix(system, QStringLiteral("PowerDVD"), 0));
+    EXPECT_TRUE(system.title(never).isEmpty());
+    EXPECT_FALSE(system.activate(never));
+    system.makeTopmost(never);
+    EXPECT_FALSE(findWindowByTitlePrefix(system, QStringLiteral("PowerDVD"), 0));
     QString error;
-    EXPECT_FALSE(ActivateWindowByTitle(system, QStringLiteral("PowerDVD"), &error));
+    EXPECT_FALSE(activateWindowByTitle(system, QStringLiteral("PowerDVD"), &error));
 }
 
 } // namespace

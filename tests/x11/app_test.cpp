@@ -10,19 +10,19 @@ using namespace kanalino::test;
 
 namespace {
 
-const QString kTitle = kanalino::test::ExpectedWindowTitle();
+const QString kTitle = kanalino::test::expectedWindowTitle();
 
 // The point of the screen over a pixel of the picture (the window opens at 181, 134).
-QStringList ClickAt(int x, int y) {
+QStringList clickAt(int x, int y) {
     return {QStringLiteral("mousemove"), QString::number(181 + x), QString::number(134 + y),
             QStringLiteral("click"), QStringLiteral("1")};
 }
 
-QString WaitForWindow() {
+QString waitForWindow() {
     QString id;
-    WaitUntil(
+    waitUntil(
         [&] {
-            const QStringList ids = VisibleWindows(kTitle);
+            const QStringList ids = visibleWindows(kTitle);
             id = ids.isEmpty() ? QString() : ids.first();
             return !id.isEmpty();
         },
@@ -42,25 +42,25 @@ const QByteArray kUserFile = "; my remote\r\n"
 
 TEST(App, OpensAsTheRemoteAtItsPlaceWithItsTitle) {
     AppUnderTest app;
-    app.WriteIni(kUserFile);
-    app.Start();
-    const QString id = WaitForWindow();
+    app.writeIni(kUserFile);
+    app.start();
+    const QString id = waitForWindow();
     ASSERT_FALSE(id.isEmpty());
     const QString geometry =
-        RunTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), id});
+        runTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), id});
     EXPECT_TRUE(geometry.contains(QStringLiteral("Position: 181,134"))) << geometry.toStdString();
     EXPECT_TRUE(geometry.contains(QStringLiteral("Geometry: 150x533"))) << geometry.toStdString();
 }
 
 TEST(App, SigtermWritesTheSevenSettingsAndKeepsTheRest) {
     AppUnderTest app;
-    app.WriteIni(kUserFile);
-    app.Start();
-    ASSERT_FALSE(WaitForWindow().isEmpty());
-    app.Terminate();
-    ASSERT_TRUE(app.WaitForExit());
+    app.writeIni(kUserFile);
+    app.start();
+    ASSERT_FALSE(waitForWindow().isEmpty());
+    app.terminate();
+    ASSERT_TRUE(app.waitForExit());
     EXPECT_EQ(app.process().exitCode(), 0);
-    EXPECT_EQ(app.ReadIni(), QByteArray("; my remote\r\n"
+    EXPECT_EQ(app.readIni(), QByteArray("; my remote\r\n"
                                         "[INI]\r\n"
                                         "DBOXip=\r\n"
                                         "DBOXpassword = \"s3cret\"\r\n"
@@ -77,13 +77,13 @@ TEST(App, SigtermWritesTheSevenSettingsAndKeepsTheRest) {
 
 TEST(App, WindowManagerCloseWritesANewSettingsFile) {
     AppUnderTest app;
-    app.Start();
-    ASSERT_FALSE(WaitForWindow().isEmpty());
+    app.start();
+    ASSERT_FALSE(waitForWindow().isEmpty());
     int rc = -1;
-    RunTool(QStringLiteral("wmctrl"), {QStringLiteral("-c"), kTitle}, &rc);
+    runTool(QStringLiteral("wmctrl"), {QStringLiteral("-c"), kTitle}, &rc);
     EXPECT_EQ(rc, 0);
-    ASSERT_TRUE(app.WaitForExit());
-    const QByteArray ini = app.ReadIni();
+    ASSERT_TRUE(app.waitForExit());
+    const QByteArray ini = app.readIni();
     EXPECT_TRUE(ini.startsWith("[INI]")) << ini.toStdString();
     EXPECT_LT(ini.indexOf("TimeouT=300"), ini.indexOf("CodeKey=27"));
     EXPECT_FALSE(ini.contains("DBOXpassword"));
@@ -91,36 +91,36 @@ TEST(App, WindowManagerCloseWritesANewSettingsFile) {
 
 TEST(App, PowerSymbolEndsAtOnceAndWritesNothing) {
     AppUnderTest app;
-    app.Start();
-    ASSERT_FALSE(WaitForWindow().isEmpty());
-    RunTool(QStringLiteral("xdotool"), ClickAt(100, 30));
-    ASSERT_TRUE(app.WaitForExit());
-    EXPECT_FALSE(app.IniExists());
+    app.start();
+    ASSERT_FALSE(waitForWindow().isEmpty());
+    runTool(QStringLiteral("xdotool"), clickAt(100, 30));
+    ASSERT_TRUE(app.waitForExit());
+    EXPECT_FALSE(app.iniExists());
 }
 
 TEST(App, SecondStartBringsTheFirstBackFromTheTrayAndEnds) {
     AppUnderTest app;
-    app.WriteIni(kUserFile);
-    app.Start();
-    ASSERT_FALSE(WaitForWindow().isEmpty());
+    app.writeIni(kUserFile);
+    app.start();
+    ASSERT_FALSE(waitForWindow().isEmpty());
     // Three seconds after start the window goes to the notification area.
-    ASSERT_TRUE(WaitUntil([] { return VisibleWindows(kTitle).isEmpty(); }, 8000));
-    const QByteArray before = app.ReadIni();
-    const int second = app.Start();
-    ASSERT_TRUE(app.WaitForExit(second));
+    ASSERT_TRUE(waitUntil([] { return visibleWindows(kTitle).isEmpty(); }, 8000));
+    const QByteArray before = app.readIni();
+    const int second = app.start();
+    ASSERT_TRUE(app.waitForExit(second));
     EXPECT_EQ(app.process(second).exitCode(), 0);
-    EXPECT_TRUE(WaitUntil([] { return VisibleWindows(kTitle).size() == 1; }, 5000));
-    EXPECT_EQ(app.ReadIni(), before);
+    EXPECT_TRUE(waitUntil([] { return visibleWindows(kTitle).size() == 1; }, 5000));
+    EXPECT_EQ(app.readIni(), before);
     EXPECT_EQ(app.process(0).state(), QProcess::Running);
 }
 
 TEST(App, SeveralStartsAtOnceLeaveOneRunningCopy) {
     AppUnderTest app;
     for (int i = 0; i < 4; ++i)
-        app.Start();
-    ASSERT_FALSE(WaitForWindow().isEmpty());
+        app.start();
+    ASSERT_FALSE(waitForWindow().isEmpty());
     int ended = 0;
-    WaitUntil(
+    waitUntil(
         [&] {
             ended = 0;
             for (int i = 0; i < 4; ++i)
@@ -134,29 +134,29 @@ TEST(App, SeveralStartsAtOnceLeaveOneRunningCopy) {
             EXPECT_EQ(app.process(i).exitCode(), 0);
         }
     }
-    EXPECT_EQ(VisibleWindows(kTitle).size(), 1);
+    EXPECT_EQ(visibleWindows(kTitle).size(), 1);
 }
 
 // The window comes back from the notification area on a second start, and stays up from then on.
-QString ShownForGood(AppUnderTest& app) {
-    if (WaitForWindow().isEmpty() ||
-        !WaitUntil([] { return VisibleWindows(kTitle).isEmpty(); }, 10000))
+QString shownForGood(AppUnderTest& app) {
+    if (waitForWindow().isEmpty() ||
+        !waitUntil([] { return visibleWindows(kTitle).isEmpty(); }, 10000))
         return {};
-    const int second = app.Start();
-    app.WaitForExit(second);
-    return WaitForWindow();
+    const int second = app.start();
+    app.waitForExit(second);
+    return waitForWindow();
 }
 
-QString Position(const QString& id) {
+QString position(const QString& id) {
     const QString geometry =
-        RunTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), id});
+        runTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), id});
     const int at = geometry.indexOf(QStringLiteral("Position: "));
     return at < 0 ? QString() : geometry.mid(at + 10).section(QLatin1Char(' '), 0, 0);
 }
 
 // Presses the left button over a picture pixel and moves the mouse by (40, 30) in steps.
-void DragFrom(const QString& id, int x, int y) {
-    const QStringList at = Position(id).split(QLatin1Char(','));
+void dragFrom(const QString& id, int x, int y) {
+    const QStringList at = position(id).split(QLatin1Char(','));
     const int left = at.value(0).toInt() + x, top = at.value(1).toInt() + y;
     QStringList steps{QStringLiteral("mousemove"), QString::number(left), QString::number(top),
                       QStringLiteral("mousedown"), QStringLiteral("1")};
@@ -165,22 +165,22 @@ void DragFrom(const QString& id, int x, int y) {
               << QString::number(left + 10 * i) << QString::number(top + 8 * i - i / 2);
     steps << QStringLiteral("sleep") << QStringLiteral("0.1") << QStringLiteral("mouseup")
           << QStringLiteral("1");
-    RunTool(QStringLiteral("xdotool"), steps);
+    runTool(QStringLiteral("xdotool"), steps);
 }
 
 TEST(App, DragsByBarePictureAndNotByAKey) {
     AppUnderTest app;
-    app.WriteIni(kUserFile);
-    app.Start();
-    const QString id = ShownForGood(app);
+    app.writeIni(kUserFile);
+    app.start();
+    const QString id = shownForGood(app);
     ASSERT_FALSE(id.isEmpty());
-    ASSERT_EQ(Position(id), QStringLiteral("181,134"));
-    DragFrom(id, 73, 168); // the centre of the direction pad has no zone
-    EXPECT_TRUE(WaitUntil([&] { return Position(id) == QStringLiteral("221,164"); }, 5000))
-        << Position(id).toStdString();
-    DragFrom(id, 38, 223); // the OK key
-    RunTool(QStringLiteral("xdotool"), {QStringLiteral("sleep"), QStringLiteral("0.3")});
-    EXPECT_EQ(Position(id), QStringLiteral("221,164"));
+    ASSERT_EQ(position(id), QStringLiteral("181,134"));
+    dragFrom(id, 73, 168); // the centre of the direction pad has no zone
+    EXPECT_TRUE(waitUntil([&] { return position(id) == QStringLiteral("221,164"); }, 5000))
+        << position(id).toStdString();
+    dragFrom(id, 38, 223); // the OK key
+    runTool(QStringLiteral("xdotool"), {QStringLiteral("sleep"), QStringLiteral("0.3")});
+    EXPECT_EQ(position(id), QStringLiteral("221,164"));
     EXPECT_EQ(app.process(0).state(), QProcess::Running);
 }
 

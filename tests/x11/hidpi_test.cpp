@@ -32,7 +32,7 @@ const QColor kBeneath(40, 200, 90);
 constexpr QRgb kKey = 0x0b0c0d;
 
 // The sessions below scale the whole program, by QT_SCALE_FACTOR or by the desktop's Xft.dpi.
-bool Scaled() {
+bool scaled() {
     return QGuiApplication::primaryScreen()->devicePixelRatio() != 1.0;
 }
 
@@ -64,27 +64,27 @@ struct XDisplay {
 // The remote window over a plain window, logged in to a loopback peer.
 class RemoteOnScreen : public ::testing::Test {
 protected:
-    void SetUp() override { Open(); }
-    void Open() {
+    void SetUp() override { open(); }
+    void open() {
         beneath.setGeometry(0, 0, 400, 700);
         beneath.show();
-        ASSERT_TRUE(WaitUntil([&] { return beneath.windowHandle()->isExposed(); }));
+        ASSERT_TRUE(waitUntil([&] { return beneath.windowHandle()->isExposed(); }));
         rig = std::make_unique<WindowRig>(telnet.port(), http.port(),
                                           "[INI]\r\nDBOXip=127.0.0.1\r\n");
         // High on the screen, so that the whole remote fits at every density.
         rig->window->move(60, 20);
         rig->window->show();
         rig->window->raise();
-        ASSERT_TRUE(WaitUntil([&] { return rig->window->windowHandle()->isExposed(); }));
-        ASSERT_TRUE(rig->Connect());
-        ASSERT_TRUE(WaitUntil([&] { return telnet.connectionCount() == 1; }));
-        Settle();
-        Measure();
+        ASSERT_TRUE(waitUntil([&] { return rig->window->windowHandle()->isExposed(); }));
+        ASSERT_TRUE(rig->connect());
+        ASSERT_TRUE(waitUntil([&] { return telnet.connectionCount() == 1; }));
+        settle();
+        measure();
     }
     // The window's density and place on the screen, and the picture for that density.
-    void Measure() {
+    void measure() {
         ratio = rig->window->devicePixelRatioF();
-        picture = RemotePictureFor(ratio);
+        picture = remotePictureFor(ratio);
         ASSERT_NE(x.display, nullptr);
         window = static_cast<Window>(rig->window->winId());
         Window child = 0;
@@ -93,7 +93,7 @@ protected:
     }
 
     // The window's bounding shape as the X server has it.
-    QRegion ShapeOnServer() const {
+    QRegion shapeOnServer() const {
         int count = 0, ordering = 0;
         XRectangle* rects =
             XShapeGetRectangles(x.display, window, ShapeBounding, &count, &ordering);
@@ -106,7 +106,7 @@ protected:
     }
 
     // The screen as the X server shows it, in device pixels.
-    static QImage GrabScreen() {
+    static QImage grabScreen() {
         QProcess import;
         import.start(QStringLiteral("import"),
                      {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("png:-")});
@@ -114,15 +114,15 @@ protected:
         return QImage::fromData(import.readAllStandardOutput(), "PNG")
             .convertToFormat(QImage::Format_RGB32);
     }
-    static void Xdotool(const QStringList& args) {
-        RunTool(QStringLiteral("xdotool"), args);
+    static void xdotool(const QStringList& args) {
+        runTool(QStringLiteral("xdotool"), args);
         QApplication::processEvents();
     }
     // The screen point over a point of the picture (in picture pixels).
-    QPoint DevicePoint(QPointF pictureRelative) const {
+    QPoint devicePoint(QPointF pictureRelative) const {
         return origin + (pictureRelative * ratio).toPoint();
     }
-    bool InTextBox(QPoint device) const {
+    bool inTextBox(QPoint device) const {
         const QPointF p = QPointF(device) / ratio;
         for (const QRect& box : {layout::kAddressBox, layout::kConnectionLog, layout::kMessageBox})
             if (QRectF(box).adjusted(-1, -1, 1, 1).contains(p))
@@ -146,8 +146,8 @@ protected:
     void SetUp() override {
         if (qEnvironmentVariableIsEmpty("KANALINO_EXPECTED_RATIO"))
             GTEST_SKIP() << "runs in the scaled sessions below";
-        ASSERT_TRUE(Scaled()) << "the session is not scaled";
-        Open();
+        ASSERT_TRUE(scaled()) << "the session is not scaled";
+        open();
     }
 };
 
@@ -155,7 +155,7 @@ TEST_F(ScaledRemote, ShowsThePictureForItsDensityPixelForPixel) {
     const QString factor = qEnvironmentVariable("KANALINO_EXPECTED_RATIO");
     EXPECT_DOUBLE_EQ(ratio, factor.toDouble());
     ASSERT_EQ(picture.size(), QSize(qRound(150 * ratio), qRound(533 * ratio)));
-    const QImage shot = GrabScreen();
+    const QImage shot = grabScreen();
     ASSERT_FALSE(shot.isNull());
     // Kept for a look: <build>/screenshots/hidpi-FACTOR.png (the test runs from <build>/tests).
     QDir screenshots(QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
@@ -169,7 +169,7 @@ TEST_F(ScaledRemote, ShowsThePictureForItsDensityPixelForPixel) {
             keyPixels += got == kKey;
             if (want == kKey) {
                 beneathPixels += got == (kBeneath.rgb() & 0xffffff);
-            } else if (!InTextBox({x, y})) {
+            } else if (!inTextBox({x, y})) {
                 differing += got != want;
             }
         }
@@ -182,8 +182,8 @@ TEST_F(ScaledRemote, ShowsThePictureForItsDensityPixelForPixel) {
 TEST_F(ScaledRemote, ShapeIsThePicturesRegionInDevicePixels) {
     // The bounding shape; the input shape follows it (the surround's click-through is tried
     // with a real click below).
-    const QRegion shape = ShapeOnServer();
-    const QRegion want = RegionOutsideKeyColour(picture, kKey);
+    const QRegion shape = shapeOnServer();
+    const QRegion want = regionOutsideKeyColour(picture, kKey);
     EXPECT_TRUE(shape == want) << "shape: " << shape.rectCount() << " rectangles within "
                                << shape.boundingRect().width() << "x"
                                << shape.boundingRect().height() << ", picture: " << want.rectCount()
@@ -197,35 +197,35 @@ TEST_F(ScaledRemote, AClickOnAKeySendsItsLineAndTheSurroundLetsClicksThrough) {
         QByteArray line;
     };
     const Click clicks[] = {
-        {QRectF(HotZones()[15].rect).center(), "rcsim KEY_OK 0  300\r\n"},
+        {QRectF(hotZones()[15].rect).center(), "rcsim KEY_OK 0  300\r\n"},
         {{98, 257}, "rcsim KEY_VOLUMEUP 0  300\r\n"},
         {{73, 400}, "rcsim KEY_0 0  300\r\n"},
     };
     for (const Click& click : clicks) {
-        const QPoint at = DevicePoint(click.at);
-        Xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
-        EXPECT_TRUE(WaitUntil([&] { return telnet.received(0).endsWith(click.line); }, 5000))
+        const QPoint at = devicePoint(click.at);
+        xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+        EXPECT_TRUE(waitUntil([&] { return telnet.received(0).endsWith(click.line); }, 5000))
             << click.line.toStdString() << telnet.received(0).toStdString();
     }
-    const QPoint corner = DevicePoint({1, 1});
-    Xdotool({"mousemove", QString::number(corner.x()), QString::number(corner.y()), "click", "1"});
-    EXPECT_TRUE(WaitUntil([&] { return beneath.presses == 1; }, 5000));
+    const QPoint corner = devicePoint({1, 1});
+    xdotool({"mousemove", QString::number(corner.x()), QString::number(corner.y()), "click", "1"});
+    EXPECT_TRUE(waitUntil([&] { return beneath.presses == 1; }, 5000));
 }
 
 // The screen's density changes under the window (as when it is moved to another screen): the
 // next paint takes the picture for the new density and shapes the window anew.
 TEST_F(RemoteOnScreen, FollowsTheWindowToAnotherDensity) {
-    if (Scaled())
+    if (scaled())
         GTEST_SKIP() << "runs in the session at 1x";
     QScreen* screen = rig->window->screen();
     for (qreal factor : {2.0, 1.5, 1.0}) {
         QHighDpiScaling::setScreenFactor(screen, factor);
         rig->window->update();
-        ASSERT_TRUE(WaitUntil([&] { return rig->window->devicePixelRatioF() == factor; }));
-        Settle();
-        Measure();
+        ASSERT_TRUE(waitUntil([&] { return rig->window->devicePixelRatioF() == factor; }));
+        settle();
+        measure();
         EXPECT_EQ(picture.size(), QSize(qRound(150 * factor), qRound(533 * factor)));
-        EXPECT_TRUE(ShapeOnServer() == RegionOutsideKeyColour(picture, kKey)) << "at " << factor;
+        EXPECT_TRUE(shapeOnServer() == regionOutsideKeyColour(picture, kKey)) << "at " << factor;
     }
 }
 
@@ -244,7 +244,7 @@ TEST_P(HighDensitySession, Passes) {
     if (!qEnvironmentVariableIsEmpty("KANALINO_EXPECTED_RATIO"))
         GTEST_SKIP() << "already a scaled session";
     // A screen tall enough for the remote at twice its size (1066 device pixels).
-    EXPECT_EQ(RunInOwnSession(
+    EXPECT_EQ(runInOwnSession(
                   {QLatin1String(GetParam().variable),
                    QStringLiteral("KANALINO_EXPECTED_RATIO=") + QLatin1String(GetParam().ratio),
                    QStringLiteral("KANALINO_SCREEN=1400x1300")},

@@ -25,34 +25,34 @@ using namespace kanalino::test;
 namespace {
 
 // Runs xdotool without blocking the event loop, so the 75 ms polls go on meanwhile.
-void Xdotool(const QStringList& arguments) {
+void xdotool(const QStringList& arguments) {
     QProcess tool;
     tool.start(QStringLiteral("xdotool"), arguments);
     ASSERT_TRUE(tool.waitForStarted());
-    ASSERT_TRUE(WaitUntil([&] { return tool.state() == QProcess::NotRunning; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return tool.state() == QProcess::NotRunning; }, 10000));
 }
 
 // A held key, long enough for at least two polls.
-void Press(const QString& key) {
-    Xdotool({QStringLiteral("keydown"), key, QStringLiteral("sleep"), QStringLiteral("0.2"),
+void pressKey(const QString& key) {
+    xdotool({QStringLiteral("keydown"), key, QStringLiteral("sleep"), QStringLiteral("0.2"),
              QStringLiteral("keyup"), key});
 }
 
 TEST(KeyboardModeOnX11, KeysTypedIntoAnotherWindowReachTheBox) {
     LoopbackTcpPeer box;
     HttpTestServer web{HttpTestServer::Reply{}};
-    WindowRig rig(box.port(), web.port(), {}, CreateKeyState());
+    WindowRig rig(box.port(), web.port(), {}, createKeyState());
     RemoteWindow& window = *rig.window;
     window.show();
     window.boxLink().telnet().performLoginStep();
-    ASSERT_TRUE(WaitUntil([&] { return box.connectionCount() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return box.connectionCount() == 1; }));
     window.keyboardMode().start();
 
     // Another program takes the focus.
     QProcess other;
     other.start(QStringLiteral("xmessage"), {QStringLiteral("-name"), QStringLiteral("other"),
                                              QStringLiteral("another program")});
-    ASSERT_TRUE(WaitUntil(
+    ASSERT_TRUE(waitUntil(
         [] {
             QProcess search;
             search.start(
@@ -62,25 +62,25 @@ TEST(KeyboardModeOnX11, KeysTypedIntoAnotherWindowReachTheBox) {
             return search.exitCode() == 0;
         },
         10000));
-    Xdotool({QStringLiteral("search"), QStringLiteral("--classname"), QStringLiteral("other"),
+    xdotool({QStringLiteral("search"), QStringLiteral("--classname"), QStringLiteral("other"),
              QStringLiteral("windowactivate"), QStringLiteral("--sync")});
-    ASSERT_TRUE(WaitUntil([&] { return !window.isActiveWindow(); }));
+    ASSERT_TRUE(waitUntil([&] { return !window.isActiveWindow(); }));
 
-    Press(QStringLiteral("o")); // keyboard mode is off: nothing
-    Press(QStringLiteral("Escape"));
-    Press(QStringLiteral("o"));
-    ASSERT_TRUE(WaitUntil([&] { return box.received(0).contains("KEY_OK"); }));
+    pressKey(QStringLiteral("o")); // keyboard mode is off: nothing
+    pressKey(QStringLiteral("Escape"));
+    pressKey(QStringLiteral("o"));
+    ASSERT_TRUE(waitUntil([&] { return box.received(0).contains("KEY_OK"); }));
     EXPECT_EQ(box.received(0), QByteArray("rcsim KEY_OK 0  300\r\n"));
     EXPECT_FALSE(window.keyboardMode().state().active);
 
     // Latched: Shift does not matter, and the announcement goes to the television.
-    Press(QStringLiteral("Scroll_Lock"));
-    ASSERT_TRUE(WaitUntil([&] { return web.requestLines().size() == 1; }));
+    pressKey(QStringLiteral("Scroll_Lock"));
+    ASSERT_TRUE(waitUntil([&] { return web.requestLines().size() == 1; }));
     EXPECT_EQ(web.requestLines().first(),
               "GET /control/message?popup=Keyboard%20Mode%20%3D%20DBOX HTTP/1.1");
     window.boxLink().keySender().endGuardTime();
-    Press(QStringLiteral("shift+h"));
-    ASSERT_TRUE(WaitUntil([&] { return box.received(0).contains("KEY_HOME"); }));
+    pressKey(QStringLiteral("shift+h"));
+    ASSERT_TRUE(waitUntil([&] { return box.received(0).contains("KEY_HOME"); }));
     EXPECT_TRUE(window.keyboardMode().state().latched);
     other.kill();
     other.waitForFinished();

@@ -11,19 +11,19 @@
 namespace kanalino {
 namespace {
 
-void Xdotool(const QString& action, const QString& key) {
+void xdotool(const QString& action, const QString& key) {
     ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {action, key}), 0)
         << action.toStdString() << " " << key.toStdString();
 }
 
-void SetLayout(const QString& layout) {
+void setLayout(const QString& layout) {
     ASSERT_EQ(QProcess::execute(QStringLiteral("setxkbmap"), {layout}), 0) << layout.toStdString();
 }
 
 // The server sees another client's key events in its own time: poll until it has.
-bool SeenWithin(X11KeyState& keys, const std::function<bool()>& condition) {
+bool seenWithin(X11KeyState& keys, const std::function<bool()>& condition) {
     for (int i = 0; i < 300; ++i) {
-        keys.Refresh();
+        keys.refresh();
         if (condition()) {
             return true;
         }
@@ -32,10 +32,10 @@ bool SeenWithin(X11KeyState& keys, const std::function<bool()>& condition) {
     return false;
 }
 
-std::vector<int> DownCodes(const X11KeyState& keys) {
+std::vector<int> downCodes(const X11KeyState& keys) {
     std::vector<int> down;
     for (int code = 0; code < 256; ++code) {
-        if (keys.IsDown(code)) {
+        if (keys.isDown(code)) {
             down.push_back(code);
         }
     }
@@ -45,7 +45,7 @@ std::vector<int> DownCodes(const X11KeyState& keys) {
 class X11Keys : public ::testing::Test {
 protected:
     void SetUp() override {
-        keys_ = X11KeyState::Open();
+        keys_ = X11KeyState::open();
         ASSERT_NE(keys_, nullptr) << "no X11 display";
     }
     std::unique_ptr<X11KeyState> keys_;
@@ -70,36 +70,36 @@ TEST_F(X11Keys, KeysPressedByAnotherClientAreSeenDownThenUp) {
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.keysym);
         const QString key = QString::fromLatin1(c.keysym);
-        Xdotool(QStringLiteral("keydown"), key);
-        EXPECT_TRUE(SeenWithin(*keys_, [&] { return keys_->IsDown(c.virtualKey); }));
-        EXPECT_EQ(DownCodes(*keys_), c.down);
-        Xdotool(QStringLiteral("keyup"), key);
-        EXPECT_TRUE(SeenWithin(*keys_, [&] { return DownCodes(*keys_).empty(); }));
+        xdotool(QStringLiteral("keydown"), key);
+        EXPECT_TRUE(seenWithin(*keys_, [&] { return keys_->isDown(c.virtualKey); }));
+        EXPECT_EQ(downCodes(*keys_), c.down);
+        xdotool(QStringLiteral("keyup"), key);
+        EXPECT_TRUE(seenWithin(*keys_, [&] { return downCodes(*keys_).empty(); }));
     }
 }
 
 TEST_F(X11Keys, UnknownCodesCountAsUp) {
-    keys_->Refresh();
+    keys_->refresh();
     for (const int code : {-1, 0, 7, 256, 100000}) {
-        EXPECT_FALSE(keys_->IsDown(code)) << code;
+        EXPECT_FALSE(keys_->isDown(code)) << code;
     }
 }
 
 TEST_F(X11Keys, LayoutChangeRemapsTheLetters) {
     const int builds = keys_->mappingBuilds();
     // The German layout swaps Y and Z; a stale translation would report the other letter.
-    SetLayout(QStringLiteral("de"));
-    EXPECT_TRUE(SeenWithin(*keys_, [&] { return keys_->mappingBuilds() > builds; }));
-    Xdotool(QStringLiteral("keydown"), QStringLiteral("z"));
-    EXPECT_TRUE(SeenWithin(*keys_, [&] { return keys_->IsDown(0x5A); }));
-    EXPECT_FALSE(keys_->IsDown(0x59));
-    Xdotool(QStringLiteral("keyup"), QStringLiteral("z"));
-    SetLayout(QStringLiteral("us"));
-    EXPECT_TRUE(SeenWithin(*keys_, [&] { return DownCodes(*keys_).empty(); }));
-    Xdotool(QStringLiteral("keydown"), QStringLiteral("y"));
-    EXPECT_TRUE(SeenWithin(*keys_, [&] { return keys_->IsDown(0x59); }));
-    EXPECT_FALSE(keys_->IsDown(0x5A));
-    Xdotool(QStringLiteral("keyup"), QStringLiteral("y"));
+    setLayout(QStringLiteral("de"));
+    EXPECT_TRUE(seenWithin(*keys_, [&] { return keys_->mappingBuilds() > builds; }));
+    xdotool(QStringLiteral("keydown"), QStringLiteral("z"));
+    EXPECT_TRUE(seenWithin(*keys_, [&] { return keys_->isDown(0x5A); }));
+    EXPECT_FALSE(keys_->isDown(0x59));
+    xdotool(QStringLiteral("keyup"), QStringLiteral("z"));
+    setLayout(QStringLiteral("us"));
+    EXPECT_TRUE(seenWithin(*keys_, [&] { return downCodes(*keys_).empty(); }));
+    xdotool(QStringLiteral("keydown"), QStringLiteral("y"));
+    EXPECT_TRUE(seenWithin(*keys_, [&] { return keys_->isDown(0x59); }));
+    EXPECT_FALSE(keys_->isDown(0x5A));
+    xdotool(QStringLiteral("keyup"), QStringLiteral("y"));
 }
 
 } // namespace

@@ -22,19 +22,19 @@
 #include <functional>
 
 using namespace kanalino;
-using kanalino::test::RunInOwnSession;
-using kanalino::test::Settle;
-using kanalino::test::WaitUntil;
+using kanalino::test::runInOwnSession;
+using kanalino::test::settle;
+using kanalino::test::waitUntil;
 
 namespace {
 
-void Xdotool(const QStringList& args) {
+void xdotool(const QStringList& args) {
     QProcess::execute(QStringLiteral("xdotool"), args);
     QApplication::processEvents();
 }
 
-void MouseTo(QPoint p) {
-    Xdotool({"mousemove", QString::number(p.x()), QString::number(p.y())});
+void mouseTo(QPoint p) {
+    xdotool({"mousemove", QString::number(p.x()), QString::number(p.y())});
 }
 
 const QColor kBeneath(40, 200, 90);
@@ -68,18 +68,18 @@ protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).drawImage(0, 0, picture_); }
     void mousePressEvent(QMouseEvent* e) override {
         ++presses;
-        if (HotZoneAt(e->position().toPoint()) == nullptr)
-            dragger_.Press(e);
+        if (hotZoneAt(e->position().toPoint()) == nullptr)
+            dragger_.press(e);
     }
-    void mouseMoveEvent(QMouseEvent* e) override { dragger_.Move(e); }
-    void mouseReleaseEvent(QMouseEvent* e) override { dragger_.Release(e); }
+    void mouseMoveEvent(QMouseEvent* e) override { dragger_.move(e); }
+    void mouseReleaseEvent(QMouseEvent* e) override { dragger_.release(e); }
 
 private:
     QImage picture_;
     WindowDragger dragger_;
 };
 
-QString ScreenshotDir() {
+QString screenshotDir() {
     // The test runs from <build>/tests; screenshots go to <build>/screenshots.
     QDir dir(QCoreApplication::applicationDirPath());
     dir.cdUp();
@@ -87,14 +87,14 @@ QString ScreenshotDir() {
     return dir.filePath(QStringLiteral("screenshots"));
 }
 
-bool WmRunning() {
+bool wmRunning() {
     return qgetenv("KANALINO_NO_WM") != "1";
 }
 
 class ShapedWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        kanalino::InitAssets();
+        kanalino::initAssets();
         picture =
             QImage(QStringLiteral(":/assets/remote.png")).convertToFormat(QImage::Format_RGB32);
         ASSERT_FALSE(picture.isNull());
@@ -102,19 +102,19 @@ protected:
         beneath.setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnBottomHint);
         beneath.setGeometry(100, 100, 400, 700);
         beneath.show();
-        ASSERT_TRUE(WaitUntil([&] { return beneath.windowHandle()->isExposed(); }));
+        ASSERT_TRUE(waitUntil([&] { return beneath.windowHandle()->isExposed(); }));
         remote = std::make_unique<Remote>(picture);
         remote->move(150, 150);
-        ShapeToPicture(remote.get(), picture, kKey);
+        shapeToPicture(remote.get(), picture, kKey);
         remote->show();
         remote->raise();
-        ASSERT_TRUE(WaitUntil([&] { return remote->windowHandle()->isExposed(); }));
-        Settle();
+        ASSERT_TRUE(waitUntil([&] { return remote->windowHandle()->isExposed(); }));
+        settle();
         origin = remote->geometry().topLeft();
     }
 
     // A point of bare picture: on the body, off every hot zone and text box.
-    static QPoint BarePicture() { return {75, 228}; }
+    static QPoint barePicture() { return {75, 228}; }
 
     QImage picture;
     Beneath beneath;
@@ -123,10 +123,10 @@ protected:
 };
 
 TEST_F(ShapedWindow, KeyPixelsShowTheWindowBeneath) {
-    ASSERT_EQ(HotZoneAt(BarePicture()), nullptr);
+    ASSERT_EQ(hotZoneAt(barePicture()), nullptr);
     const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(
         QImage::Format_RGB32);
-    shot.save(ScreenshotDir() + QStringLiteral("/shaped_window.png"));
+    shot.save(screenshotDir() + QStringLiteral("/shaped_window.png"));
     int keyPixels = 0;
     for (int y = 0; y < picture.height(); ++y) {
         for (int x = 0; x < picture.width(); ++x) {
@@ -145,14 +145,14 @@ TEST_F(ShapedWindow, KeyPixelsShowTheWindowBeneath) {
 
 TEST_F(ShapedWindow, ClickOnAKeyPixelReachesTheWindowBeneath) {
     ASSERT_EQ(picture.pixel(1, 1) & 0xffffff, 0x0b0c0du);
-    MouseTo(origin + QPoint(1, 1));
-    Xdotool({"click", "1"});
-    ASSERT_TRUE(WaitUntil([&] { return beneath.presses == 1; }));
+    mouseTo(origin + QPoint(1, 1));
+    xdotool({"click", "1"});
+    ASSERT_TRUE(waitUntil([&] { return beneath.presses == 1; }));
     EXPECT_EQ(remote->presses, 0);
 
-    MouseTo(origin + QRect(HotZones().front().rect).center());
-    Xdotool({"click", "1"});
-    ASSERT_TRUE(WaitUntil([&] { return remote->presses == 1; }));
+    mouseTo(origin + QRect(hotZones().front().rect).center());
+    xdotool({"click", "1"});
+    ASSERT_TRUE(waitUntil([&] { return remote->presses == 1; }));
     EXPECT_EQ(beneath.presses, 1);
 }
 
@@ -161,18 +161,18 @@ TEST_F(ShapedWindow, DragOnBarePictureMovesTheWindow) {
     // button always moves the window itself.
     QPoint expected = origin;
     for (const char* button : {"1", "3"}) {
-        const QPoint start = expected + BarePicture();
-        MouseTo(start);
-        Settle();
-        Xdotool({"mousedown", button});
-        Settle();
+        const QPoint start = expected + barePicture();
+        mouseTo(start);
+        settle();
+        xdotool({"mousedown", button});
+        settle();
         for (int step = 1; step <= 4; ++step) {
-            MouseTo(start + QPoint(10 * step, 8 * step));
-            Settle();
+            mouseTo(start + QPoint(10 * step, 8 * step));
+            settle();
         }
-        Xdotool({"mouseup", button});
+        xdotool({"mouseup", button});
         expected += QPoint(40, 32);
-        EXPECT_TRUE(WaitUntil([&] { return remote->geometry().topLeft() == expected; }))
+        EXPECT_TRUE(waitUntil([&] { return remote->geometry().topLeft() == expected; }))
             << "button " << button << " left the window at " << remote->geometry().x() << ","
             << remote->geometry().y();
         expected = remote->geometry().topLeft();
@@ -180,22 +180,22 @@ TEST_F(ShapedWindow, DragOnBarePictureMovesTheWindow) {
 
     // A press on a hot zone does not drag.
     const QPoint before = remote->geometry().topLeft();
-    const QPoint zone = before + QRect(HotZones()[15].rect).center();
-    MouseTo(zone);
-    Xdotool({"mousedown", "1"});
-    MouseTo(zone + QPoint(30, 30));
-    Xdotool({"mouseup", "1"});
-    Settle();
+    const QPoint zone = before + QRect(hotZones()[15].rect).center();
+    mouseTo(zone);
+    xdotool({"mousedown", "1"});
+    mouseTo(zone + QPoint(30, 30));
+    xdotool({"mouseup", "1"});
+    settle();
     EXPECT_EQ(remote->geometry().topLeft(), before);
 }
 
 // Runs the drag once more in a session without a window manager, where the window must
 // move itself.
 TEST(NoWindowManagerSession, Passes) {
-    if (!WmRunning())
+    if (!wmRunning())
         GTEST_SKIP() << "already the session without a window manager";
     EXPECT_EQ(
-        RunInOwnSession({QStringLiteral("KANALINO_NO_WM"), QStringLiteral("KANALINO_NO_TRAY")},
+        runInOwnSession({QStringLiteral("KANALINO_NO_WM"), QStringLiteral("KANALINO_NO_TRAY")},
                         QStringLiteral("ShapedWindow.*")),
         0);
 }

@@ -26,14 +26,14 @@ struct HoverCase {
 class Hover : public ::testing::TestWithParam<HoverCase> {
 protected:
     void SetUp() override {
-        rig = std::make_unique<WindowRig>(UnusedTcpPort(), http.port(), "[INI]\r\nDBOXip=\r\n");
+        rig = std::make_unique<WindowRig>(unusedTcpPort(), http.port(), "[INI]\r\nDBOXip=\r\n");
         rig->window->show();
-        ASSERT_TRUE(WaitUntil([&] { return rig->window->windowHandle()->isExposed(); }));
-        Settle();
+        ASSERT_TRUE(waitUntil([&] { return rig->window->windowHandle()->isExposed(); }));
+        settle();
     }
-    void MouseTo(QPoint picturePoint) {
+    void mouseTo(QPoint picturePoint) {
         const QPoint at = rig->window->mapToGlobal(picturePoint);
-        RunTool(QStringLiteral("xdotool"),
+        runTool(QStringLiteral("xdotool"),
                 {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
     }
 
@@ -43,16 +43,16 @@ protected:
 
 TEST_P(Hover, ShowsTheKeysTooltip) {
     // Start on bare picture, then rest on the key, nudged once so Qt sees the pointer arrive.
-    MouseTo({75, 228});
-    Settle();
-    MouseTo(GetParam().at);
-    MouseTo(GetParam().at + QPoint(1, 0));
+    mouseTo({75, 228});
+    settle();
+    mouseTo(GetParam().at);
+    mouseTo(GetParam().at + QPoint(1, 0));
     const QString want = QString::fromUtf8(GetParam().text);
-    EXPECT_TRUE(WaitUntil([&] { return QToolTip::isVisible() && QToolTip::text() == want; }, 5000))
+    EXPECT_TRUE(waitUntil([&] { return QToolTip::isVisible() && QToolTip::text() == want; }, 5000))
         << "shown: " << QToolTip::text().toStdString();
     // Off the keys again, on bare picture: the tooltip goes.
-    MouseTo({75, 228});
-    EXPECT_TRUE(WaitUntil([] { return !QToolTip::isVisible(); }, 5000));
+    mouseTo({75, 228});
+    EXPECT_TRUE(waitUntil([] { return !QToolTip::isVisible(); }, 5000));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -66,17 +66,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(HoverOnBarePicture, ShowsNoTooltip) {
     HttpTestServer http{HttpTestServer::Reply{}};
-    WindowRig rig(UnusedTcpPort(), http.port(), "[INI]\r\nDBOXip=\r\n");
+    WindowRig rig(unusedTcpPort(), http.port(), "[INI]\r\nDBOXip=\r\n");
     rig.window->show();
-    ASSERT_TRUE(WaitUntil([&] { return rig.window->windowHandle()->isExposed(); }));
-    Settle();
+    ASSERT_TRUE(waitUntil([&] { return rig.window->windowHandle()->isExposed(); }));
+    settle();
     for (QPoint p : {QPoint(75, 228), QPoint(76, 229), QPoint(130, 300)}) {
         const QPoint at = rig.window->mapToGlobal(p);
-        RunTool(QStringLiteral("xdotool"),
+        runTool(QStringLiteral("xdotool"),
                 {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
     }
     // Longer than Qt's wake-up delay for tooltips (700 ms).
-    WaitUntil([] { return false; }, 1500);
+    waitUntil([] { return false; }, 1500);
     EXPECT_FALSE(QToolTip::isVisible()) << QToolTip::text().toStdString();
 }
 

@@ -17,25 +17,25 @@
 #include <functional>
 
 using namespace kanalino;
-using kanalino::test::RunInOwnSession;
-using kanalino::test::Settle;
-using kanalino::test::WaitUntil;
+using kanalino::test::runInOwnSession;
+using kanalino::test::settle;
+using kanalino::test::waitUntil;
 
 namespace {
 
-QString Output(const QString& program, const QStringList& args) {
+QString output(const QString& program, const QStringList& args) {
     QProcess process;
     process.start(program, args);
     process.waitForFinished(10000);
     return QString::fromLocal8Bit(process.readAllStandardOutput());
 }
 
-void Xdotool(const QStringList& args) {
-    Output(QStringLiteral("xdotool"), args);
+void xdotool(const QStringList& args) {
+    output(QStringLiteral("xdotool"), args);
 }
 
 // Qt's widget for a docked icon, one per shown icon.
-QList<QWidget*> IconWidgets() {
+QList<QWidget*> iconWidgets() {
     QList<QWidget*> found;
     for (QWidget* w : QApplication::allWidgets()) {
         if (qstrcmp(w->metaObject()->className(), "QSystemTrayIconSys") == 0 && w->isVisible())
@@ -45,127 +45,127 @@ QList<QWidget*> IconWidgets() {
 }
 
 // The windows inside trayer's panel, as xwininfo lists them.
-QString TrayerTree() {
+QString trayerTree() {
     QString tree;
     const QStringList ids =
-        Output(QStringLiteral("xdotool"),
+        output(QStringLiteral("xdotool"),
                {QStringLiteral("search"), QStringLiteral("--class"), QStringLiteral("trayer")})
             .split('\n', Qt::SkipEmptyParts);
     for (const QString& id : ids)
-        tree += Output(QStringLiteral("xwininfo"),
+        tree += output(QStringLiteral("xwininfo"),
                        {QStringLiteral("-tree"), QStringLiteral("-id"), id});
     return tree;
 }
 
-bool Docked(QWidget* icon) {
+bool docked(QWidget* icon) {
     const QString hex = QStringLiteral("0x%1").arg(icon->winId(), 0, 16);
-    return TrayerTree().contains(hex);
+    return trayerTree().contains(hex);
 }
 
-QIcon TestIcon() {
+QIcon testIcon() {
     QPixmap pixmap(32, 32);
     pixmap.fill(QColor(200, 40, 40));
     return QIcon(pixmap);
 }
 
-bool TrayMissing() {
+bool trayMissing() {
     return qgetenv("KANALINO_NO_TRAY") == "1";
 }
 
 class Tray : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (TrayMissing())
+        if (trayMissing())
             GTEST_SKIP() << "needs a notification area";
-        ASSERT_TRUE(WaitUntil(&QSystemTrayIcon::isSystemTrayAvailable));
+        ASSERT_TRUE(waitUntil(&QSystemTrayIcon::isSystemTrayAvailable));
         window.setWindowFlag(Qt::FramelessWindowHint);
         window.setGeometry(200, 150, 150, 533);
         window.show();
-        ASSERT_TRUE(WaitUntil([&] { return window.windowHandle()->isExposed(); }));
+        ASSERT_TRUE(waitUntil([&] { return window.windowHandle()->isExposed(); }));
     }
 
     // Minimises to the tray and waits until the icon sits in trayer's panel.
-    QWidget* MinimiseAndDock() {
+    QWidget* minimiseAndDock() {
         tray.minimiseToTray();
         QWidget* icon = nullptr;
-        const bool docked = WaitUntil([&] {
-            const auto icons = IconWidgets();
+        const bool inPanel = waitUntil([&] {
+            const auto icons = iconWidgets();
             icon = icons.isEmpty() ? nullptr : icons.first();
             // Docked, and moved into trayer's panel along the bottom of the screen.
             const QRect screen = QGuiApplication::primaryScreen()->geometry();
-            return icon != nullptr && Docked(icon) &&
-                   tray.Icon().geometry().top() > screen.bottom() - 40;
+            return icon != nullptr && docked(icon) &&
+                   tray.icon().geometry().top() > screen.bottom() - 40;
         });
-        return docked ? icon : nullptr;
+        return inPanel ? icon : nullptr;
     }
 
-    void ClickIcon(const char* button) {
-        const QPoint c = tray.Icon().geometry().center();
-        Xdotool({"mousemove", QString::number(c.x()), QString::number(c.y())});
-        Xdotool({"click", button});
+    void clickIcon(const char* button) {
+        const QPoint c = tray.icon().geometry().center();
+        xdotool({"mousemove", QString::number(c.x()), QString::number(c.y())});
+        xdotool({"click", button});
     }
 
     QWidget window;
-    TrayIcon tray{&window, TestIcon()};
+    TrayIcon tray{&window, testIcon()};
 };
 
 TEST_F(Tray, DocksInTrayerAndLeftClickRestores) {
-    QWidget* icon = MinimiseAndDock();
+    QWidget* icon = minimiseAndDock();
     ASSERT_NE(icon, nullptr);
     EXPECT_FALSE(window.isVisible());
     EXPECT_TRUE(tray.iconShown());
-    EXPECT_EQ(tray.Icon().toolTip(), QStringLiteral("Kanalino"));
+    EXPECT_EQ(tray.icon().toolTip(), QStringLiteral("Kanalino"));
 
     // Pointing, the right and the middle button leave the window in the tray.
-    const QPoint c = tray.Icon().geometry().center();
-    Xdotool({"mousemove", QString::number(c.x()), QString::number(c.y())});
-    Settle();
+    const QPoint c = tray.icon().geometry().center();
+    xdotool({"mousemove", QString::number(c.x()), QString::number(c.y())});
+    settle();
     for (const char* button : {"3", "2"}) {
-        ClickIcon(button);
-        Settle();
+        clickIcon(button);
+        settle();
         EXPECT_FALSE(window.isVisible()) << "button " << button;
         EXPECT_TRUE(tray.iconShown()) << "button " << button;
     }
 
-    ClickIcon("1");
-    ASSERT_TRUE(WaitUntil([&] { return window.isVisible(); }));
+    clickIcon("1");
+    ASSERT_TRUE(waitUntil([&] { return window.isVisible(); }));
     EXPECT_FALSE(tray.iconShown());
-    EXPECT_TRUE(WaitUntil([] { return IconWidgets().isEmpty(); }));
+    EXPECT_TRUE(waitUntil([] { return iconWidgets().isEmpty(); }));
     EXPECT_FALSE(window.windowState() & Qt::WindowMinimized);
 }
 
 TEST_F(Tray, LeftPressAloneRestores) {
     // Qt reports the left button on X11 as a Trigger on the press, not on the release.
-    ASSERT_NE(MinimiseAndDock(), nullptr);
-    const QPoint c = tray.Icon().geometry().center();
-    Xdotool({"mousemove", QString::number(c.x()), QString::number(c.y())});
-    Settle();
-    Xdotool({"mousedown", "1"});
-    EXPECT_TRUE(WaitUntil([&] { return window.isVisible(); }, 3000));
-    Xdotool({"mouseup", "1"});
-    Settle();
+    ASSERT_NE(minimiseAndDock(), nullptr);
+    const QPoint c = tray.icon().geometry().center();
+    xdotool({"mousemove", QString::number(c.x()), QString::number(c.y())});
+    settle();
+    xdotool({"mousedown", "1"});
+    EXPECT_TRUE(waitUntil([&] { return window.isVisible(); }, 3000));
+    xdotool({"mouseup", "1"});
+    settle();
     EXPECT_TRUE(window.isVisible());
     EXPECT_FALSE(tray.iconShown());
 }
 
 TEST_F(Tray, TwiceMinimisedLeavesOneIcon) {
-    ASSERT_NE(MinimiseAndDock(), nullptr);
+    ASSERT_NE(minimiseAndDock(), nullptr);
     tray.minimiseToTray();
-    Settle();
-    EXPECT_EQ(IconWidgets().size(), 1);
-    EXPECT_EQ(TrayerTree().count(QStringLiteral("0x%1").arg(IconWidgets().first()->winId(), 0, 16)),
+    settle();
+    EXPECT_EQ(iconWidgets().size(), 1);
+    EXPECT_EQ(trayerTree().count(QStringLiteral("0x%1").arg(iconWidgets().first()->winId(), 0, 16)),
               1);
     EXPECT_FALSE(window.isVisible());
 
-    ClickIcon("1");
-    ASSERT_TRUE(WaitUntil([&] { return window.isVisible(); }));
-    EXPECT_TRUE(WaitUntil([] { return IconWidgets().isEmpty(); }));
+    clickIcon("1");
+    ASSERT_TRUE(waitUntil([&] { return window.isVisible(); }));
+    EXPECT_TRUE(waitUntil([] { return iconWidgets().isEmpty(); }));
     EXPECT_FALSE(tray.iconShown());
 }
 
 TEST_F(Tray, MinimisedWindowComesBackNormal) {
     window.showMinimized();
-    ASSERT_NE(MinimiseAndDock(), nullptr);
+    ASSERT_NE(minimiseAndDock(), nullptr);
     EXPECT_TRUE(window.windowState() & Qt::WindowMinimized);
     tray.onActivated(QSystemTrayIcon::Trigger);
     EXPECT_TRUE(window.isVisible());
@@ -215,7 +215,7 @@ TEST_F(Tray, NestedNotificationIsDropped) {
 
 TEST_F(Tray, NoNotificationAreaKeepsTheWindowShown) {
     bool available = false;
-    TrayIcon injected(&window, TestIcon(), [&] { return available; });
+    TrayIcon injected(&window, testIcon(), [&] { return available; });
     injected.minimiseToTray();
     EXPECT_TRUE(window.isVisible());
     EXPECT_FALSE(injected.iconShown());
@@ -234,40 +234,40 @@ TEST_F(Tray, NoNotificationAreaKeepsTheWindowShown) {
 
 // Runs the TrayAbsent tests in a session of their own that has no notification area.
 TEST(TrayAbsentSession, Passes) {
-    if (TrayMissing())
+    if (trayMissing())
         GTEST_SKIP() << "already the session without a tray";
-    EXPECT_EQ(RunInOwnSession({QStringLiteral("KANALINO_NO_TRAY")}, QStringLiteral("TrayAbsent.*")),
+    EXPECT_EQ(runInOwnSession({QStringLiteral("KANALINO_NO_TRAY")}, QStringLiteral("TrayAbsent.*")),
               0);
 }
 
 TEST(TrayAbsent, WindowStaysAndALaterTrayIsUsed) {
-    if (!TrayMissing())
+    if (!trayMissing())
         GTEST_SKIP() << "runs in the session without a tray";
     ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable());
     QWidget window;
     window.setWindowFlag(Qt::FramelessWindowHint);
     window.setGeometry(200, 150, 150, 533);
     window.show();
-    ASSERT_TRUE(WaitUntil([&] { return window.windowHandle()->isExposed(); }));
-    TrayIcon tray(&window, TestIcon());
+    ASSERT_TRUE(waitUntil([&] { return window.windowHandle()->isExposed(); }));
+    TrayIcon tray(&window, testIcon());
 
     tray.minimiseToTray();
-    Settle();
+    settle();
     EXPECT_TRUE(window.isVisible());
     EXPECT_TRUE(window.windowHandle()->isExposed());
-    EXPECT_TRUE(IconWidgets().isEmpty());
+    EXPECT_TRUE(iconWidgets().isEmpty());
 
     // A notification area that appears meanwhile is used by the next minimise.
     QProcess trayer;
     trayer.start(QStringLiteral("trayer"), {"--edge", "bottom", "--align", "right", "--widthtype",
                                             "pixel", "--width", "200", "--height", "32"});
     ASSERT_TRUE(trayer.waitForStarted());
-    ASSERT_TRUE(WaitUntil(&QSystemTrayIcon::isSystemTrayAvailable));
+    ASSERT_TRUE(waitUntil(&QSystemTrayIcon::isSystemTrayAvailable));
     tray.minimiseToTray();
     EXPECT_FALSE(window.isVisible());
-    EXPECT_TRUE(WaitUntil([] {
-        const auto icons = IconWidgets();
-        return icons.size() == 1 && Docked(icons.first());
+    EXPECT_TRUE(waitUntil([] {
+        const auto icons = iconWidgets();
+        return icons.size() == 1 && docked(icons.first());
     }));
     tray.restoreFromTray();
     EXPECT_TRUE(window.isVisible());

@@ -20,7 +20,7 @@
 #include <memory>
 
 namespace kanalino {
-using kanalino::test::WaitUntil;
+using kanalino::test::waitUntil;
 
 namespace {
 
@@ -31,8 +31,8 @@ public:
         process_.start(QStringLiteral("xmessage"),
                        {QStringLiteral("-title"), title, QStringLiteral("a tool window")});
     }
-    ~OtherWindow() { Close(); }
-    void Close() {
+    ~OtherWindow() { close(); }
+    void close() {
         if (process_.state() != QProcess::NotRunning) {
             process_.kill();
             process_.waitForFinished();
@@ -54,17 +54,17 @@ public:
     }
     bool ok() const { return display_ != nullptr; }
 
-    WindowId ActiveWindow() {
-        x11::Property active(display_, DefaultRootWindow(display_), Intern("_NET_ACTIVE_WINDOW"),
+    WindowId activeWindow() {
+        x11::Property active(display_, DefaultRootWindow(display_), intern("_NET_ACTIVE_WINDOW"),
                              XA_WINDOW);
-        return active.ok() && active.count() > 0 ? active.Long(0) : 0;
+        return active.ok() && active.count() > 0 ? active.longAt(0) : 0;
     }
 
-    bool IsAbove(WindowId window) {
+    bool isAbove(WindowId window) {
         x11::ErrorTrap trap(display_);
-        x11::Property state(display_, window, Intern("_NET_WM_STATE"), XA_ATOM);
+        x11::Property state(display_, window, intern("_NET_WM_STATE"), XA_ATOM);
         for (unsigned long i = 0; state.ok() && i < state.count(); ++i) {
-            if (state.Long(i) == Intern("_NET_WM_STATE_ABOVE")) {
+            if (state.longAt(i) == intern("_NET_WM_STATE_ABOVE")) {
                 return true;
             }
         }
@@ -72,15 +72,15 @@ public:
     }
 
 private:
-    ::Atom Intern(const char* name) { return XInternAtom(display_, name, False); }
+    ::Atom intern(const char* name) { return XInternAtom(display_, name, False); }
     Display* display_;
 };
 
-WindowId WindowTitled(WindowSystem& system, const QString& title) {
+WindowId windowTitled(WindowSystem& system, const QString& title) {
     std::vector<WindowId> windows;
-    if (system.ListTopLevelWindows(windows, nullptr)) {
+    if (system.listTopLevelWindows(windows, nullptr)) {
         for (const WindowId w : windows) {
-            if (system.Title(w) == title) {
+            if (system.title(w) == title) {
                 return w;
             }
         }
@@ -91,14 +91,14 @@ WindowId WindowTitled(WindowSystem& system, const QString& title) {
 class X11Windows : public ::testing::Test {
 protected:
     void SetUp() override {
-        system_ = X11WindowSystem::Open();
+        system_ = X11WindowSystem::open();
         ASSERT_NE(system_, nullptr) << "no X11 display";
         ASSERT_TRUE(observer_.ok());
     }
 
-    WindowId WaitForWindow(const QString& title) {
+    WindowId waitForWindow(const QString& title) {
         WindowId id = 0;
-        WaitUntil([&] { return (id = WindowTitled(*system_, title)) != 0; }, 5000);
+        waitUntil([&] { return (id = windowTitled(*system_, title)) != 0; }, 5000);
         return id;
     }
 
@@ -107,41 +107,41 @@ protected:
 };
 
 TEST_F(X11Windows, FindsActivatesAndRaisesOnlyTheExactTitle) {
-    ASSERT_TRUE(system_->HasWindowManager());
+    ASSERT_TRUE(system_->hasWindowManager());
     OtherWindow longer(QStringLiteral("CloneDVD 2"));
-    const WindowId longerId = WaitForWindow(QStringLiteral("CloneDVD 2"));
+    const WindowId longerId = waitForWindow(QStringLiteral("CloneDVD 2"));
     ASSERT_NE(longerId, 0u);
 
-    EXPECT_TRUE(FindWindowByTitlePrefix(*system_, QStringLiteral("CloneDVD"), 0));
-    EXPECT_FALSE(FindWindowByTitlePrefix(*system_, QStringLiteral("clonedvd"), 0));
-    EXPECT_FALSE(FindWindowByTitlePrefix(*system_, QStringLiteral("CloneDVD 2 and more"), 0));
-    EXPECT_FALSE(FindWindowByTitlePrefix(*system_, QStringLiteral("CloneDVD"), longerId));
+    EXPECT_TRUE(findWindowByTitlePrefix(*system_, QStringLiteral("CloneDVD"), 0));
+    EXPECT_FALSE(findWindowByTitlePrefix(*system_, QStringLiteral("clonedvd"), 0));
+    EXPECT_FALSE(findWindowByTitlePrefix(*system_, QStringLiteral("CloneDVD 2 and more"), 0));
+    EXPECT_FALSE(findWindowByTitlePrefix(*system_, QStringLiteral("CloneDVD"), longerId));
 
     OtherWindow exact(QStringLiteral("CloneDVD"));
-    const WindowId exactId = WaitForWindow(QStringLiteral("CloneDVD"));
+    const WindowId exactId = waitForWindow(QStringLiteral("CloneDVD"));
     ASSERT_NE(exactId, 0u);
-    EXPECT_EQ(system_->FindByExactTitle(QStringLiteral("CloneDVD")), exactId);
+    EXPECT_EQ(system_->findByExactTitle(QStringLiteral("CloneDVD")), exactId);
 
     // Only a prefix match for this title: activated, not made topmost.
     QString error;
-    ASSERT_TRUE(ActivateWindowByTitle(*system_, QStringLiteral("CloneDVD "), &error))
+    ASSERT_TRUE(activateWindowByTitle(*system_, QStringLiteral("CloneDVD "), &error))
         << error.toStdString();
-    EXPECT_TRUE(WaitUntil([&] { return observer_.ActiveWindow() == longerId; }, 5000));
-    EXPECT_FALSE(observer_.IsAbove(longerId));
+    EXPECT_TRUE(waitUntil([&] { return observer_.activeWindow() == longerId; }, 5000));
+    EXPECT_FALSE(observer_.isAbove(longerId));
 
-    ASSERT_TRUE(ActivateWindowByTitle(*system_, QStringLiteral("CloneDVD"), &error))
+    ASSERT_TRUE(activateWindowByTitle(*system_, QStringLiteral("CloneDVD"), &error))
         << error.toStdString();
-    EXPECT_TRUE(WaitUntil([&] { return observer_.ActiveWindow() == exactId; }, 5000));
-    EXPECT_TRUE(WaitUntil([&] { return observer_.IsAbove(exactId); }, 5000));
-    EXPECT_FALSE(observer_.IsAbove(longerId));
+    EXPECT_TRUE(waitUntil([&] { return observer_.activeWindow() == exactId; }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return observer_.isAbove(exactId); }, 5000));
+    EXPECT_FALSE(observer_.isAbove(longerId));
 
     // The most recently activated window is now first in Z order.
     std::vector<WindowId> order;
-    ASSERT_TRUE(system_->ListTopLevelWindows(order, &error));
+    ASSERT_TRUE(system_->listTopLevelWindows(order, &error));
     ASSERT_FALSE(order.empty());
     EXPECT_EQ(order.front(), exactId);
 
-    EXPECT_FALSE(ActivateWindowByTitle(*system_, QStringLiteral("DVD Decrypter"), &error));
+    EXPECT_FALSE(activateWindowByTitle(*system_, QStringLiteral("DVD Decrypter"), &error));
     EXPECT_FALSE(error.isEmpty());
 }
 
@@ -149,33 +149,33 @@ TEST_F(X11Windows, OwnWindowIsSkipped) {
     QWidget own;
     own.setWindowTitle(QStringLiteral("DVD Decrypter"));
     own.show();
-    const WindowId ownId = WaitForWindow(QStringLiteral("DVD Decrypter"));
+    const WindowId ownId = waitForWindow(QStringLiteral("DVD Decrypter"));
     ASSERT_EQ(ownId, static_cast<WindowId>(own.winId()));
-    EXPECT_FALSE(FindWindowByTitlePrefix(*system_, QStringLiteral("DVD Decrypter"), ownId));
-    EXPECT_TRUE(FindWindowByTitlePrefix(*system_, QStringLiteral("DVD Decrypter"), 0));
+    EXPECT_FALSE(findWindowByTitlePrefix(*system_, QStringLiteral("DVD Decrypter"), ownId));
+    EXPECT_TRUE(findWindowByTitlePrefix(*system_, QStringLiteral("DVD Decrypter"), 0));
 }
 
 TEST_F(X11Windows, VanishedWindowsAreHarmless) {
     auto tool = std::make_unique<OtherWindow>(QStringLiteral("TMPGEnc DVD Author"));
-    const WindowId id = WaitForWindow(QStringLiteral("TMPGEnc DVD Author"));
+    const WindowId id = waitForWindow(QStringLiteral("TMPGEnc DVD Author"));
     ASSERT_NE(id, 0u);
     std::vector<WindowId> before;
-    ASSERT_TRUE(system_->ListTopLevelWindows(before, nullptr));
-    tool->Close();
-    ASSERT_TRUE(WaitUntil([&] { return system_->Title(id).isEmpty(); }, 5000));
+    ASSERT_TRUE(system_->listTopLevelWindows(before, nullptr));
+    tool->close();
+    ASSERT_TRUE(waitUntil([&] { return system_->title(id).isEmpty(); }, 5000));
 
     // The walk goes on over a window that has gone since the list was read.
     for (const WindowId w : before) {
-        (void)system_->Title(w);
+        (void)system_->title(w);
     }
-    EXPECT_TRUE(system_->Title(id).isEmpty());
-    EXPECT_FALSE(system_->Activate(id));
-    system_->MakeTopmost(id);
+    EXPECT_TRUE(system_->title(id).isEmpty());
+    EXPECT_FALSE(system_->activate(id));
+    system_->makeTopmost(id);
     const WindowId never = 0x3fffff0;
-    EXPECT_TRUE(system_->Title(never).isEmpty());
-    EXPECT_FALSE(system_->Activate(never));
-    system_->MakeTopmost(never);
-    EXPECT_FALSE(FindWindowByTitlePrefix(*system_, QStringLiteral("TMPGEnc"), 0));
+    EXPECT_TRUE(system_->title(never).isEmpty());
+    EXPECT_FALSE(system_->activate(never));
+    system_->makeTopmost(never);
+    EXPECT_FALSE(findWindowByTitlePrefix(*system_, QStringLiteral("TMPGEnc"), 0));
 }
 
 // Runs in a nested session without a window manager, started by the test below.
@@ -183,16 +183,16 @@ TEST_F(X11Windows, WithoutWindowManagerFallsBackToRootChildren) {
     if (qEnvironmentVariableIsEmpty("KANALINO_WINDOWS_NO_WM_CHILD")) {
         GTEST_SKIP() << "runs inside WithoutWindowManager";
     }
-    ASSERT_FALSE(system_->HasWindowManager());
+    ASSERT_FALSE(system_->hasWindowManager());
     OtherWindow tool(QStringLiteral("DVD Decrypter 3.5"));
-    const WindowId id = WaitForWindow(QStringLiteral("DVD Decrypter 3.5"));
+    const WindowId id = waitForWindow(QStringLiteral("DVD Decrypter 3.5"));
     ASSERT_NE(id, 0u);
-    EXPECT_TRUE(FindWindowByTitlePrefix(*system_, QStringLiteral("DVD Decrypter"), 0));
+    EXPECT_TRUE(findWindowByTitlePrefix(*system_, QStringLiteral("DVD Decrypter"), 0));
     QString error;
-    EXPECT_TRUE(ActivateWindowByTitle(*system_, QStringLiteral("DVD Decrypter"), &error))
+    EXPECT_TRUE(activateWindowByTitle(*system_, QStringLiteral("DVD Decrypter"), &error))
         << error.toStdString();
     std::vector<WindowId> order;
-    ASSERT_TRUE(system_->ListTopLevelWindows(order, &error));
+    ASSERT_TRUE(system_->listTopLevelWindows(order, &error));
     EXPECT_EQ(order.front(), id);
 }
 
@@ -201,7 +201,7 @@ TEST(WithoutWindowManager, NestedSession) {
         GTEST_SKIP();
     }
     EXPECT_EQ(
-        test::RunInOwnSession({QStringLiteral("KANALINO_NO_WM"), QStringLiteral("KANALINO_NO_TRAY"),
+        test::runInOwnSession({QStringLiteral("KANALINO_NO_WM"), QStringLiteral("KANALINO_NO_TRAY"),
                                QStringLiteral("KANALINO_WINDOWS_NO_WM_CHILD")},
                               QStringLiteral("X11Windows.WithoutWindowManager*")),
         0);

@@ -4,10 +4,10 @@
 
 namespace kanalino {
 
-QString CurrentUserTag() {
+QString currentUserTag() {
     return QString::number(static_cast<qulonglong>(getuid()));
 }
 
-void AllowOtherProcessToTakeForeground() {}
+void allowOtherProcessToTakeForeground() {}
 
 } // namespace kanalino

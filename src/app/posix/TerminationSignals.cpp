@@ -16,7 +16,7 @@ constexpr int kSignals[3] = {SIGTERM, SIGINT, SIGHUP};
 // The write end of the socket pair while an instance is active, else -1.
 volatile sig_atomic_t gWriteFd = -1;
 
-void OnSignal(int) {
+void onSignal(int) {
     const int savedErrno = errno;
     const char byte = 1;
     // A full pipe already holds a wake-up, so a failed write loses nothing.
@@ -48,11 +48,11 @@ TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent) {
         char buffer[64];
         while (read(readFd, buffer, sizeof buffer) > 0) {
         }
-        emit TerminationRequested();
+        emit terminationRequested();
     });
 
     struct sigaction action = {};
-    action.sa_handler = OnSignal;
+    action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (int i = 0; i < 3; ++i)

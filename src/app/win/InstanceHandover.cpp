@@ -4,7 +4,7 @@
 
 namespace kanalino {
 
-QString CurrentUserTag() {
+QString currentUserTag() {
     wchar_t name[257];
     DWORD size = DWORD(std::size(name));
     if (!GetUserNameW(name, &size) || size == 0)
@@ -13,7 +13,7 @@ QString CurrentUserTag() {
     return QString::fromWCharArray(name, int(size) - 1);
 }
 
-void AllowOtherProcessToTakeForeground() {
+void allowOtherProcessToTakeForeground() {
     AllowSetForegroundWindow(ASFW_ANY);
 }
 

@@ -21,7 +21,7 @@ struct TerminationSignals::Watch : QAbstractNativeEventFilter {
         if (!requested) {
             requested = true;
             QMetaObject::invokeMethod(
-                owner, [this] { emit owner->TerminationRequested(); }, Qt::QueuedConnection);
+                owner, [this] { emit owner->terminationRequested(); }, Qt::QueuedConnection);
         }
         return true;
     }

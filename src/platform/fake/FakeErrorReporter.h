@@ -10,7 +10,7 @@ namespace kanalino {
 // Records every report as "caption|text" instead of showing a box.
 class FakeErrorReporter final : public ErrorReporter {
 public:
-    void Report(const QString& caption, const QString& text) override {
+    void report(const QString& caption, const QString& text) override {
         reports.push_back(caption + u'|' + text);
     }
     std::vector<QString> reports;

@@ -9,13 +9,13 @@ namespace kanalino {
 // Keys held down by the test; Refresh counts the polls.
 class FakeKeyState final : public KeyState {
 public:
-    void Press(int virtualKey) { down_.insert(virtualKey); }
-    void Release(int virtualKey) { down_.erase(virtualKey); }
-    void ReleaseAll() { down_.clear(); }
+    void press(int virtualKey) { down_.insert(virtualKey); }
+    void release(int virtualKey) { down_.erase(virtualKey); }
+    void releaseAll() { down_.clear(); }
     int refreshes() const { return refreshes_; }
 
-    void Refresh() override { ++refreshes_; }
-    bool IsDown(int virtualKey) const override { return down_.count(virtualKey) != 0; }
+    void refresh() override { ++refreshes_; }
+    bool isDown(int virtualKey) const override { return down_.count(virtualKey) != 0; }
 
 private:
     std::set<int> down_;

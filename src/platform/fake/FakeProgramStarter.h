@@ -18,7 +18,7 @@ public:
     std::vector<Started> starts;
     QString failure;
 
-    bool Start(const QString& command, StartWindow state, QString* errorDescription) override {
+    bool start(const QString& command, StartWindow state, QString* errorDescription) override {
         starts.push_back({command, state});
         if (!failure.isEmpty()) {
             if (errorDescription != nullptr) {

@@ -4,21 +4,21 @@
 
 namespace kanalino {
 
-void FakeWindowSystem::Add(WindowId id, const QString& title) {
+void FakeWindowSystem::add(WindowId id, const QString& title) {
     windows.push_back(FakeWindow{id, title, false});
 }
 
-void FakeWindowSystem::Remove(WindowId id) {
+void FakeWindowSystem::remove(WindowId id) {
     std::erase_if(windows, [id](const FakeWindow& w) { return w.id == id; });
 }
 
-const FakeWindow* FakeWindowSystem::Find(WindowId id) const {
+const FakeWindow* FakeWindowSystem::find(WindowId id) const {
     const auto it = std::find_if(windows.begin(), windows.end(),
                                  [id](const FakeWindow& w) { return w.id == id; });
     return it == windows.end() ? nullptr : &*it;
 }
 
-bool FakeWindowSystem::ListTopLevelWindows(std::vector<WindowId>& ids, QString* errorDescription) {
+bool FakeWindowSystem::listTopLevelWindows(std::vector<WindowId>& ids, QString* errorDescription) {
     ids.clear();
     if (!listingError.isEmpty()) {
         if (errorDescription != nullptr) {
@@ -32,15 +32,15 @@ bool FakeWindowSystem::ListTopLevelWindows(std::vector<WindowId>& ids, QString* 
     return true;
 }
 
-QString FakeWindowSystem::Title(WindowId window) {
+QString FakeWindowSystem::title(WindowId window) {
     if (beforeTitle) {
         beforeTitle(window);
     }
-    const FakeWindow* w = Find(window);
+    const FakeWindow* w = find(window);
     return w != nullptr ? w->title : QString();
 }
 
-WindowId FakeWindowSystem::FindByExactTitle(const QString& title) {
+WindowId FakeWindowSystem::findByExactTitle(const QString& title) {
     for (const FakeWindow& w : windows) {
         if (w.title == title) {
             return w.id;
@@ -49,7 +49,7 @@ WindowId FakeWindowSystem::FindByExactTitle(const QString& title) {
     return 0;
 }
 
-void FakeWindowSystem::MakeTopmost(WindowId window) {
+void FakeWindowSystem::makeTopmost(WindowId window) {
     topmostRequests.push_back(window);
     for (FakeWindow& w : windows) {
         if (w.id == window) {
@@ -58,9 +58,9 @@ void FakeWindowSystem::MakeTopmost(WindowId window) {
     }
 }
 
-bool FakeWindowSystem::Activate(WindowId window) {
+bool FakeWindowSystem::activate(WindowId window) {
     activations.push_back(window);
-    return !activationFails && Find(window) != nullptr;
+    return !activationFails && find(window) != nullptr;
 }
 
 } // namespace kanalino

@@ -22,19 +22,19 @@ public:
     std::function<void(WindowId)> beforeTitle;
     // Activation is refused for every window (as for one that closed a moment ago).
     bool activationFails = false;
-    // Every window passed to MakeTopmost (0 included) and to Activate, in order.
+    // Every window passed to makeTopmost (0 included) and to Activate, in order.
     std::vector<WindowId> topmostRequests;
     std::vector<WindowId> activations;
 
-    void Add(WindowId id, const QString& title);
-    void Remove(WindowId id);
-    const FakeWindow* Find(WindowId id) const;
+    void add(WindowId id, const QString& title);
+    void remove(WindowId id);
+    const FakeWindow* find(WindowId id) const;
 
-    bool ListTopLevelWindows(std::vector<WindowId>& ids, QString* errorDescription) override;
-    QString Title(WindowId window) override;
-    WindowId FindByExactTitle(const QString& title) override;
-    void MakeTopmost(WindowId window) override;
-    bool Activate(WindowId window) override;
+    bool listTopLevelWindows(std::vector<WindowId>& ids, QString* errorDescription) override;
+    QString title(WindowId window) override;
+    WindowId findByExactTitle(const QString& title) override;
+    void makeTopmost(WindowId window) override;
+    bool activate(WindowId window) override;
 };
 
 } // namespace kanalino

@@ -6,15 +6,15 @@
 
 namespace kanalino {
 
-std::unique_ptr<WindowSystem> CreateWindowSystem() {
+std::unique_ptr<WindowSystem> createWindowSystem() {
     return std::make_unique<WinWindowSystem>();
 }
 
-std::unique_ptr<ProgramStarter> CreateProgramStarter() {
+std::unique_ptr<ProgramStarter> createProgramStarter() {
     return std::make_unique<WinProgramStarter>();
 }
 
-std::unique_ptr<KeyState> CreateKeyState() {
+std::unique_ptr<KeyState> createKeyState() {
     return std::make_unique<WinKeyState>();
 }
 

@@ -4,7 +4,7 @@
 
 namespace kanalino {
 
-bool WinKeyState::IsDown(int virtualKey) const {
+bool WinKeyState::isDown(int virtualKey) const {
     if (virtualKey <= 0 || virtualKey > 0xFF) {
         return false;
     }

@@ -9,8 +9,8 @@ namespace kanalino {
 // for: that is one cheap call per polled key instead of a copy of all 256.
 class WinKeyState final : public KeyState {
 public:
-    void Refresh() override {}
-    bool IsDown(int virtualKey) const override;
+    void refresh() override {}
+    bool isDown(int virtualKey) const override;
 };
 
 } // namespace kanalino

@@ -8,7 +8,7 @@ namespace kanalino {
 
 namespace {
 
-void Describe(QString* errorDescription, const QString& text) {
+void describe(QString* errorDescription, const QString& text) {
     if (errorDescription != nullptr) {
         *errorDescription = text;
     }
@@ -16,24 +16,24 @@ void Describe(QString* errorDescription, const QString& text) {
 
 // The shell would open a folder in Explorer; a tool path that names one (an empty setting
 // leaves "...\" or "\" alone) is a missing program, not a request to browse.
-bool NamesFolder(const QString& command) {
+bool namesFolder(const QString& command) {
     if (command.endsWith(u'\\') || command.endsWith(u'/') || command.endsWith(u':')) {
         return true;
     }
-    const DWORD attributes = GetFileAttributesW(win::Wide(command));
+    const DWORD attributes = GetFileAttributesW(win::wide(command));
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 } // namespace
 
-bool WinProgramStarter::Start(const QString& command, StartWindow state,
+bool WinProgramStarter::start(const QString& command, StartWindow state,
                               QString* errorDescription) {
     if (command.isEmpty()) {
-        Describe(errorDescription, QStringLiteral("No program given"));
+        describe(errorDescription, QStringLiteral("No program given"));
         return false;
     }
-    if (NamesFolder(command)) {
-        Describe(errorDescription, QStringLiteral("No program file in the path %1").arg(command));
+    if (namesFolder(command)) {
+        describe(errorDescription, QStringLiteral("No program file in the path %1").arg(command));
         return false;
     }
 
@@ -44,7 +44,7 @@ bool WinProgramStarter::Start(const QString& command, StartWindow state,
     // handed back so that it may take the foreground. NOASYNC: the start is complete when the
     // call returns, so a failure is known here.
     info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
-    info.lpFile = win::Wide(command);
+    info.lpFile = win::wide(command);
     info.lpParameters = nullptr;
     info.nShow = state == StartWindow::Maximised ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
 
@@ -62,11 +62,11 @@ bool WinProgramStarter::Start(const QString& command, StartWindow state,
         }
     }
     if (!started) {
-        QString message = error != 0 ? win::SystemMessage(error) : QString();
+        QString message = error != 0 ? win::systemMessage(error) : QString();
         if (message.isEmpty()) {
             message = QStringLiteral("The program could not be started");
         }
-        Describe(errorDescription, QStringLiteral("%1: %2").arg(command, message));
+        describe(errorDescription, QStringLiteral("%1: %2").arg(command, message));
         return false;
     }
     return true;

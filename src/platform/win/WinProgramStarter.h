@@ -9,7 +9,7 @@ namespace kanalino {
 // started the program; failures are described in the system's own words.
 class WinProgramStarter final : public ProgramStarter {
 public:
-    bool Start(const QString& command, StartWindow state, QString* errorDescription) override;
+    bool start(const QString& command, StartWindow state, QString* errorDescription) override;
 };
 
 } // namespace kanalino

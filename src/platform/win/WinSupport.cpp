@@ -27,7 +27,7 @@ private:
 
 } // namespace
 
-QString SystemMessage(DWORD error) {
+QString systemMessage(DWORD error) {
     LocalMemory text;
     const DWORD length = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,

@@ -17,32 +17,32 @@
 namespace kanalino::win {
 
 // A window id handed out by this layer is the HWND itself.
-inline HWND ToHwnd(WindowId window) {
+inline HWND toHwnd(WindowId window) {
     return reinterpret_cast<HWND>(static_cast<quintptr>(window));
 }
-inline WindowId ToWindowId(HWND window) {
+inline WindowId toWindowId(HWND window) {
     return static_cast<WindowId>(reinterpret_cast<quintptr>(window));
 }
 
 // UTF-16 view of a QString for the W functions (wchar_t is 16 bits on Windows).
-inline const wchar_t* Wide(const QString& text) {
+inline const wchar_t* wide(const QString& text) {
     return reinterpret_cast<const wchar_t*>(text.utf16());
 }
 
 // The system's own description of an error code (FormatMessageW), without the line break it
 // ends with; empty when the system has no text for it.
-QString SystemMessage(DWORD error);
+QString systemMessage(DWORD error);
 
 // A kernel handle closed with CloseHandle when it goes.
 class UniqueHandle {
 public:
     UniqueHandle() = default;
     explicit UniqueHandle(HANDLE handle) : handle_(handle) {}
-    ~UniqueHandle() { Reset(); }
-    UniqueHandle(UniqueHandle&& other) noexcept : handle_(other.Release()) {}
+    ~UniqueHandle() { reset(); }
+    UniqueHandle(UniqueHandle&& other) noexcept : handle_(other.release()) {}
     UniqueHandle& operator=(UniqueHandle&& other) noexcept {
         if (this != &other) {
-            Reset(other.Release());
+            reset(other.release());
         }
         return *this;
     }
@@ -51,12 +51,12 @@ public:
 
     HANDLE get() const { return handle_; }
     explicit operator bool() const { return handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE; }
-    HANDLE Release() {
+    HANDLE release() {
         HANDLE handle = handle_;
         handle_ = nullptr;
         return handle;
     }
-    void Reset(HANDLE handle = nullptr) {
+    void reset(HANDLE handle = nullptr) {
         if (*this) {
             CloseHandle(handle_);
         }

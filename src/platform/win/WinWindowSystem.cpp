@@ -7,16 +7,16 @@
 
 namespace kanalino {
 
-using win::ToHwnd;
-using win::ToWindowId;
+using win::toHwnd;
+using win::toWindowId;
 
-bool WinWindowSystem::ListTopLevelWindows(std::vector<WindowId>& windows,
+bool WinWindowSystem::listTopLevelWindows(std::vector<WindowId>& windows,
                                           QString* errorDescription) {
     windows.clear();
     const HWND desktop = GetDesktopWindow();
     if (desktop == nullptr) {
         if (errorDescription != nullptr) {
-            *errorDescription = win::SystemMessage(GetLastError());
+            *errorDescription = win::systemMessage(GetLastError());
         }
         return false;
     }
@@ -28,14 +28,14 @@ bool WinWindowSystem::ListTopLevelWindows(std::vector<WindowId>& windows,
     // The order may change under the walk; a window seen twice ends it rather than a loop.
     std::unordered_set<HWND> seen;
     while (window != nullptr && seen.insert(window).second) {
-        windows.push_back(ToWindowId(window));
+        windows.push_back(toWindowId(window));
         window = GetWindow(window, GW_HWNDNEXT);
     }
     return true;
 }
 
-QString WinWindowSystem::Title(WindowId window) {
-    const HWND hwnd = ToHwnd(window);
+QString WinWindowSystem::title(WindowId window) {
+    const HWND hwnd = toHwnd(window);
     if (hwnd == nullptr) {
         return {};
     }
@@ -49,30 +49,30 @@ QString WinWindowSystem::Title(WindowId window) {
     return copied > 0 ? QString::fromWCharArray(buffer.data(), copied) : QString();
 }
 
-WindowId WinWindowSystem::FindByExactTitle(const QString& title) {
+WindowId WinWindowSystem::findByExactTitle(const QString& wanted) {
     // FindWindowW gives the first in Z order whose title matches in any letter case; the
     // search for a title is case-sensitive everywhere else, so go on to the exact one.
-    HWND window = FindWindowW(nullptr, win::Wide(title));
+    HWND window = FindWindowW(nullptr, win::wide(wanted));
     std::unordered_set<HWND> seen;
     while (window != nullptr && seen.insert(window).second) {
-        if (Title(ToWindowId(window)) == title) {
-            return ToWindowId(window);
+        if (title(toWindowId(window)) == wanted) {
+            return toWindowId(window);
         }
-        window = FindWindowExW(nullptr, window, nullptr, win::Wide(title));
+        window = FindWindowExW(nullptr, window, nullptr, win::wide(wanted));
     }
     return 0;
 }
 
-void WinWindowSystem::MakeTopmost(WindowId window) {
-    const HWND hwnd = ToHwnd(window);
+void WinWindowSystem::makeTopmost(WindowId window) {
+    const HWND hwnd = toHwnd(window);
     if (hwnd == nullptr) {
         return;
     }
     SetWindowPos(hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
-bool WinWindowSystem::Activate(WindowId window) {
-    const HWND hwnd = ToHwnd(window);
+bool WinWindowSystem::activate(WindowId window) {
+    const HWND hwnd = toHwnd(window);
     if (hwnd == nullptr || !IsWindow(hwnd)) {
         return false;
     }

@@ -9,16 +9,16 @@ namespace kanalino {
 class WinWindowSystem final : public WindowSystem {
 public:
     // The Z order as GetWindow walks it, GW_HWNDFIRST then GW_HWNDNEXT, topmost windows first.
-    bool ListTopLevelWindows(std::vector<WindowId>& windows, QString* errorDescription) override;
+    bool listTopLevelWindows(std::vector<WindowId>& windows, QString* errorDescription) override;
     // GetWindowTextW.
-    QString Title(WindowId window) override;
+    QString title(WindowId window) override;
     // FindWindowW, whose comparison ignores letter case; only an exact title is taken.
-    WindowId FindByExactTitle(const QString& title) override;
+    WindowId findByExactTitle(const QString& title) override;
     // SetWindowPos with HWND_TOPMOST, neither moved nor resized.
-    void MakeTopmost(WindowId window) override;
+    void makeTopmost(WindowId window) override;
     // Restores a minimised window, then makes it the foreground window, also when another
     // program holds the foreground.
-    bool Activate(WindowId window) override;
+    bool activate(WindowId window) override;
 };
 
 } // namespace kanalino

@@ -8,22 +8,22 @@ namespace kanalino {
 
 namespace {
 
-bool IsSeparator(QChar c) {
+bool isSeparator(QChar c) {
     return c == u'\\' || c == u'/';
 }
 
-bool IsDriveLetter(QChar c) {
+bool isDriveLetter(QChar c) {
     return c.unicode() < 0x80 && c.isLetter();
 }
 
-QString DriveEntry(QChar letter) {
+QString driveEntry(QChar letter) {
     return QString(letter.toLower()) + u':';
 }
 
 // The entry of `folder` called `name`: exactly that name when there is one, else the first
 // whose name differs only in letter case. Empty when there is none (a dangling link counts as
 // none).
-QString FindEntry(const QString& folder, const QString& name) {
+QString findEntry(const QString& folder, const QString& name) {
     const QString exact = folder + u'/' + name;
     if (QFileInfo::exists(exact)) {
         return exact;
@@ -43,7 +43,7 @@ QString FindEntry(const QString& folder, const QString& name) {
 
 // The drive whose folder holds `folder` most closely (the first letter on a tie, as Wine
 // picks it), and the parts of `folder` below that drive's folder. False when no drive holds it.
-bool DriveOfFolder(const QString& dosdevices, const QString& folder, QChar* letter,
+bool driveOfFolder(const QString& dosdevices, const QString& folder, QChar* letter,
                    QStringList* parts) {
     const QString target = QFileInfo(folder).canonicalFilePath();
     if (target.isEmpty()) {
@@ -54,7 +54,7 @@ bool DriveOfFolder(const QString& dosdevices, const QString& folder, QChar* lett
     const QStringList entries =
         devices.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString& entry : entries) {
-        if (entry.size() != 2 || entry.at(1) != u':' || !IsDriveLetter(entry.at(0))) {
+        if (entry.size() != 2 || entry.at(1) != u':' || !isDriveLetter(entry.at(0))) {
             continue;
         }
         const QFileInfo root(devices.filePath(entry));
@@ -75,10 +75,10 @@ bool DriveOfFolder(const QString& dosdevices, const QString& folder, QChar* lett
 
 // Appends the parts of a Windows path to `parts`, resolving "." and ".." by name as Windows
 // does before it looks at any folder.
-void AppendParts(QStringView path, QStringList* parts) {
+void appendParts(QStringView path, QStringList* parts) {
     qsizetype start = 0;
     for (qsizetype i = 0; i <= path.size(); ++i) {
-        if (i < path.size() && !IsSeparator(path.at(i))) {
+        if (i < path.size() && !isSeparator(path.at(i))) {
             continue;
         }
         const QStringView part = path.mid(start, i - start);
@@ -98,31 +98,31 @@ void AppendParts(QStringView path, QStringList* parts) {
 
 } // namespace
 
-QString DefaultWinePrefix() {
+QString defaultWinePrefix() {
     const QString prefix = qEnvironmentVariable("WINEPREFIX");
     return prefix.isEmpty() ? QDir::homePath() + QStringLiteral("/.wine") : prefix;
 }
 
-WinePathTarget LocateInWinePrefix(const QString& windowsPath, const QString& prefix,
+WinePathTarget locateInWinePrefix(const QString& windowsPath, const QString& prefix,
                                   const QString& currentFolder) {
     using Kind = WinePathTarget::Kind;
     // "\\server\share\..." and the "\\?\" and "\\.\" forms reach beyond the drive mapping.
-    if (windowsPath.size() >= 2 && IsSeparator(windowsPath.at(0)) &&
-        IsSeparator(windowsPath.at(1))) {
+    if (windowsPath.size() >= 2 && isSeparator(windowsPath.at(0)) &&
+        isSeparator(windowsPath.at(1))) {
         return {Kind::LeftToWine, {}};
     }
     const QString dosdevices = prefix + QStringLiteral("/dosdevices");
     const bool hasDrive =
-        windowsPath.size() >= 2 && IsDriveLetter(windowsPath.at(0)) && windowsPath.at(1) == u':';
+        windowsPath.size() >= 2 && isDriveLetter(windowsPath.at(0)) && windowsPath.at(1) == u':';
     const QStringView rest = QStringView(windowsPath).mid(hasDrive ? 2 : 0);
-    const bool rooted = !rest.isEmpty() && IsSeparator(rest.at(0));
+    const bool rooted = !rest.isEmpty() && isSeparator(rest.at(0));
 
     QChar drive = hasDrive ? windowsPath.at(0).toLower() : QChar();
     QStringList parts;
     if (!hasDrive || !rooted) {
         QChar currentDrive;
         QStringList currentParts;
-        if (DriveOfFolder(dosdevices, currentFolder, &currentDrive, &currentParts)) {
+        if (driveOfFolder(dosdevices, currentFolder, &currentDrive, &currentParts)) {
             if (!hasDrive) {
                 drive = currentDrive;
             }
@@ -134,14 +134,14 @@ WinePathTarget LocateInWinePrefix(const QString& windowsPath, const QString& pre
             return {Kind::LeftToWine, {}};
         }
     }
-    AppendParts(rest, &parts);
+    appendParts(rest, &parts);
 
-    QString path = FindEntry(dosdevices, DriveEntry(drive));
+    QString path = findEntry(dosdevices, driveEntry(drive));
     if (path.isEmpty() || !QFileInfo(path).isDir()) {
         return {Kind::Missing, {}};
     }
     for (const QString& part : parts) {
-        path = FindEntry(path, part);
+        path = findEntry(path, part);
         if (path.isEmpty()) {
             return {Kind::Missing, {}};
         }

@@ -16,7 +16,7 @@ struct WinePathTarget {
 };
 
 // The prefix Wine itself would use: $WINEPREFIX, else ~/.wine.
-QString DefaultWinePrefix();
+QString defaultWinePrefix();
 
 // Finds what a Windows path names in the Wine prefix `prefix` without starting Wine, so that a
 // missing tool can be reported at once instead of failing inside `wine start`. The drive
@@ -25,7 +25,7 @@ QString DefaultWinePrefix();
 // and "." are dropped and ".." goes up one part. A path without a drive letter, or with a
 // drive letter but no root ("C:x.exe"), starts from `currentFolder` (a Linux folder) as Wine
 // sees it: the drive holding that folder most closely, and that folder on it.
-WinePathTarget LocateInWinePrefix(const QString& windowsPath, const QString& prefix,
+WinePathTarget locateInWinePrefix(const QString& windowsPath, const QString& prefix,
                                   const QString& currentFolder);
 
 } // namespace kanalino

@@ -88,7 +88,7 @@ constexpr VirtualKey kVirtualKeys[] = {
 };
 
 // keysym -> the virtual-key codes it stands for.
-std::unordered_multimap<KeySym, int> BuildKeysymTable() {
+std::unordered_multimap<KeySym, int> buildKeysymTable() {
     std::unordered_multimap<KeySym, int> table;
     for (const VirtualKeyRun& run : kVirtualKeyRuns) {
         for (int code = run.firstCode; code <= run.lastCode; ++code) {
@@ -114,11 +114,11 @@ std::unordered_multimap<KeySym, int> BuildKeysymTable() {
 struct X11KeyState::Impl {
     x11::DisplayPtr display;
     int xkbEventBase = -1;
-    std::unordered_multimap<KeySym, int> keysyms = BuildKeysymTable();
+    std::unordered_multimap<KeySym, int> keysyms = buildKeysymTable();
 };
 
-std::unique_ptr<X11KeyState> X11KeyState::Open() {
-    x11::DisplayPtr display = x11::OpenOwnDisplay();
+std::unique_ptr<X11KeyState> X11KeyState::open() {
+    x11::DisplayPtr display = x11::openOwnDisplay();
     if (!display) {
         return nullptr;
     }
@@ -136,7 +136,7 @@ std::unique_ptr<X11KeyState> X11KeyState::Open() {
         impl->xkbEventBase = -1;
     }
     std::unique_ptr<X11KeyState> state(new X11KeyState(std::move(impl)));
-    state->RebuildMapping();
+    state->rebuildMapping();
     return state;
 }
 
@@ -144,7 +144,7 @@ X11KeyState::X11KeyState(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 X11KeyState::~X11KeyState() = default;
 
-void X11KeyState::RebuildMapping() {
+void X11KeyState::rebuildMapping() {
     Display* dpy = impl_->display.get();
     for (auto& codes : keycodes_) {
         codes.clear();
@@ -177,7 +177,7 @@ void X11KeyState::RebuildMapping() {
     ++mappingBuilds_;
 }
 
-void X11KeyState::Refresh() {
+void X11KeyState::refresh() {
     Display* dpy = impl_->display.get();
     // The reply is read together with any events sent before it, so the events need no read
     // of their own: one round trip per poll, and a mapping change is seen at the next poll.
@@ -194,11 +194,11 @@ void X11KeyState::Refresh() {
         }
     }
     if (mappingChanged) {
-        RebuildMapping(); // the snapshot holds keycodes, which stay valid
+        rebuildMapping(); // the snapshot holds keycodes, which stay valid
     }
 }
 
-bool X11KeyState::IsDown(int virtualKey) const {
+bool X11KeyState::isDown(int virtualKey) const {
     if (virtualKey < 0 || virtualKey >= static_cast<int>(keycodes_.size())) {
         return false;
     }

@@ -15,11 +15,11 @@ namespace kanalino {
 class X11KeyState final : public KeyState {
 public:
     // Null when Qt does not run on X11 or the display cannot be opened.
-    static std::unique_ptr<X11KeyState> Open();
+    static std::unique_ptr<X11KeyState> open();
     ~X11KeyState() override;
 
-    void Refresh() override;
-    bool IsDown(int virtualKey) const override;
+    void refresh() override;
+    bool isDown(int virtualKey) const override;
 
     // How often the keycode translation has been built (start-up counts once).
     int mappingBuilds() const { return mappingBuilds_; }
@@ -27,7 +27,7 @@ public:
 private:
     struct Impl;
     explicit X11KeyState(std::unique_ptr<Impl> impl);
-    void RebuildMapping();
+    void rebuildMapping();
 
     std::unique_ptr<Impl> impl_;
     std::array<char, 32> keys_{};

@@ -9,61 +9,61 @@ namespace kanalino {
 
 namespace {
 
-void Describe(QString* errorDescription, const QString& text) {
+void describe(QString* errorDescription, const QString& text) {
     if (errorDescription != nullptr) {
         *errorDescription = text;
     }
 }
 
-QString FindOnPath(const QString& name) {
+QString findOnPath(const QString& name) {
     return QStandardPaths::findExecutable(name);
 }
 
-WinePathTarget LocateInOwnWinePrefix(const QString& windowsPath) {
+WinePathTarget locateInOwnWinePrefix(const QString& windowsPath) {
     // Wine is started in Kanalino's own current folder, so it resolves from there too.
-    return LocateInWinePrefix(windowsPath, DefaultWinePrefix(), QDir::currentPath());
+    return locateInWinePrefix(windowsPath, defaultWinePrefix(), QDir::currentPath());
 }
 
-bool LaunchDetached(const ProgramLaunch& launch) {
+bool launchDetached(const ProgramLaunch& launch) {
     return QProcess::startDetached(launch.program, launch.arguments);
 }
 
 } // namespace
 
-bool IsWindowsPath(const QString& command) {
+bool isWindowsPath(const QString& command) {
     const bool driveLetter = command.size() >= 2 && command.at(0).isLetter() &&
                              command.at(0).unicode() < 0x80 && command.at(1) == u':';
     return driveLetter || command.contains(u'\\');
 }
 
-bool PlanProgramLaunch(const QString& command, StartWindow state,
+bool planProgramLaunch(const QString& command, StartWindow state,
                        const ExecutableLookup& findExecutable,
                        const WindowsPathLocator& locateWindowsPath, ProgramLaunch* launch,
                        QString* errorDescription) {
     if (command.isEmpty()) {
-        Describe(errorDescription, QStringLiteral("No program given"));
+        describe(errorDescription, QStringLiteral("No program given"));
         return false;
     }
-    if (IsWindowsPath(command)) {
+    if (isWindowsPath(command)) {
         // A path ending in a separator names a folder ("\" alone when no paths are set).
         if (command.endsWith(u'\\') || command.endsWith(u':')) {
-            Describe(errorDescription,
+            describe(errorDescription,
                      QStringLiteral("No program file in the path %1").arg(command));
             return false;
         }
         const QString wine = findExecutable(QStringLiteral("wine"));
         if (wine.isEmpty()) {
-            Describe(errorDescription,
+            describe(errorDescription,
                      QStringLiteral("Wine is not installed; cannot start %1").arg(command));
             return false;
         }
         const WinePathTarget target = locateWindowsPath(command);
         if (target.kind == WinePathTarget::Kind::Missing) {
-            Describe(errorDescription, QStringLiteral("File not found: %1").arg(command));
+            describe(errorDescription, QStringLiteral("File not found: %1").arg(command));
             return false;
         }
         if (target.kind == WinePathTarget::Kind::Found && QFileInfo(target.linuxPath).isDir()) {
-            Describe(errorDescription,
+            describe(errorDescription,
                      QStringLiteral("No program file in the path %1").arg(command));
             return false;
         }
@@ -78,17 +78,17 @@ bool PlanProgramLaunch(const QString& command, StartWindow state,
     if (!command.contains(u'/')) {
         program = findExecutable(command);
         if (program.isEmpty()) {
-            Describe(errorDescription, QStringLiteral("File not found: %1").arg(command));
+            describe(errorDescription, QStringLiteral("File not found: %1").arg(command));
             return false;
         }
     }
     const QFileInfo file(program);
     if (!file.exists()) {
-        Describe(errorDescription, QStringLiteral("File not found: %1").arg(command));
+        describe(errorDescription, QStringLiteral("File not found: %1").arg(command));
         return false;
     }
     if (!file.isFile() || !file.isExecutable()) {
-        Describe(errorDescription, QStringLiteral("Not an executable program: %1").arg(command));
+        describe(errorDescription, QStringLiteral("Not an executable program: %1").arg(command));
         return false;
     }
     launch->program = program;
@@ -97,22 +97,22 @@ bool PlanProgramLaunch(const QString& command, StartWindow state,
 }
 
 X11ProgramStarter::X11ProgramStarter()
-    : X11ProgramStarter(FindOnPath, LocateInOwnWinePrefix, LaunchDetached) {}
+    : X11ProgramStarter(findOnPath, locateInOwnWinePrefix, launchDetached) {}
 
 X11ProgramStarter::X11ProgramStarter(ExecutableLookup findExecutable,
                                      WindowsPathLocator locateWindowsPath, Launcher launcher)
     : findExecutable_(std::move(findExecutable)), locateWindowsPath_(std::move(locateWindowsPath)),
       launcher_(std::move(launcher)) {}
 
-bool X11ProgramStarter::Start(const QString& command, StartWindow state,
+bool X11ProgramStarter::start(const QString& command, StartWindow state,
                               QString* errorDescription) {
     ProgramLaunch launch;
-    if (!PlanProgramLaunch(command, state, findExecutable_, locateWindowsPath_, &launch,
+    if (!planProgramLaunch(command, state, findExecutable_, locateWindowsPath_, &launch,
                            errorDescription)) {
         return false;
     }
     if (!launcher_(launch)) {
-        Describe(errorDescription,
+        describe(errorDescription,
                  QStringLiteral("The program could not be started: %1").arg(command));
         return false;
     }

@@ -24,13 +24,13 @@ using WindowsPathLocator = std::function<WinePathTarget(const QString& windowsPa
 
 // True for a command written as a Windows path: a drive letter ("C:") at the start or a
 // backslash anywhere.
-bool IsWindowsPath(const QString& command);
+bool isWindowsPath(const QString& command);
 
 // Decides how a command is started: a Windows path through `wine start [/max]`, anything
 // else as the program itself with no arguments and no shell. False, with a description of
 // what is missing, when it cannot be started at all. A Windows path is looked up first, since
 // `wine start` reports a missing file only on its own output, long after the start.
-bool PlanProgramLaunch(const QString& command, StartWindow state,
+bool planProgramLaunch(const QString& command, StartWindow state,
                        const ExecutableLookup& findExecutable,
                        const WindowsPathLocator& locateWindowsPath, ProgramLaunch* launch,
                        QString* errorDescription);
@@ -46,7 +46,7 @@ public:
     X11ProgramStarter(ExecutableLookup findExecutable, WindowsPathLocator locateWindowsPath,
                       Launcher launcher);
 
-    bool Start(const QString& command, StartWindow state, QString* errorDescription) override;
+    bool start(const QString& command, StartWindow state, QString* errorDescription) override;
 
 private:
     ExecutableLookup findExecutable_;

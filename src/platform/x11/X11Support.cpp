@@ -9,7 +9,7 @@ namespace {
 
 int errorCount = 0;
 
-int CountError(Display*, XErrorEvent*) {
+int countError(Display*, XErrorEvent*) {
     ++errorCount;
     return 0;
 }
@@ -20,7 +20,7 @@ void DisplayCloser::operator()(Display* display) const {
     XCloseDisplay(display);
 }
 
-DisplayPtr OpenOwnDisplay() {
+DisplayPtr openOwnDisplay() {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) {
         return nullptr;
     }
@@ -33,7 +33,7 @@ DisplayPtr OpenOwnDisplay() {
 ErrorTrap::ErrorTrap(Display* display) : display_(display) {
     XSync(display_, False);
     errorsBefore_ = errorCount;
-    previous_ = XSetErrorHandler(CountError);
+    previous_ = XSetErrorHandler(countError);
 }
 
 ErrorTrap::~ErrorTrap() {
@@ -41,7 +41,7 @@ ErrorTrap::~ErrorTrap() {
     XSetErrorHandler(previous_);
 }
 
-bool ErrorTrap::Failed() {
+bool ErrorTrap::failed() {
     XSync(display_, False);
     return errorCount != errorsBefore_;
 }

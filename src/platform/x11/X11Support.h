@@ -14,7 +14,7 @@ using DisplayPtr = std::unique_ptr<Display, DisplayCloser>;
 // A connection of our own to the X server that Qt uses, or null when Qt does not run on X11.
 // Our own connection keeps Xlib in charge of its event queue, so errors and mapping changes
 // reach us rather than Qt.
-DisplayPtr OpenOwnDisplay();
+DisplayPtr openOwnDisplay();
 
 // While alive, X errors are counted instead of ending the program (Xlib's default handler
 // exits, and any window may vanish between two requests).
@@ -26,7 +26,7 @@ public:
     ErrorTrap& operator=(const ErrorTrap&) = delete;
 
     // Waits for the server to answer everything sent so far; true when an error came back.
-    bool Failed();
+    bool failed();
 
 private:
     Display* display_;
@@ -49,7 +49,7 @@ public:
     unsigned long count() const { return count_; }
     const unsigned char* data() const { return data_; }
     // Element i of a 32-bit property (Xlib hands those over as longs).
-    unsigned long Long(unsigned long i) const {
+    unsigned long longAt(unsigned long i) const {
         return reinterpret_cast<const unsigned long*>(data_)[i];
     }
 

@@ -57,30 +57,30 @@ struct X11WindowSystem::Impl {
 
     // The check window must name itself, or the hint is left over from a window manager
     // that has gone.
-    bool WindowManagerRunning() {
+    bool windowManagerRunning() {
         Property check(dpy(), root, supportingWmCheck, XA_WINDOW);
         if (!check.ok() || check.format() != 32 || check.count() < 1) {
             return false;
         }
-        const Window wm = check.Long(0);
+        const Window wm = check.longAt(0);
         Property self(dpy(), wm, supportingWmCheck, XA_WINDOW);
-        return self.ok() && self.format() == 32 && self.count() >= 1 && self.Long(0) == wm;
+        return self.ok() && self.format() == 32 && self.count() >= 1 && self.longAt(0) == wm;
     }
 
-    bool ReadClientList(Atom list, std::vector<WindowId>& windows) {
+    bool readClientList(Atom list, std::vector<WindowId>& windows) {
         Property clients(dpy(), root, list, XA_WINDOW, 1 << 20);
         if (!clients.ok() || clients.format() != 32) {
             return false;
         }
         // Listed bottom to top.
         for (unsigned long i = clients.count(); i > 0; --i) {
-            windows.push_back(clients.Long(i - 1));
+            windows.push_back(clients.longAt(i - 1));
         }
         return true;
     }
 
     // The client window inside a frame: the one carrying WM_STATE.
-    Window ClientOf(Window window, int depth) {
+    Window clientOf(Window window, int depth) {
         Property state(dpy(), window, wmState);
         if (state.ok()) {
             return window;
@@ -97,7 +97,7 @@ struct X11WindowSystem::Impl {
         }
         Window client = 0;
         for (unsigned int i = count; i > 0 && client == 0; --i) {
-            client = ClientOf(children[i - 1], depth - 1);
+            client = clientOf(children[i - 1], depth - 1);
         }
         if (children != nullptr) {
             XFree(children);
@@ -105,7 +105,7 @@ struct X11WindowSystem::Impl {
         return client;
     }
 
-    bool ReadRootChildren(std::vector<WindowId>& windows) {
+    bool readRootChildren(std::vector<WindowId>& windows) {
         Window rootReturn = 0;
         Window parent = 0;
         Window* children = nullptr;
@@ -115,7 +115,7 @@ struct X11WindowSystem::Impl {
         }
         // Stacked bottom to top.
         for (unsigned int i = count; i > 0; --i) {
-            const Window client = ClientOf(children[i - 1], kFrameDepth);
+            const Window client = clientOf(children[i - 1], kFrameDepth);
             windows.push_back(client != 0 ? client : children[i - 1]);
         }
         if (children != nullptr) {
@@ -124,7 +124,7 @@ struct X11WindowSystem::Impl {
         return true;
     }
 
-    QString ReadTitle(Window window) {
+    QString readTitle(Window window) {
         {
             Property name(dpy(), window, netWmName, utf8String);
             if (name.ok() && name.format() == 8 && name.count() > 0) {
@@ -159,7 +159,7 @@ struct X11WindowSystem::Impl {
         return title;
     }
 
-    void SendRootMessage(Window window, Atom type, long l0, long l1, long l2, long l3) {
+    void sendRootMessage(Window window, Atom type, long l0, long l1, long l2, long l3) {
         XEvent event{};
         event.xclient.type = ClientMessage;
         event.xclient.window = window;
@@ -172,14 +172,14 @@ struct X11WindowSystem::Impl {
         XSendEvent(dpy(), root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
     }
 
-    bool Exists(Window window) {
+    bool exists(Window window) {
         XWindowAttributes attributes;
         return XGetWindowAttributes(dpy(), window, &attributes) != 0;
     }
 };
 
-std::unique_ptr<X11WindowSystem> X11WindowSystem::Open() {
-    DisplayPtr display = x11::OpenOwnDisplay();
+std::unique_ptr<X11WindowSystem> X11WindowSystem::open() {
+    DisplayPtr display = x11::openOwnDisplay();
     if (!display) {
         return nullptr;
     }
@@ -191,22 +191,22 @@ X11WindowSystem::X11WindowSystem(std::unique_ptr<Impl> impl) : impl_(std::move(i
 
 X11WindowSystem::~X11WindowSystem() = default;
 
-bool X11WindowSystem::HasWindowManager() {
+bool X11WindowSystem::hasWindowManager() {
     ErrorTrap trap(impl_->dpy());
-    return impl_->WindowManagerRunning();
+    return impl_->windowManagerRunning();
 }
 
-bool X11WindowSystem::ListTopLevelWindows(std::vector<WindowId>& windows,
+bool X11WindowSystem::listTopLevelWindows(std::vector<WindowId>& windows,
                                           QString* errorDescription) {
     windows.clear();
     ErrorTrap trap(impl_->dpy());
-    if (impl_->WindowManagerRunning() &&
-        (impl_->ReadClientList(impl_->clientListStacking, windows) ||
-         impl_->ReadClientList(impl_->clientList, windows))) {
+    if (impl_->windowManagerRunning() &&
+        (impl_->readClientList(impl_->clientListStacking, windows) ||
+         impl_->readClientList(impl_->clientList, windows))) {
         return true;
     }
     windows.clear();
-    if (impl_->ReadRootChildren(windows)) {
+    if (impl_->readRootChildren(windows)) {
         return true;
     }
     if (errorDescription != nullptr) {
@@ -215,56 +215,56 @@ bool X11WindowSystem::ListTopLevelWindows(std::vector<WindowId>& windows,
     return false;
 }
 
-QString X11WindowSystem::Title(WindowId window) {
+QString X11WindowSystem::title(WindowId window) {
     if (window == 0) {
         return {};
     }
     ErrorTrap trap(impl_->dpy());
-    QString title = impl_->ReadTitle(window);
-    return trap.Failed() ? QString() : title;
+    QString title = impl_->readTitle(window);
+    return trap.failed() ? QString() : title;
 }
 
-WindowId X11WindowSystem::FindByExactTitle(const QString& title) {
+WindowId X11WindowSystem::findByExactTitle(const QString& wanted) {
     std::vector<WindowId> windows;
-    if (!ListTopLevelWindows(windows, nullptr)) {
+    if (!listTopLevelWindows(windows, nullptr)) {
         return 0;
     }
     for (const WindowId window : windows) {
-        if (Title(window) == title) {
+        if (title(window) == wanted) {
             return window;
         }
     }
     return 0;
 }
 
-void X11WindowSystem::MakeTopmost(WindowId window) {
+void X11WindowSystem::makeTopmost(WindowId window) {
     if (window == 0) {
         return;
     }
     ErrorTrap trap(impl_->dpy());
-    if (impl_->WindowManagerRunning()) {
-        impl_->SendRootMessage(window, impl_->netWmState, kNetWmStateAdd,
+    if (impl_->windowManagerRunning()) {
+        impl_->sendRootMessage(window, impl_->netWmState, kNetWmStateAdd,
                                static_cast<long>(impl_->netWmStateAbove), 0, kSourceApplication);
     } else {
         XRaiseWindow(impl_->dpy(), window);
     }
 }
 
-bool X11WindowSystem::Activate(WindowId window) {
+bool X11WindowSystem::activate(WindowId window) {
     if (window == 0) {
         return false;
     }
     ErrorTrap trap(impl_->dpy());
-    if (!impl_->Exists(window)) {
+    if (!impl_->exists(window)) {
         return false;
     }
-    if (impl_->WindowManagerRunning()) {
-        impl_->SendRootMessage(window, impl_->netActiveWindow, kSourcePager, CurrentTime, 0, 0);
+    if (impl_->windowManagerRunning()) {
+        impl_->sendRootMessage(window, impl_->netActiveWindow, kSourcePager, CurrentTime, 0, 0);
     } else {
         XRaiseWindow(impl_->dpy(), window);
         XSetInputFocus(impl_->dpy(), window, RevertToParent, CurrentTime);
     }
-    return !trap.Failed();
+    return !trap.failed();
 }
 
 } // namespace kanalino

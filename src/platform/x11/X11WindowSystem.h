@@ -13,17 +13,17 @@ namespace kanalino {
 class X11WindowSystem final : public WindowSystem {
 public:
     // Null when Qt does not run on X11 or the display cannot be opened.
-    static std::unique_ptr<X11WindowSystem> Open();
+    static std::unique_ptr<X11WindowSystem> open();
     ~X11WindowSystem() override;
 
-    bool ListTopLevelWindows(std::vector<WindowId>& windows, QString* errorDescription) override;
-    QString Title(WindowId window) override;
-    WindowId FindByExactTitle(const QString& title) override;
-    void MakeTopmost(WindowId window) override;
-    bool Activate(WindowId window) override;
+    bool listTopLevelWindows(std::vector<WindowId>& windows, QString* errorDescription) override;
+    QString title(WindowId window) override;
+    WindowId findByExactTitle(const QString& title) override;
+    void makeTopmost(WindowId window) override;
+    bool activate(WindowId window) override;
 
     // True while an EWMH window manager is running.
-    bool HasWindowManager();
+    bool hasWindowManager();
 
 private:
     struct Impl;

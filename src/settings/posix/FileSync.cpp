@@ -4,7 +4,7 @@
 
 namespace kanalino {
 
-bool SyncToDisk(int fd) {
+bool syncToDisk(int fd) {
     return ::fsync(fd) == 0;
 }
 

@@ -5,7 +5,7 @@
 namespace kanalino {
 
 // _commit flushes the file's buffers to the disk (FlushFileBuffers) and sets errno on failure.
-bool SyncToDisk(int fd) {
+bool syncToDisk(int fd) {
     return ::_commit(fd) == 0;
 }
 

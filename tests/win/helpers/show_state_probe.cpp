@@ -19,7 +19,7 @@
 
 namespace {
 
-std::wstring Environment(const wchar_t* name) {
+std::wstring environment(const wchar_t* name) {
     wchar_t buffer[1024];
     const DWORD length = GetEnvironmentVariableW(name, buffer, 1024);
     return length > 0 && length < 1024 ? std::wstring(buffer, length) : std::wstring();
@@ -28,11 +28,11 @@ std::wstring Environment(const wchar_t* name) {
 } // namespace
 
 int main() {
-    const std::wstring report = Environment(L"KANALINO_PROBE_REPORT");
+    const std::wstring report = environment(L"KANALINO_PROBE_REPORT");
     if (report.empty()) {
         return 2;
     }
-    const std::wstring linger = Environment(L"KANALINO_PROBE_LINGER_MS");
+    const std::wstring linger = environment(L"KANALINO_PROBE_LINGER_MS");
     const UINT lingerMs = linger.empty() ? 3000u : static_cast<UINT>(std::stoul(linger));
 
     int argc = 0;
