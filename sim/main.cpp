@@ -110,11 +110,11 @@ private:
         while ((end = buffer_.indexOf('\n')) >= 0) {
             const QByteArray line = buffer_.left(end + 1);
             buffer_.remove(0, end + 1);
-            Line(line);
+            handleLine(line);
         }
     }
 
-    void Line(const QByteArray& line) {
+    void handleLine(const QByteArray& line) {
         static const QByteArray kPrompt("root@box:~# ");
         switch (state_) {
         case State::User:

@@ -9,7 +9,7 @@ namespace kanalino {
 TrayIcon::TrayIcon(QWidget* window, const QIcon& icon, Availability trayAvailable, QObject* parent)
     : QObject(parent), window_(window), icon_(icon), trayAvailable_(std::move(trayAvailable)) {}
 
-QSystemTrayIcon& TrayIcon::Tray() {
+QSystemTrayIcon& TrayIcon::tray() {
     if (!tray_) {
         tray_ = std::make_unique<QSystemTrayIcon>(icon_);
         tray_->setToolTip(kApplicationTitle);
@@ -23,7 +23,7 @@ QSystemTrayIcon& TrayIcon::Tray() {
 
 void TrayIcon::setIconShown(bool show) {
     if (show)
-        Tray().setVisible(true);
+        tray().setVisible(true);
     else if (tray_)
         tray_->setVisible(false);
 }

@@ -34,14 +34,14 @@ public:
     void restoreFromTray();
 
     bool iconShown() const { return tray_ && tray_->isVisible(); }
-    const QSystemTrayIcon& icon() { return Tray(); }
+    const QSystemTrayIcon& icon() { return tray(); }
 
     // The icon's notification, public so that tests can deliver nested ones.
     void onActivated(QSystemTrayIcon::ActivationReason reason);
 
 private:
     // Made on the first add: creating it looks for a session bus, which start-up need not wait for.
-    QSystemTrayIcon& Tray();
+    QSystemTrayIcon& tray();
 
     QWidget* window_;
     QIcon icon_;

@@ -92,7 +92,7 @@ public:
     bool reported(const QByteArray& report) const { return reports().contains(report); }
 
     // The role line, waiting for it while events run.
-    QByteArray Role() {
+    QByteArray role() {
         waitUntil([this] { return reported("role primary") || reported("role secondary"); },
                   kChildTimeoutMs);
         return reported("role primary") ? "primary" : reported("role secondary") ? "secondary" : "";
@@ -168,7 +168,7 @@ TEST_F(SingleInstanceTest, SecondStartReachesThePrimary) {
     QObject::connect(&primary, &SingleInstance::activationRequested, [&] { ++activations; });
 
     Child second(key_, runtime_.path());
-    EXPECT_EQ(second.Role(), "secondary") << second.account();
+    EXPECT_EQ(second.role(), "secondary") << second.account();
     ASSERT_TRUE(waitUntil([&] { return second.finished(); }, kChildTimeoutMs));
     EXPECT_TRUE(second.reported("notify ok")) << second.reports().join(' ').toStdString();
     EXPECT_TRUE(waitUntil([&] { return activations == 1; }, kChildTimeoutMs));
@@ -184,7 +184,7 @@ TEST_F(SingleInstanceTest, SimultaneousStartsLeaveExactlyOnePrimary) {
     Child* primary = nullptr;
     int secondaries = 0;
     for (auto& child : children) {
-        const QByteArray role = child->Role();
+        const QByteArray role = child->role();
         if (role == "primary") {
             EXPECT_EQ(primary, nullptr) << "a second primary";
             primary = child.get();
@@ -208,16 +208,16 @@ TEST_F(SingleInstanceTest, SimultaneousStartsLeaveExactlyOnePrimary) {
 TEST_F(SingleInstanceTest, CrashedPrimaryDoesNotBlockANewStart) {
     const SingleInstance names(key_, runtime_.path());
     auto crashed = std::make_unique<Child>(key_, runtime_.path());
-    ASSERT_EQ(crashed->Role(), "primary");
+    ASSERT_EQ(crashed->role(), "primary");
     crashed->killHard();
     // The leftovers are still there.
     ASSERT_TRUE(QFile::exists(names.lockFilePath()));
     ASSERT_EQ(serverEndShows(names.serverPath()), kServerEndIsAFile);
 
     Child next(key_, runtime_.path());
-    EXPECT_EQ(next.Role(), "primary");
+    EXPECT_EQ(next.role(), "primary");
     Child third(key_, runtime_.path());
-    EXPECT_EQ(third.Role(), "secondary");
+    EXPECT_EQ(third.role(), "secondary");
     ASSERT_TRUE(waitUntil([&] { return third.finished(); }, kChildTimeoutMs));
     EXPECT_TRUE(third.reported("notify ok")) << third.reports().join(' ').toStdString();
     EXPECT_TRUE(waitUntil([&] { return next.reported("activated 1"); }, kChildTimeoutMs));

@@ -22,7 +22,7 @@ struct Journal final : ErrorReporter {
     void report(const QString& caption, const QString& text) override {
         lines.push_back(QStringLiteral("report ") + caption + u'|' + text);
     }
-    ToolLauncher::LogWriter LogWriter() {
+    ToolLauncher::LogWriter logWriter() {
         return [this](const QByteArray& line) {
             lines.push_back(QStringLiteral("log ") + QString::fromLatin1(line));
         };
@@ -51,7 +51,7 @@ Settings typicalSettings() {
 }
 
 struct Rig {
-    Rig() { launcher.setLogWriter(journal.LogWriter()); }
+    Rig() { launcher.setLogWriter(journal.logWriter()); }
     Settings settings = typicalSettings();
     FakeWindowSystem windows;
     Journal journal;
@@ -375,7 +375,7 @@ INSTANTIATE_TEST_SUITE_P(
 // itself recorded instead of run. Linux only: Windows starts the tools itself, which the
 // Windows platform tests check against the real system.
 struct WineRig {
-    WineRig() { launcher.setLogWriter(journal.LogWriter()); }
+    WineRig() { launcher.setLogWriter(journal.logWriter()); }
     test::FakeWinePrefix wine;
     Settings settings = typicalSettings();
     FakeWindowSystem windows;
