@@ -62,6 +62,10 @@ TEST_P(IniReadTest, ReadsValuesByTheFormatRules) {
     for (qsizetype i = 0; i < keys.size(); ++i)
         EXPECT_EQ(together[i], c.expected[std::size_t(i)].value)
             << c.what << ", read together: " << c.expected[std::size_t(i)].key;
+    // The same from the bytes alone, without a file.
+    const std::string text = c.file.value_or(std::string());
+    EXPECT_EQ(ini::readValues(QByteArray(text.data(), qsizetype(text.size())), keys), together)
+        << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, IniReadTest, ::testing::ValuesIn(test::iniReadCases()));
@@ -90,6 +94,13 @@ TEST_P(IniWriteTest, ChangesOnlyTheKeysLine) {
     ini::writeSetting(path(), QString::fromLatin1(c.key), c.value);
     EXPECT_EQ(bytes(), c.after) << c.what;
     EXPECT_EQ(ini::readSetting(path(), QString::fromLatin1(c.key)), c.readBack) << c.what;
+    // The same from the bytes alone, without a file.
+    const std::string before = c.before.value_or(std::string());
+    EXPECT_EQ(ini::applyWrites(QByteArray(before.data(), qsizetype(before.size())),
+                               {{QString::fromLatin1(c.key), c.value}})
+                  .toStdString(),
+              c.after)
+        << c.what;
 }
 
 const std::string kCommented = "; settings of the remote\r\n"
