@@ -14,7 +14,7 @@ namespace kanalino::ini {
 // The settings file on disk, in the format of ProfileText.h. Every call opens, reads or writes
 // and closes the file; nothing is cached between calls.
 
-// The value of `key`, cut to 49 characters; no value when the file, the section or the key is
+// The value of `key` (at most 49 characters); no value when the file, the section or the key is
 // missing or the value is empty.
 std::optional<QString> readSetting(const QString& iniPath, const QString& key);
 

@@ -77,11 +77,14 @@ template <typename Unit> qsizetype trimEnd(Text<Unit> text, qsizetype from, qsiz
     return to;
 }
 
+// Names compare as the profile functions compare them, as C strings: a NUL ends one, so the
+// text matches when it starts with the name followed by its end or a NUL. `name` holds no NUL.
 template <typename Unit>
 bool sameName(Text<Unit> text, qsizetype from, qsizetype to, const String<Unit>& name) {
-    if (name.empty() || to - from != qsizetype(name.size()))
+    const qsizetype length = qsizetype(name.size());
+    if (name.empty() || to - from < length || (to - from > length && text[from + length] != 0))
         return false;
-    for (qsizetype i = 0; i < to - from; ++i) {
+    for (qsizetype i = 0; i < length; ++i) {
         if (folded(text[from + i]) != folded(name[i]))
             return false;
     }
@@ -216,17 +219,38 @@ SectionScan scanSection(Text<Unit> text, const String<Unit>& section,
     return scan;
 }
 
-template <typename Unit> Text<Unit> valueOf(Text<Unit> text, const KeyLine& key) {
+// A value as the profile functions see it: the line's text after the '=', blanks at both ends
+// of the line left out, up to a NUL (blanks before the NUL stay), without one pair of matching
+// quotation marks.
+template <typename Unit> struct Value {
+    Text<Unit> text;
+    bool quoted = false;
+};
+
+template <typename Unit> Value<Unit> valueOf(Text<Unit> text, const KeyLine& key) {
     if (key.valueStart < 0)
         return {};
+    const qsizetype lineEnd = trimEnd(text, key.valueStart, key.contentEnd);
     qsizetype end = key.valueStart;
-    while (end < key.contentEnd && text[end] != 0)
+    while (end < lineEnd && text[end] != 0)
         ++end;
-    end = trimEnd(text, key.valueStart, end);
-    Text<Unit> value = text.substr(key.valueStart, end - key.valueStart);
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-        value.back() == value.front())
-        value = value.substr(1, value.size() - 2);
+    Value<Unit> value{text.substr(key.valueStart, end - key.valueStart)};
+    if (value.text.size() >= 2 && (value.text.front() == '"' || value.text.front() == '\'') &&
+        value.text.back() == value.text.front()) {
+        value.text = value.text.substr(1, value.text.size() - 2);
+        value.quoted = true;
+    }
+    return value;
+}
+
+// What the 50-byte buffer of a read holds of a value: at most 49 characters. A quoted value is
+// copied with its closing quotation mark, which is dropped afterwards as the buffer's last
+// character whenever the whole value fitted; at exactly 49 characters the mark did not fit,
+// and the value's own last character goes instead.
+QString fitted(QString value, bool quoted) {
+    if (quoted && value.size() == kLongestValue)
+        value.chop(1);
+    value.truncate(kLongestValue);
     return value;
 }
 
@@ -392,8 +416,8 @@ QList<std::optional<QString>> lookup(Text<Unit> text, Encoding encoding, const Q
         const auto& key = scan.keys[std::size_t(i)];
         if (!key)
             continue;
-        QString value = decode<Unit>(valueOf(text, *key), encoding);
-        value.truncate(kLongestValue);
+        const Value<Unit> stored = valueOf(text, *key);
+        const QString value = fitted(decode<Unit>(stored.text, encoding), stored.quoted);
         if (!value.isEmpty())
             values[i] = value;
     }

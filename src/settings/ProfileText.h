@@ -20,7 +20,11 @@ namespace kanalino::ini {
 //   none (a key without a value). The first line of a key counts.
 // - Names match without regard to ASCII letter case; blanks (space, tab, VT, FF and Ctrl-Z)
 //   around names and values do not count.
-// - A value ends at a NUL; one pair of matching quotation marks around it is removed.
+// - A NUL ends a name, and a value (blanks before the NUL stay in it); one pair of matching
+//   quotation marks around a value is removed.
+// - A value reads as at most 49 characters, the 50-byte buffer of the Windows functions less
+//   its NUL; a quoted value of exactly 49 characters reads as 48, since its closing quotation
+//   mark took the buffer's last place.
 // - Without a byte-order mark the file is Windows-1252; with one it is UTF-8 or UTF-16 (either
 //   byte order). Values read come back as Windows-1252 text, '?' for a character it lacks,
 //   and a write keeps the file's encoding and byte-order mark.
@@ -30,8 +34,8 @@ struct KeyValue {
     QString value;
 };
 
-// The values of `keys` in the file's bytes, in the order asked, each cut to 49 characters; no
-// value when the section or the key is missing or the value is empty.
+// The values of `keys` in the file's bytes, in the order asked; no value when the section or
+// the key is missing or the value is empty.
 QList<std::optional<QString>> readValues(const QByteArray& fileBytes, const QStringList& keys);
 
 // The writes that take effect, in order: keys that could not be found again after writing

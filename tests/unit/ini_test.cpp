@@ -199,7 +199,12 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"a '[' line without ']' belongs to the section", "[INI]\nA=1\n[broken\n", "B",
                   "2", "[INI]\nA=1\n[broken\nB=2\n", "2"},
         WriteCase{"a value with a NUL replaced whole", "[INI]\nA=ab\0cd\nB=1\n"s, "A", "x",
-                  "[INI]\nA=x\nB=1\n", "x"}));
+                  "[INI]\nA=x\nB=1\n", "x"},
+        // The line that is read is the line that is written.
+        WriteCase{"a NUL ends a key's name", "[INI]\r\nDBOXip\0x=old\r\nDBOXip=2\r\n"s, "DBOXip",
+                  "new", "[INI]\r\nDBOXip\0x=new\r\nDBOXip=2\r\n"s, "new"},
+        WriteCase{"a NUL ends the section's name", "[INI\0x]\r\nA=1\r\n[INI]\r\nA=3\r\n"s, "A", "2",
+                  "[INI\0x]\r\nA=2\r\n[INI]\r\nA=3\r\n"s, "2"}));
 
 TEST_F(IniFileTest, IntegersAreWrittenAsDecimalDigits) {
     const struct {
