@@ -57,7 +57,7 @@ struct Fixture {
     int floorOut = -1; // a bare client socket ...
     int floorIn = -1;  // ... and the peer's end of it
     QImage picture;
-    QString popupUrl;
+    QByteArray popupUrl;
     std::map<std::string, std::vector<double>> samples; // microseconds per iteration
 
     struct Zone {
@@ -157,7 +157,7 @@ void BM_PopupSend_Kanalino(benchmark::State& state) {
 
 // The floor asked for: the curl command line fetching the same URL into a file.
 void BM_PopupSend_CurlCommandLine(benchmark::State& state) {
-    const QByteArray url = fixture->popupUrl.toLatin1();
+    const QByteArray url = fixture->popupUrl;
     const QByteArray out = fixture->rig->folder.filePath(QStringLiteral("curl.tmp")).toLocal8Bit();
     char* argv[] = {const_cast<char*>("curl"),
                     const_cast<char*>("-s"),
@@ -183,7 +183,7 @@ void BM_PopupSend_CurlCommandLine(benchmark::State& state) {
 void BM_PopupSend_BareNetworkAccessManager(benchmark::State& state) {
     QNetworkAccessManager manager;
     manager.setProxy(QNetworkProxy::NoProxy);
-    const QNetworkRequest request(QUrl::fromEncoded(fixture->popupUrl.toLatin1()));
+    const QNetworkRequest request(QUrl::fromEncoded(fixture->popupUrl));
     for (auto _ : state) {
         const auto start = Clock::now();
         QNetworkReply* reply = manager.get(request);

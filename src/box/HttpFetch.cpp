@@ -1,12 +1,8 @@
 #include "box/HttpFetch.h"
 
 #include "box/FailureText.h"
-#include "text/Windows1252.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QMutex>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
@@ -236,91 +232,27 @@ HttpWorker& sharedWorker() {
     return *worker;
 }
 
-// The transfer on the worker thread; the calling thread waits for its end, within bounds.
-bool fetch(const QByteArray& url, const HttpBounds& bounds, QByteArray& body, QString& failure) {
+} // namespace
+
+Fetched<QByteArray> httpGet(const HttpGet& request) {
     auto transfer = std::make_shared<Transfer>();
-    transfer->url = url;
-    transfer->bounds = bounds;
+    transfer->url = request.url;
+    transfer->bounds = request.bounds;
     HttpWorker& thread = sharedWorker();
     thread.post([&thread, transfer] { thread.begin(transfer); });
-    if (!transfer->ended.tryAcquire(1, bounds.waitMs)) {
+    if (!transfer->ended.tryAcquire(1, request.bounds.waitMs)) {
         transfer->abandoned = true;
         thread.post([transfer] {
             if (transfer->reply)
                 transfer->reply->abort();
         });
-        failure = QStringLiteral("no answer from %1 in time")
-                      .arg(targetOf(QUrl::fromEncoded(url, QUrl::TolerantMode)));
-        return false;
+        return {std::nullopt,
+                QStringLiteral("no answer from %1 in time")
+                    .arg(targetOf(QUrl::fromEncoded(request.url, QUrl::TolerantMode)))};
     }
-    body = std::move(transfer->body);
-    failure = std::move(transfer->failure);
-    return transfer->delivered;
-}
-
-} // namespace
-
-bool downloadUrlToFile(const QByteArray& url, const QString& file, const HttpBounds& bounds,
-                       QString* failure) {
-    QString why;
-    // The file is made before the request, so that a folder where it cannot be written costs
-    // no request; the worker never touches it, so a transfer given up on cannot write it late.
-    QFile out(file);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        if (failure)
-            *failure = QStringLiteral("%1 cannot be written: %2")
-                           .arg(QDir::toNativeSeparators(file), out.errorString());
-        return false;
-    }
-    QByteArray body;
-    bool ok = fetch(url, bounds, body, why);
-    const bool written = !ok || out.write(body) == body.size();
-    out.close();
-    if (ok && (!written || out.error() != QFileDevice::NoError)) {
-        ok = false;
-        why = QStringLiteral("%1 cannot be written: %2")
-                  .arg(QDir::toNativeSeparators(file), out.errorString());
-    }
-    if (!ok)
-        out.remove();
-    if (!ok && failure)
-        *failure = why;
-    return ok;
-}
-
-QString httpGetText(const QString& url, const QString& programFolder, QString* failure) {
-    const QString error = QStringLiteral("Error");
-    QString path = programFolder;
-    if (!path.endsWith(QLatin1Char('/')))
-        path += QLatin1Char('/');
-    path += QStringLiteral("download.tmp");
-
-    bool failed = false;
-    const QFileInfo stale(path);
-    if (stale.exists() && stale.isFile() && !QFile::remove(path))
-        failed = true;
-
-    if (!downloadUrlToFile(toWindows1252(url), path, {}, failure))
-        return error;
-
-    QString result;
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
-        // The transfer kept no more than the limit; read no more even if the file grew since.
-        result = fromWindows1252(file.read(kHttpBodyLimit));
-        if (file.error() != QFileDevice::NoError)
-            failed = true;
-        file.close();
-    } else {
-        failed = true;
-    }
-    if (!QFile::remove(path))
-        failed = true;
-    // The box has the message; only the temporary file misbehaved.
-    if (failed && failure)
-        *failure = QStringLiteral("%1 could not be read back or removed")
-                       .arg(QDir::toNativeSeparators(path));
-    return failed ? error : result;
+    if (!transfer->delivered)
+        return {std::nullopt, std::move(transfer->failure)};
+    return {std::move(transfer->body), {}};
 }
 
 } // namespace kanalino

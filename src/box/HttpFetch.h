@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 namespace kanalino {
 
 // Bounds of one transfer, so that a box that never answers cannot hold the window for long.
@@ -20,22 +22,25 @@ struct HttpBounds {
     int waitMs = kHttpTotalTimeoutMs + kHttpWaitMarginMs; // the caller's wait, from the call
 };
 
-// The body of an HTTP GET of url as text (at most its first kHttpBodyLimit bytes), fetched by
-// way of "download.tmp" in programFolder, or "Error". Blocks the calling thread until the
-// transfer has ended; the temporary file is gone afterwards. With "Error", *failure (when
-// given) says why in plain words, e.g. "connection refused by 192.168.1.20:80".
-QString httpGetText(const QString& url, const QString& programFolder, QString* failure = nullptr);
+// One GET to the box.
+struct HttpGet {
+    QByteArray url; // percent-encoded; its bytes go out as they are
+    HttpBounds bounds;
+};
 
-// One HTTP GET of url (already percent-encoded; its bytes go out as they are) whose body is
-// written to file, creating or replacing it. True exactly when the answer was a 2xx; redirects
-// are not followed (the box is the only peer). Only the first kHttpBodyLimit bytes of the body
-// are kept: the transfer stops there and still counts as a success. A failed transfer leaves
-// no file behind.
+// How a fetch ended: what it brought, or why it brought nothing, in plain words ("connection
+// refused by 192.168.1.20:80").
+template <typename Body> struct Fetched {
+    std::optional<Body> body;
+    QString failure; // empty when there is a body
+};
+
+// The body of a 2xx answer (at most its first kHttpBodyLimit bytes: the transfer stops there
+// and still counts). Redirects are not followed (the box is the only peer), no proxy and no
+// cache stand between, and no connection is kept open afterwards.
 //
 // The transfer runs on one worker thread shared by all calls; the calling thread blocks until
-// it has ended, or until bounds.waitMs have passed, which counts as a failure. When it fails,
-// *failure (when given) says why.
-bool downloadUrlToFile(const QByteArray& url, const QString& file, const HttpBounds& bounds = {},
-                       QString* failure = nullptr);
+// it has ended, or until bounds.waitMs have passed, which counts as a failure.
+Fetched<QByteArray> httpGet(const HttpGet& request);
 
 } // namespace kanalino

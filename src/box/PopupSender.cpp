@@ -1,7 +1,7 @@
 #include "box/PopupSender.h"
 
 #include "box/FailureText.h"
-#include "box/HttpFetch.h"
+#include "box/TemporaryDownload.h"
 #include "text/HexEscape.h"
 #include "text/Windows1252.h"
 
@@ -20,24 +20,25 @@ QByteArray encodePopupText(const QString& message) {
     return escapeBytes(toWindows1252(message), isUnreserved, "%");
 }
 
-QString popupUrl(const QString& host, const QString& message, quint16 port) {
-    QString url = QStringLiteral("http://") + host;
+QByteArray popupUrl(const QString& host, const QString& message, quint16 port) {
+    QByteArray url = QByteArrayLiteral("http://") + toWindows1252(host);
     if (port != 80)
-        url += QLatin1Char(':') + QString::number(port);
-    return url + QStringLiteral("/control/message?popup=") +
-           QString::fromLatin1(encodePopupText(message));
+        url += ':' + QByteArray::number(port);
+    return url + QByteArrayLiteral("/control/message?popup=") + encodePopupText(message);
 }
 
 PopupSender::PopupSender(QString programFolder, quint16 port)
     : programFolder_(std::move(programFolder)), port_(port) {}
 
 QString PopupSender::send(const QString& host, const QString& message) {
-    QString failure;
-    if (httpGetText(popupUrl(host, message, port_), programFolder_, &failure) ==
-            QLatin1String("Error") &&
-        failure.isEmpty())
-        failure = QStringLiteral("the message did not reach %1").arg(hostAndPort(host, port_));
-    return failure;
+    const Fetched<QString> answer =
+        httpGetText({popupUrl(host, message, port_), {}}, programFolder_);
+    // Nobody reads the answer; only whether the box had the message counts.
+    if (answer.body)
+        return {};
+    if (!answer.failure.isEmpty())
+        return answer.failure;
+    return QStringLiteral("the message did not reach %1").arg(hostAndPort(host, port_));
 }
 
 } // namespace kanalino

@@ -8,8 +8,9 @@ namespace kanalino {
 // The message as Windows-1252 bytes, unreserved characters kept, every other byte as %XX.
 QByteArray encodePopupText(const QString& message);
 
-// "http://" host "/control/message?popup=" and the encoded message; the host is used as typed.
-QString popupUrl(const QString& host, const QString& message, quint16 port = 80);
+// "http://" host "/control/message?popup=" and the encoded message, in the bytes that go out;
+// the host is used as typed (in Windows-1252, as the whole URL).
+QByteArray popupUrl(const QString& host, const QString& message, quint16 port = 80);
 
 // Shows a message on the television through the box's web server. Nothing waits for the
 // box's answer beyond the transfer itself.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/ProfileText.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -9,24 +11,10 @@
 
 namespace kanalino::ini {
 
-// A private-profile file, read and written the way the Windows profile functions do it:
-//
-// - Lines end at any run of CR and LF bytes (CR LF, LF, a lone CR, CR CR LF).
-// - A line whose first non-blank character is '[' and that holds a ']' starts a section named
-//   by the text between the '[' and the last ']'. Only the first section named "INI" counts,
-//   for reading and for writing; later ones are never read or changed.
-// - The key of any other line is the text before its first '=', or the whole line when it has
-//   none (a key without a value). The first line of a key counts.
-// - Names match without regard to ASCII letter case; blanks (space, tab, VT, FF and Ctrl-Z)
-//   around names and values do not count.
-// - A value ends at a NUL; one pair of matching quotation marks around it is removed.
-// - Without a byte-order mark the file is Windows-1252; with one it is UTF-8 or UTF-16 (either
-//   byte order). Values read come back as Windows-1252 text, '?' for a character it lacks,
-//   and a write keeps the file's encoding and byte-order mark.
-//
-// Every call opens, reads or writes and closes the file; nothing is cached between calls.
+// The settings file on disk, in the format of ProfileText.h. Every call opens, reads or writes
+// and closes the file; nothing is cached between calls.
 
-// The value of `key`, cut to 49 characters; no value when the file, the section or the key is
+// The value of `key` (at most 49 characters); no value when the file, the section or the key is
 // missing or the value is empty.
 std::optional<QString> readSetting(const QString& iniPath, const QString& key);
 
@@ -45,10 +33,6 @@ void writeSetting(const QString& iniPath, const QString& key, qint32 value);
 
 // Several writes applied one after the other to the file, saved at once. The bytes are
 // those that the same WriteSetting calls in that order would leave.
-struct KeyValue {
-    QString key;
-    QString value;
-};
 void writeSettings(const QString& iniPath, const QList<KeyValue>& values);
 
 } // namespace kanalino::ini

@@ -18,6 +18,9 @@ struct SettingsPlace {
     bool besideProgram = false; // a portable copy: the file sits beside the program file
 };
 
+// The settings file's name: the application title and ".ini".
+QString settingsFileName();
+
 // A copy with a settings file beside it, or in a folder its user may write to, keeps the file
 // there, so that it can be carried around with its settings. An installed copy (a system folder
 // without a settings file) keeps it in the user's configuration folder:

@@ -1,6 +1,7 @@
 #include "tools/ToolLauncher.h"
 
 #include "text/Windows1252.h"
+#include "tools/HandlerReportText.h"
 #include "tools/WindowFinder.h"
 
 namespace kanalino {

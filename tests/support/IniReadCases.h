@@ -47,6 +47,7 @@ inline void PrintTo(const ReadCase& c, std::ostream* os) {
 
 inline const std::vector<ReadCase>& iniReadCases() {
     const std::string k60(60, 'x');
+    const auto x = [](std::size_t n) { return std::string(n, 'x'); };
     static const std::vector<ReadCase> cases{
         // Line ends
         ReadCase{"CR LF",
@@ -78,6 +79,11 @@ inline const std::vector<ReadCase>& iniReadCases() {
                  "\x1A[\x1AINI\x1A]\x1A\n\x1A"
                  "DBOXip\x1A=\x1A box \x1A\nTimeouT=\x1A\n",
                  {{"DBOXip", "box"}, {"TimeouT", std::nullopt}}},
+        ReadCase{"a value that begins with Ctrl-Z",
+                 "[INI]\r\nDBOXip=\x1A"
+                 "1.2.3.4\r\nTimeouT=\x1A\x1A"
+                 "30\r\n",
+                 {{"DBOXip", "1.2.3.4"}, {"TimeouT", "30"}}},
         // Quotation marks
         ReadCase{"one pair of matching quotes removed, inner blanks kept",
                  "[INI]\nA= \"  a b  \" \nB='x'\nC=\"x'\n",
@@ -92,6 +98,18 @@ inline const std::vector<ReadCase>& iniReadCases() {
         ReadCase{"a '[' line without ']' is an ordinary line of the section",
                  "[INI]\nA=1\n[broken\nB=2\n",
                  {{"A", "1"}, {"B", "2"}}},
+        ReadCase{"lines of a lone '[' or ']' among the keys",
+                 "[INI]\r\n[\r\nTimeouT=30\r\n]\r\nCodeKey=5\r\n [ \r\nDBOXip=box\r\n",
+                 {{"TimeouT", "30"}, {"CodeKey", "5"}, {"DBOXip", "box"}}},
+        ReadCase{"a line '[]x' among the keys",
+                 "[INI]\r\nTimeouT=30\r\n[]x\r\nCodeKey=5\r\n",
+                 {{"TimeouT", "30"}, {"CodeKey", std::nullopt}}},
+        ReadCase{"a line '[]' or '][' among the keys",
+                 "[INI]\r\nTimeouT=30\r\n][\r\nCodeKey=5\r\n[]\r\nDBOXip=box\r\n",
+                 {{"TimeouT", "30"}, {"CodeKey", "5"}, {"DBOXip", std::nullopt}}},
+        ReadCase{"a NUL ends a section's name",
+                 "[ INI \0 ]\r\nC=3\r\n[IN\0I]\r\nB=2\r\n[INI\0x]\r\nA=1\r\n"s,
+                 {{"A", "1"}, {"B", std::nullopt}, {"C", std::nullopt}}},
         ReadCase{"only the first INI section exists",
                  "[INI]\nA=1\n[X]\nB=x\n[ini]\nB=2\nA=3\n",
                  {{"A", "1"}, {"B", std::nullopt}}},
@@ -105,6 +123,9 @@ inline const std::vector<ReadCase>& iniReadCases() {
         ReadCase{"first of two equal keys",
                  "[INI]\nDBOXip=one\ndboxip=two\n",
                  {{"DBOXip", "one"}, {"dboxIP", "one"}}},
+        ReadCase{"a NUL ends a key's name",
+                 "[INI]\r\nDBOXip\0x=box\r\nTimeouT \0=1\r\nCodeKey\0 =5\r\n"s,
+                 {{"DBOXip", "box"}, {"TimeouT", std::nullopt}, {"CodeKey", "5"}}},
         ReadCase{"lines of other keys never match",
                  "[INI]\nfree text\n;DBOXip=comment\n=nameless\nDBOXip=real\n",
                  {{"DBOXip", "real"}, {"free text", std::nullopt}, {";DBOXip", "comment"}}},
@@ -113,9 +134,20 @@ inline const std::vector<ReadCase>& iniReadCases() {
         ReadCase{"a NUL ends the value",
                  "[INI]\nA=ab\0cd\nB= \0x\nC=\"q\0\"\n"s,
                  {{"A", "ab"}, {"B", std::nullopt}, {"C", "\"q"}}},
+        ReadCase{"blanks before a NUL stay in the value",
+                 "[INI]\r\nDBOXip=12 \0..\r\nTimeouT=3\t \0\r\nCodeKey=\"7 \0\" \r\n"s,
+                 {{"DBOXip", "12 "}, {"TimeouT", "3\t "}, {"CodeKey", "\"7 "}}},
         ReadCase{"values cut to 49 characters, after the quotes are removed",
                  "[INI]\nA=" + k60 + "\nB=\"" + k60 + "\"\n",
                  {{"A", QString(49, u'x')}, {"B", QString(49, u'x')}}},
+        ReadCase{"quoted values at the buffer's limit",
+                 "[INI]\nA=\"" + x(48) + "\"\nB=\"" + x(49) + "\"\nC=\"" + x(50) + "\"\nD='" +
+                     x(49) + "'\nE=" + x(49) + "\n",
+                 {{"A", QString(48, u'x')},
+                  {"B", QString(48, u'x')},
+                  {"C", QString(49, u'x')},
+                  {"D", QString(48, u'x')},
+                  {"E", QString(49, u'x')}}},
         ReadCase{"empty and blank values",
                  "[INI]\nA=\nB=   \r\n",
                  {{"A", std::nullopt}, {"B", std::nullopt}}},

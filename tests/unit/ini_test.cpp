@@ -62,6 +62,10 @@ TEST_P(IniReadTest, ReadsValuesByTheFormatRules) {
     for (qsizetype i = 0; i < keys.size(); ++i)
         EXPECT_EQ(together[i], c.expected[std::size_t(i)].value)
             << c.what << ", read together: " << c.expected[std::size_t(i)].key;
+    // The same from the bytes alone, without a file.
+    const std::string text = c.file.value_or(std::string());
+    EXPECT_EQ(ini::readValues(QByteArray(text.data(), qsizetype(text.size())), keys), together)
+        << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, IniReadTest, ::testing::ValuesIn(test::iniReadCases()));
@@ -90,6 +94,13 @@ TEST_P(IniWriteTest, ChangesOnlyTheKeysLine) {
     ini::writeSetting(path(), QString::fromLatin1(c.key), c.value);
     EXPECT_EQ(bytes(), c.after) << c.what;
     EXPECT_EQ(ini::readSetting(path(), QString::fromLatin1(c.key)), c.readBack) << c.what;
+    // The same from the bytes alone, without a file.
+    const std::string before = c.before.value_or(std::string());
+    EXPECT_EQ(ini::applyWrites(QByteArray(before.data(), qsizetype(before.size())),
+                               {{QString::fromLatin1(c.key), c.value}})
+                  .toStdString(),
+              c.after)
+        << c.what;
 }
 
 const std::string kCommented = "; settings of the remote\r\n"
@@ -188,7 +199,12 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"a '[' line without ']' belongs to the section", "[INI]\nA=1\n[broken\n", "B",
                   "2", "[INI]\nA=1\n[broken\nB=2\n", "2"},
         WriteCase{"a value with a NUL replaced whole", "[INI]\nA=ab\0cd\nB=1\n"s, "A", "x",
-                  "[INI]\nA=x\nB=1\n", "x"}));
+                  "[INI]\nA=x\nB=1\n", "x"},
+        // The line that is read is the line that is written.
+        WriteCase{"a NUL ends a key's name", "[INI]\r\nDBOXip\0x=old\r\nDBOXip=2\r\n"s, "DBOXip",
+                  "new", "[INI]\r\nDBOXip\0x=new\r\nDBOXip=2\r\n"s, "new"},
+        WriteCase{"a NUL ends the section's name", "[INI\0x]\r\nA=1\r\n[INI]\r\nA=3\r\n"s, "A", "2",
+                  "[INI\0x]\r\nA=2\r\n[INI]\r\nA=3\r\n"s, "2"}));
 
 TEST_F(IniFileTest, IntegersAreWrittenAsDecimalDigits) {
     const struct {

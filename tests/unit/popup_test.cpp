@@ -1,5 +1,5 @@
-#include "box/HttpFetch.h"
 #include "box/PopupSender.h"
+#include "box/TemporaryDownload.h"
 #include "support/HttpTestServer.h"
 #include "support/LoopbackPeer.h"
 
@@ -45,11 +45,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PopupUrl, JoinsHostPathAndEncodedText) {
     EXPECT_EQ(popupUrl(QStringLiteral("192.168.0.5"), QStringLiteral("a b")),
-              QStringLiteral("http://192.168.0.5/control/message?popup=a%20b"));
+              QByteArray("http://192.168.0.5/control/message?popup=a%20b"));
     EXPECT_EQ(popupUrl(QStringLiteral("dbox"), QString()),
-              QStringLiteral("http://dbox/control/message?popup="));
+              QByteArray("http://dbox/control/message?popup="));
     EXPECT_EQ(popupUrl(QStringLiteral("127.0.0.1"), QStringLiteral("x"), 8080),
-              QStringLiteral("http://127.0.0.1:8080/control/message?popup=x"));
+              QByteArray("http://127.0.0.1:8080/control/message?popup=x"));
+    // The host as typed, in the code page of the whole URL.
+    EXPECT_EQ(popupUrl(QString::fromUtf8("b\xC3\xBCro"), QStringLiteral("x")),
+              QByteArray("http://b\xFCro/control/message?popup=x"));
 }
 
 struct Folder {
@@ -57,8 +60,13 @@ struct Folder {
     QString tmp() const { return dir.filePath(QStringLiteral("download.tmp")); }
 };
 
-QString localUrl(quint16 port, const char* target) {
-    return QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(QLatin1String(target));
+QByteArray localUrl(quint16 port, const char* target) {
+    return "http://127.0.0.1:" + QByteArray::number(port) + target;
+}
+
+// The body of a fetch by way of the temporary file; nothing when it failed.
+std::optional<QString> fetchText(const QByteArray& url, const QString& folder) {
+    return httpGetText({url, {}}, folder).body;
 }
 
 TEST(HttpGetText, ReturnsTheBodyAndLeavesNoTemporaryFile) {
@@ -66,7 +74,7 @@ TEST(HttpGetText, ReturnsTheBodyAndLeavesNoTemporaryFile) {
     ASSERT_NE(server.port(), 0);
     Folder folder;
     EXPECT_EQ(
-        httpGetText(localUrl(server.port(), "/control/message?popup=gr%FCn"), folder.dir.path()),
+        fetchText(localUrl(server.port(), "/control/message?popup=gr%FCn"), folder.dir.path()),
         QStringLiteral("ok \u00FC"));
     EXPECT_FALSE(QFile::exists(folder.tmp()));
     ASSERT_EQ(server.requestLines().size(), 1);
@@ -82,7 +90,7 @@ TEST(HttpGetText, ReplacesAStaleTemporaryFile) {
     stale.write("stale and much longer than the answer");
     stale.close();
     // A folder path that already ends in a separator gets none added.
-    EXPECT_EQ(httpGetText(localUrl(server.port(), "/"), folder.dir.path() + QLatin1Char('/')),
+    EXPECT_EQ(fetchText(localUrl(server.port(), "/"), folder.dir.path() + QLatin1Char('/')),
               QStringLiteral("fresh"));
     EXPECT_FALSE(QFile::exists(folder.tmp()));
 }
@@ -90,7 +98,7 @@ TEST(HttpGetText, ReplacesAStaleTemporaryFile) {
 TEST(HttpGetText, EmptyBodyIsAnEmptyTextNotAnError) {
     HttpTestServer server({200, "", false});
     Folder folder;
-    EXPECT_EQ(httpGetText(localUrl(server.port(), "/"), folder.dir.path()), QString(""));
+    EXPECT_EQ(fetchText(localUrl(server.port(), "/"), folder.dir.path()), QString(""));
     EXPECT_FALSE(QFile::exists(folder.tmp()));
 }
 
@@ -106,7 +114,7 @@ class HttpGetTextFailures : public ::testing::TestWithParam<FailureCase> {};
 TEST_P(HttpGetTextFailures, GiveErrorAndLeaveNoTemporaryFile) {
     Folder folder;
     QString programFolder = folder.dir.path();
-    QString url;
+    QByteArray url;
     std::unique_ptr<HttpTestServer> server;
     QTcpServer backlog; // listens, but this thread is busy in the transfer: never answers
     switch (GetParam().peer) {
@@ -136,7 +144,9 @@ TEST_P(HttpGetTextFailures, GiveErrorAndLeaveNoTemporaryFile) {
         programFolder = folder.dir.filePath(QStringLiteral("missing"));
         break;
     }
-    EXPECT_EQ(httpGetText(url, programFolder), QStringLiteral("Error"));
+    const Fetched<QString> fetched = httpGetText({url, {}}, programFolder);
+    EXPECT_EQ(fetched.body, std::nullopt);
+    EXPECT_FALSE(fetched.failure.isEmpty());
     EXPECT_FALSE(QFile::exists(folder.tmp()));
     EXPECT_TRUE(QDir(folder.dir.path()).entryList(QDir::Files).isEmpty());
 }
@@ -155,8 +165,7 @@ TEST(HttpGetText, ADirectoryNamedLikeTheTemporaryFileIsLeftAndGivesError) {
     HttpTestServer server({200, "ok", false});
     Folder folder;
     ASSERT_TRUE(QDir(folder.dir.path()).mkdir(QStringLiteral("download.tmp")));
-    EXPECT_EQ(httpGetText(localUrl(server.port(), "/"), folder.dir.path()),
-              QStringLiteral("Error"));
+    EXPECT_EQ(fetchText(localUrl(server.port(), "/"), folder.dir.path()), std::nullopt);
     EXPECT_TRUE(QFileInfo(folder.tmp()).isDir());
 }
 
@@ -164,10 +173,11 @@ TEST(HttpGetText, AHugeAnswerIsCutAtTheLimitAndStillCountsAsDelivered) {
     // 100 MB announced and streamed: only the limit may reach the disk and memory.
     HttpTestServer server({200, "head", false}, {{}, 100 * 1024 * 1024});
     Folder folder;
-    const QString body =
-        httpGetText(localUrl(server.port(), "/control/message?popup=x"), folder.dir.path());
-    EXPECT_EQ(body.size(), kHttpBodyLimit);
-    EXPECT_TRUE(body.startsWith(QStringLiteral("headxxx")));
+    const std::optional<QString> body =
+        fetchText(localUrl(server.port(), "/control/message?popup=x"), folder.dir.path());
+    ASSERT_TRUE(body);
+    EXPECT_EQ(body->size(), kHttpBodyLimit);
+    EXPECT_TRUE(body->startsWith(QStringLiteral("headxxx")));
     EXPECT_FALSE(QFile::exists(folder.tmp()));
     // The transfer stopped: what left the server is socket buffers' worth, not the answer.
     EXPECT_LT(server.bytesSent(), 20 * 1024 * 1024);
@@ -181,8 +191,8 @@ TEST(HttpGetText, ARedirectIsNotFollowedAndIsAFailedSend) {
     for (int status : {301, 302, 307}) {
         HttpTestServer box({status, "moved", false}, {location});
         Folder folder;
-        EXPECT_EQ(httpGetText(localUrl(box.port(), "/control/message?popup=x"), folder.dir.path()),
-                  QStringLiteral("Error"))
+        EXPECT_EQ(fetchText(localUrl(box.port(), "/control/message?popup=x"), folder.dir.path()),
+                  std::nullopt)
             << status;
         EXPECT_EQ(box.requestLines().size(), 1);
         EXPECT_FALSE(QFile::exists(folder.tmp()));
@@ -207,7 +217,7 @@ TEST(HttpGetText, PercentEscapesReachTheBoxByteForByte) {
     HttpTestServer server({200, "ok", false});
     Folder folder;
     const QByteArray target = "/control/message?popup=%FC%26%2B%20" + everyEncodedByte();
-    EXPECT_EQ(httpGetText(localUrl(server.port(), target.constData()), folder.dir.path()),
+    EXPECT_EQ(fetchText(localUrl(server.port(), target.constData()), folder.dir.path()),
               QStringLiteral("ok"));
     ASSERT_EQ(server.requestLines().size(), 1);
     EXPECT_EQ(server.requestLines().first(), "GET " + target + " HTTP/1.1");
@@ -233,13 +243,12 @@ TEST(HttpGetText, ManySendsInARowShareOneWorkerThread) {
         GTEST_SKIP() << "no per-thread view of the process here";
     HttpTestServer server({200, "ok", false});
     Folder folder;
-    ASSERT_EQ(httpGetText(localUrl(server.port(), "/"), folder.dir.path()), QStringLiteral("ok"));
+    ASSERT_EQ(fetchText(localUrl(server.port(), "/"), folder.dir.path()), QStringLiteral("ok"));
     // What the network access leaves running between transfers, once the first has settled.
     QThread::msleep(100);
     const qsizetype settled = threadNames().size();
     for (int i = 0; i < 40; ++i)
-        ASSERT_EQ(httpGetText(localUrl(server.port(), "/"), folder.dir.path()),
-                  QStringLiteral("ok"))
+        ASSERT_EQ(fetchText(localUrl(server.port(), "/"), folder.dir.path()), QStringLiteral("ok"))
             << i;
     EXPECT_EQ(server.requestLines().size(), 41);
     EXPECT_EQ(threadNames().count(QStringLiteral("kanalino-http")), 1);
@@ -260,9 +269,8 @@ TEST(HttpGetText, AConnectionNeverEstablishedGivesErrorWithinTheConnectBound) {
     Folder folder;
     QElapsedTimer clock;
     clock.start();
-    EXPECT_EQ(
-        httpGetText(localUrl(full.serverPort(), "/control/message?popup=x"), folder.dir.path()),
-        QStringLiteral("Error"));
+    EXPECT_EQ(fetchText(localUrl(full.serverPort(), "/control/message?popup=x"), folder.dir.path()),
+              std::nullopt);
     EXPECT_GE(clock.elapsed(), kHttpConnectTimeoutMs - 100);
     EXPECT_LT(clock.elapsed(), kHttpConnectTimeoutMs + 1000);
     EXPECT_FALSE(QFile::exists(folder.tmp()));
@@ -274,12 +282,12 @@ TEST(HttpGetText, ASendRightAfterOneThatTimedOutIsDelivered) {
     Folder folder;
     QElapsedTimer clock;
     clock.start();
-    EXPECT_EQ(httpGetText(localUrl(silent.port(), "/control/message?popup=a"), folder.dir.path()),
-              QStringLiteral("Error"));
+    EXPECT_EQ(fetchText(localUrl(silent.port(), "/control/message?popup=a"), folder.dir.path()),
+              std::nullopt);
     EXPECT_GE(clock.elapsed(), kHttpTotalTimeoutMs - 100);
     EXPECT_LT(clock.elapsed(), kHttpTotalTimeoutMs + kHttpWaitMarginMs);
     clock.restart();
-    EXPECT_EQ(httpGetText(localUrl(box.port(), "/control/message?popup=b"), folder.dir.path()),
+    EXPECT_EQ(fetchText(localUrl(box.port(), "/control/message?popup=b"), folder.dir.path()),
               QStringLiteral("ok"));
     EXPECT_LT(clock.elapsed(), 1000);
     EXPECT_EQ(silent.requestLines().size(), 1);
@@ -296,14 +304,16 @@ TEST(DownloadUrlToFile, ACallerThatStopsWaitingFailsAndTheNextSendIsNotHeldUp) {
     // The worker would wait the full bound for the silent box; the caller stops sooner.
     HttpBounds impatient;
     impatient.waitMs = 300;
-    EXPECT_FALSE(downloadUrlToFile("http://127.0.0.1:" + QByteArray::number(silent.port()) +
-                                       "/control/message?popup=a",
-                                   folder.tmp(), impatient));
+    const Fetched<QByteArray> fetched = downloadUrlToFile(
+        {localUrl(silent.port(), "/control/message?popup=a"), impatient}, folder.tmp());
+    EXPECT_EQ(fetched.body, std::nullopt);
+    EXPECT_EQ(fetched.failure,
+              QStringLiteral("no answer from 127.0.0.1:%1 in time").arg(silent.port()));
     EXPECT_LT(clock.elapsed(), 1000);
     EXPECT_FALSE(QFile::exists(folder.tmp()));
     // The transfer given up on is ended, not left to run out its bound ahead of this one.
     clock.restart();
-    EXPECT_EQ(httpGetText(localUrl(box.port(), "/control/message?popup=b"), folder.dir.path()),
+    EXPECT_EQ(fetchText(localUrl(box.port(), "/control/message?popup=b"), folder.dir.path()),
               QStringLiteral("ok"));
     EXPECT_LT(clock.elapsed(), 1000);
     EXPECT_FALSE(QFile::exists(folder.tmp()));
@@ -358,7 +368,7 @@ TEST(HttpGetText, NoConnectionIsKeptOpenAfterASend) {
     KeepAliveBox box(QHostAddress::LocalHost);
     ASSERT_NE(box.port(), 0);
     Folder folder;
-    EXPECT_EQ(httpGetText(localUrl(box.port(), "/control/message?popup=a"), folder.dir.path()),
+    EXPECT_EQ(fetchText(localUrl(box.port(), "/control/message?popup=a"), folder.dir.path()),
               QStringLiteral("ok"));
     box.finish();
     EXPECT_EQ(box.requestLine(), QByteArray("GET /control/message?popup=a HTTP/1.1"));
@@ -381,10 +391,9 @@ TEST(HttpGetText, AProxyFromTheEnvironmentIsNotUsed) {
     qputenv("http_proxy", "http://127.0.0.1:" + QByteArray::number(proxy.port()));
     QNetworkProxyFactory::setUseSystemConfiguration(true);
     Folder folder;
-    const QString url = QStringLiteral("http://%1:%2/control/message?popup=a")
-                            .arg(address.toString())
-                            .arg(box.port());
-    const QString body = httpGetText(url, folder.dir.path());
+    const QByteArray url = "http://" + address.toString().toLatin1() + ':' +
+                           QByteArray::number(box.port()) + "/control/message?popup=a";
+    const std::optional<QString> body = fetchText(url, folder.dir.path());
     QNetworkProxyFactory::setUseSystemConfiguration(false);
     if (saved.isNull())
         qunsetenv("http_proxy");
@@ -409,6 +418,15 @@ TEST(PopupSender, SendsOneRequestPerCallWithTheEncodedText) {
         "GET /control/message?popup= HTTP/1.1"};
     EXPECT_EQ(server.requestLines(), expected);
     EXPECT_FALSE(QFile::exists(folder.tmp()));
+}
+
+TEST(PopupSender, AnAnswerThatReadsErrorIsStillADeliveredMessage) {
+    // The box's answer is nobody's business: whatever its words, a 2xx means it has the message.
+    HttpTestServer server({200, "Error", false});
+    Folder folder;
+    PopupSender sender(folder.dir.path(), server.port());
+    EXPECT_EQ(sender.send(QStringLiteral("127.0.0.1"), QStringLiteral("x")), QString());
+    EXPECT_EQ(fetchText(localUrl(server.port(), "/"), folder.dir.path()), QStringLiteral("Error"));
 }
 
 } // namespace

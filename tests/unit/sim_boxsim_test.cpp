@@ -1,7 +1,7 @@
-#include "box/HttpFetch.h"
 #include "box/KeySender.h"
 #include "box/PopupSender.h"
 #include "box/TelnetConnection.h"
+#include "box/TemporaryDownload.h"
 #include "support/BoxSimProcess.h"
 #include "support/LoopbackPeer.h"
 
@@ -53,16 +53,18 @@ TEST(BoxSimulator, ShowsDecodedPopupsAndAnswersOk) {
     BoxSimProcess sim;
     ASSERT_TRUE(sim.ready());
     QTemporaryDir folder;
-    const QString url = popupUrl(QStringLiteral("127.0.0.1"),
-                                 QString::fromUtf8("gr\xC3\xBCn & blau = 100%"), sim.httpPort());
-    EXPECT_EQ(httpGetText(url, folder.path()), QStringLiteral("ok\n"));
+    const QByteArray url = popupUrl(QStringLiteral("127.0.0.1"),
+                                    QString::fromUtf8("gr\xC3\xBCn & blau = 100%"), sim.httpPort());
+    EXPECT_EQ(httpGetText({url, {}}, folder.path()).body, QStringLiteral("ok\n"));
     ASSERT_TRUE(sim.waitForLine("popup gr\xC3\xBCn & blau = 100%"));
     EXPECT_TRUE(
         sim.lines().contains("http GET /control/message?popup=gr%FCn%20%26%20blau%20%3D%20100%25"));
 
-    EXPECT_EQ(
-        httpGetText(QStringLiteral("http://127.0.0.1:%1/other").arg(sim.httpPort()), folder.path()),
-        QStringLiteral("Error"));
+    const Fetched<QString> other = httpGetText(
+        {"http://127.0.0.1:" + QByteArray::number(sim.httpPort()) + "/other", {}}, folder.path());
+    EXPECT_EQ(other.body, std::nullopt);
+    EXPECT_EQ(other.failure,
+              QStringLiteral("127.0.0.1:%1 answered 404 Not Found").arg(sim.httpPort()));
     ASSERT_TRUE(sim.waitForLine("http GET /other"));
 }
 
@@ -73,8 +75,9 @@ TEST(BoxSimulator, AnswersWithTheStatusItIsGiven) {
     PopupSender(folder.path(), sim.httpPort()).send(QStringLiteral("127.0.0.1"), "x");
     ASSERT_TRUE(sim.waitForLine("popup x"));
     EXPECT_EQ(
-        httpGetText(popupUrl(QStringLiteral("127.0.0.1"), "y", sim.httpPort()), folder.path()),
-        QStringLiteral("Error"));
+        httpGetText({popupUrl(QStringLiteral("127.0.0.1"), "y", sim.httpPort()), {}}, folder.path())
+            .body,
+        std::nullopt);
 }
 
 } // namespace

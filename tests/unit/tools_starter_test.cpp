@@ -1,6 +1,6 @@
 #include "platform/Platform.h"
-#include "platform/x11/WinePrefix.h"
-#include "platform/x11/X11ProgramStarter.h"
+#include "platform/linux/LinuxProgramStarter.h"
+#include "platform/linux/WinePrefix.h"
 #include "support/FakeWinePrefix.h"
 #include "support/QtPrinters.h"
 
@@ -160,6 +160,18 @@ TEST_F(StartPlan, DecidesHowEachCommandIsStarted) {
          nullptr,
          {},
          "Not an executable program: $/with blank"},
+        {"$/with blank/",
+         StartWindow::Normal,
+         false,
+         nullptr,
+         {},
+         "No program file in the path $/with blank/"},
+        {"C:\\Programme/",
+         StartWindow::Normal,
+         true,
+         nullptr,
+         {},
+         "No program file in the path C:\\Programme/"},
         {"sh", StartWindow::Normal, false, "/bin/sh", {}, ""},
         {"no-such-program",
          StartWindow::Normal,
@@ -270,15 +282,15 @@ TEST(WindowsPath, DriveLetterOrBackslash) {
 
 TEST(ProgramStart, LauncherRefusalIsAFailure) {
     std::vector<ProgramLaunch> launched;
-    X11ProgramStarter starter([](const QString&) { return QStringLiteral("/usr/bin/wine"); },
-                              [](const QString&) {
-                                  return WinePathTarget{WinePathTarget::Kind::Found,
-                                                        QStringLiteral("/prefix/drive_c/x.exe")};
-                              },
-                              [&](const ProgramLaunch& launch) {
-                                  launched.push_back(launch);
-                                  return false;
-                              });
+    LinuxProgramStarter starter([](const QString&) { return QStringLiteral("/usr/bin/wine"); },
+                                [](const QString&) {
+                                    return WinePathTarget{WinePathTarget::Kind::Found,
+                                                          QStringLiteral("/prefix/drive_c/x.exe")};
+                                },
+                                [&](const ProgramLaunch& launch) {
+                                    launched.push_back(launch);
+                                    return false;
+                                });
     QString error;
     EXPECT_FALSE(starter.start(QStringLiteral("C:\\x.exe"), StartWindow::Normal, &error));
     ASSERT_EQ(launched.size(), 1u);
@@ -303,7 +315,7 @@ TEST(ProgramStart, RealStartReturnsAtOnceAndRunsTheProgram) {
         file.close();
         file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
     }
-    X11ProgramStarter starter;
+    LinuxProgramStarter starter;
     QString error;
     ASSERT_TRUE(starter.start(script, StartWindow::Maximised, &error)) << error.toStdString();
     // The start does not wait; wait here for the detached program to leave its trace.

@@ -1,7 +1,7 @@
 #include "platform/fake/FakeProgramStarter.h"
 #include "platform/fake/FakeWindowSystem.h"
 #ifndef _WIN32
-#include "platform/x11/X11ProgramStarter.h"
+#include "platform/linux/LinuxProgramStarter.h"
 #endif
 #include "support/FakeWinePrefix.h"
 #include "support/QtPrinters.h"
@@ -380,7 +380,7 @@ struct WineRig {
     Settings settings = typicalSettings();
     FakeWindowSystem windows;
     Journal journal;
-    X11ProgramStarter starter{
+    LinuxProgramStarter starter{
         [](const QString& name) {
             return name == QLatin1String("wine") ? QStringLiteral("/usr/bin/wine") : QString();
         },

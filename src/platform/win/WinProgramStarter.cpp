@@ -1,5 +1,6 @@
 #include "platform/win/WinProgramStarter.h"
 
+#include "platform/StartFailure.h"
 #include "platform/win/WinSupport.h"
 
 #include <shellapi.h>
@@ -8,18 +9,9 @@ namespace kanalino {
 
 namespace {
 
-void describe(QString* errorDescription, const QString& text) {
-    if (errorDescription != nullptr) {
-        *errorDescription = text;
-    }
-}
-
-// The shell would open a folder in Explorer; a tool path that names one (an empty setting
-// leaves "...\" or "\" alone) is a missing program, not a request to browse.
+// The shell would open a folder in Explorer; a tool path that names one is a missing program,
+// not a request to browse.
 bool namesFolder(const QString& command) {
-    if (command.endsWith(u'\\') || command.endsWith(u'/') || command.endsWith(u':')) {
-        return true;
-    }
     const DWORD attributes = GetFileAttributesW(win::wide(command));
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
@@ -28,13 +20,11 @@ bool namesFolder(const QString& command) {
 
 bool WinProgramStarter::start(const QString& command, StartWindow state,
                               QString* errorDescription) {
-    if (command.isEmpty()) {
-        describe(errorDescription, QStringLiteral("No program given"));
-        return false;
+    if (const auto refusal = refusalAtSight(command)) {
+        return refuseStart(errorDescription, *refusal, command);
     }
     if (namesFolder(command)) {
-        describe(errorDescription, QStringLiteral("No program file in the path %1").arg(command));
-        return false;
+        return refuseStart(errorDescription, StartFailure::Folder, command);
     }
 
     const win::ComApartment com;
@@ -62,12 +52,10 @@ bool WinProgramStarter::start(const QString& command, StartWindow state,
         }
     }
     if (!started) {
-        QString message = error != 0 ? win::systemMessage(error) : QString();
-        if (message.isEmpty()) {
-            message = QStringLiteral("The program could not be started");
-        }
-        describe(errorDescription, QStringLiteral("%1: %2").arg(command, message));
-        return false;
+        const QString message = error != 0 ? win::systemMessage(error) : QString();
+        return refuseStart(errorDescription,
+                           message.isEmpty() ? startFailureText(StartFailure::NotStarted, command)
+                                             : QStringLiteral("%1: %2").arg(command, message));
     }
     return true;
 }

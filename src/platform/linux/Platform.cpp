@@ -1,39 +1,16 @@
 #include "platform/Platform.h"
 
+#include "platform/linux/LinuxProgramStarter.h"
+#include "platform/none/NoKeyState.h"
+#include "platform/none/NoWindowSystem.h"
 #include "platform/x11/X11KeyState.h"
-#include "platform/x11/X11ProgramStarter.h"
 #include "platform/x11/X11WindowSystem.h"
 
 #include <QGuiApplication>
-#include <utility>
 
 namespace kanalino {
 
 namespace {
-
-// Stand-ins for a session without X11: keyboard mode then simply never sees a key.
-class NoKeyState final : public KeyState {
-public:
-    explicit NoKeyState(QString reason) : reason_(std::move(reason)) {}
-    void refresh() override {}
-    bool isDown(int) const override { return false; }
-    QString unavailableReason() const override { return reason_; }
-
-private:
-    QString reason_;
-};
-
-class NoWindowSystem final : public WindowSystem {
-public:
-    bool listTopLevelWindows(std::vector<WindowId>& windows, QString*) override {
-        windows.clear();
-        return true;
-    }
-    QString title(WindowId) override { return {}; }
-    WindowId findByExactTitle(const QString&) override { return 0; }
-    void makeTopmost(WindowId) override {}
-    bool activate(WindowId) override { return false; }
-};
 
 // The X11 services work on the windows of the X server Qt draws on. When Qt draws elsewhere
 // (a native Wayland window, which an X server running beside it, XWayland, knows nothing of),
@@ -63,7 +40,7 @@ std::unique_ptr<WindowSystem> createWindowSystem() {
 }
 
 std::unique_ptr<ProgramStarter> createProgramStarter() {
-    return std::make_unique<X11ProgramStarter>();
+    return std::make_unique<LinuxProgramStarter>();
 }
 
 std::unique_ptr<KeyState> createKeyState() {

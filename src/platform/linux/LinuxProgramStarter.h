@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/ProgramStarter.h"
-#include "platform/x11/WinePrefix.h"
+#include "platform/linux/WinePrefix.h"
 
 #include <QString>
 #include <QStringList>
@@ -19,7 +19,7 @@ struct ProgramLaunch {
 // Looks a program name up on PATH; empty when it is not there.
 using ExecutableLookup = std::function<QString(const QString& name)>;
 
-// What a Windows path names on this machine (see LocateInWinePrefix).
+// What a Windows path names on this machine (see locateInWinePrefix).
 using WindowsPathLocator = std::function<WinePathTarget(const QString& windowsPath)>;
 
 // True for a command written as a Windows path: a drive letter ("C:") at the start or a
@@ -37,14 +37,14 @@ bool planProgramLaunch(const QString& command, StartWindow state,
 
 // Starts programs detached on Linux. A native program's window state is up to that program;
 // there is no general way to ask an X11 program to start maximised.
-class X11ProgramStarter final : public ProgramStarter {
+class LinuxProgramStarter final : public ProgramStarter {
 public:
     using Launcher = std::function<bool(const ProgramLaunch& launch)>;
 
     // Windows paths are looked up in the Wine prefix of the environment, from the current folder.
-    X11ProgramStarter();
-    X11ProgramStarter(ExecutableLookup findExecutable, WindowsPathLocator locateWindowsPath,
-                      Launcher launcher);
+    LinuxProgramStarter();
+    LinuxProgramStarter(ExecutableLookup findExecutable, WindowsPathLocator locateWindowsPath,
+                        Launcher launcher);
 
     bool start(const QString& command, StartWindow state, QString* errorDescription) override;
 

@@ -1,4 +1,6 @@
-#include "platform/x11/X11ProgramStarter.h"
+#include "platform/linux/LinuxProgramStarter.h"
+
+#include "platform/StartFailure.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -8,12 +10,6 @@
 namespace kanalino {
 
 namespace {
-
-void describe(QString* errorDescription, const QString& text) {
-    if (errorDescription != nullptr) {
-        *errorDescription = text;
-    }
-}
 
 QString findOnPath(const QString& name) {
     return QStandardPaths::findExecutable(name);
@@ -40,32 +36,20 @@ bool planProgramLaunch(const QString& command, StartWindow state,
                        const ExecutableLookup& findExecutable,
                        const WindowsPathLocator& locateWindowsPath, ProgramLaunch* launch,
                        QString* errorDescription) {
-    if (command.isEmpty()) {
-        describe(errorDescription, QStringLiteral("No program given"));
-        return false;
+    if (const auto refusal = refusalAtSight(command)) {
+        return refuseStart(errorDescription, *refusal, command);
     }
     if (isWindowsPath(command)) {
-        // A path ending in a separator names a folder ("\" alone when no paths are set).
-        if (command.endsWith(u'\\') || command.endsWith(u':')) {
-            describe(errorDescription,
-                     QStringLiteral("No program file in the path %1").arg(command));
-            return false;
-        }
         const QString wine = findExecutable(QStringLiteral("wine"));
         if (wine.isEmpty()) {
-            describe(errorDescription,
-                     QStringLiteral("Wine is not installed; cannot start %1").arg(command));
-            return false;
+            return refuseStart(errorDescription, StartFailure::NoWine, command);
         }
         const WinePathTarget target = locateWindowsPath(command);
         if (target.kind == WinePathTarget::Kind::Missing) {
-            describe(errorDescription, QStringLiteral("File not found: %1").arg(command));
-            return false;
+            return refuseStart(errorDescription, StartFailure::FileNotFound, command);
         }
         if (target.kind == WinePathTarget::Kind::Found && QFileInfo(target.linuxPath).isDir()) {
-            describe(errorDescription,
-                     QStringLiteral("No program file in the path %1").arg(command));
-            return false;
+            return refuseStart(errorDescription, StartFailure::Folder, command);
         }
         launch->program = wine;
         launch->arguments =
@@ -78,43 +62,38 @@ bool planProgramLaunch(const QString& command, StartWindow state,
     if (!command.contains(u'/')) {
         program = findExecutable(command);
         if (program.isEmpty()) {
-            describe(errorDescription, QStringLiteral("File not found: %1").arg(command));
-            return false;
+            return refuseStart(errorDescription, StartFailure::FileNotFound, command);
         }
     }
     const QFileInfo file(program);
     if (!file.exists()) {
-        describe(errorDescription, QStringLiteral("File not found: %1").arg(command));
-        return false;
+        return refuseStart(errorDescription, StartFailure::FileNotFound, command);
     }
     if (!file.isFile() || !file.isExecutable()) {
-        describe(errorDescription, QStringLiteral("Not an executable program: %1").arg(command));
-        return false;
+        return refuseStart(errorDescription, StartFailure::NotExecutable, command);
     }
     launch->program = program;
     launch->arguments.clear();
     return true;
 }
 
-X11ProgramStarter::X11ProgramStarter()
-    : X11ProgramStarter(findOnPath, locateInOwnWinePrefix, launchDetached) {}
+LinuxProgramStarter::LinuxProgramStarter()
+    : LinuxProgramStarter(findOnPath, locateInOwnWinePrefix, launchDetached) {}
 
-X11ProgramStarter::X11ProgramStarter(ExecutableLookup findExecutable,
-                                     WindowsPathLocator locateWindowsPath, Launcher launcher)
+LinuxProgramStarter::LinuxProgramStarter(ExecutableLookup findExecutable,
+                                         WindowsPathLocator locateWindowsPath, Launcher launcher)
     : findExecutable_(std::move(findExecutable)), locateWindowsPath_(std::move(locateWindowsPath)),
       launcher_(std::move(launcher)) {}
 
-bool X11ProgramStarter::start(const QString& command, StartWindow state,
-                              QString* errorDescription) {
+bool LinuxProgramStarter::start(const QString& command, StartWindow state,
+                                QString* errorDescription) {
     ProgramLaunch launch;
     if (!planProgramLaunch(command, state, findExecutable_, locateWindowsPath_, &launch,
                            errorDescription)) {
         return false;
     }
     if (!launcher_(launch)) {
-        describe(errorDescription,
-                 QStringLiteral("The program could not be started: %1").arg(command));
-        return false;
+        return refuseStart(errorDescription, StartFailure::NotStarted, command);
     }
     return true;
 }

@@ -1,4 +1,4 @@
-#include "platform/x11/WinePrefix.h"
+#include "platform/linux/WinePrefix.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,0 +1,473 @@
+#include "settings/ProfileText.h"
+
+#include "text/Windows1252.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace kanalino::ini {
+
+namespace {
+
+const QString kSection = QStringLiteral("INI");
+constexpr qsizetype kLongestValue = 49;
+
+enum class Encoding { Windows1252, Utf8, Utf16LE, Utf16BE };
+
+Encoding encodingOf(const QByteArray& raw) {
+    if (raw.startsWith("\xEF\xBB\xBF"))
+        return Encoding::Utf8;
+    if (raw.startsWith("\xFF\xFE"))
+        return Encoding::Utf16LE;
+    if (raw.startsWith("\xFE\xFF"))
+        return Encoding::Utf16BE;
+    return Encoding::Windows1252;
+}
+
+qsizetype markSize(Encoding encoding) {
+    switch (encoding) {
+    case Encoding::Windows1252:
+        return 0;
+    case Encoding::Utf8:
+        return 3;
+    case Encoding::Utf16LE:
+    case Encoding::Utf16BE:
+        return 2;
+    }
+    return 0;
+}
+
+// The text of a file is scanned as 8-bit units (Windows-1252 and UTF-8, whose multi-byte
+// sequences never contain an ASCII byte) or as UTF-16 units; every character that shapes a
+// line is ASCII.
+template <typename Unit> using Text = std::basic_string_view<Unit>;
+template <typename Unit> using String = std::basic_string<Unit>;
+
+template <typename Unit> unsigned code(Unit c) {
+    return static_cast<std::make_unsigned_t<Unit>>(c);
+}
+
+template <typename Unit> bool isBlank(Unit c) {
+    const unsigned u = code(c);
+    return u == ' ' || u == '\t' || u == '\v' || u == '\f' || u == 0x1A;
+}
+
+template <typename Unit> bool isLineEnd(Unit c) {
+    const unsigned u = code(c);
+    return u == '\r' || u == '\n';
+}
+
+template <typename Unit> unsigned folded(Unit c) {
+    const unsigned u = code(c);
+    return u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u;
+}
+
+template <typename Unit> qsizetype skipBlanks(Text<Unit> text, qsizetype from, qsizetype to) {
+    while (from < to && isBlank(text[from]))
+        ++from;
+    return from;
+}
+
+template <typename Unit> qsizetype trimEnd(Text<Unit> text, qsizetype from, qsizetype to) {
+    while (to > from && isBlank(text[to - 1]))
+        --to;
+    return to;
+}
+
+// Names compare as the profile functions compare them, as C strings: a NUL ends one, so the
+// text matches when it starts with the name followed by its end or a NUL. `name` holds no NUL.
+template <typename Unit>
+bool sameName(Text<Unit> text, qsizetype from, qsizetype to, const String<Unit>& name) {
+    const qsizetype length = qsizetype(name.size());
+    if (name.empty() || to - from < length || (to - from > length && text[from + length] != 0))
+        return false;
+    for (qsizetype i = 0; i < length; ++i) {
+        if (folded(text[from + i]) != folded(name[i]))
+            return false;
+    }
+    return true;
+}
+
+// Text in the file's encoding. Everything written passes through Windows-1252 first, so that
+// the file holds what a later read gives back.
+template <typename Unit> String<Unit> encode(const QString& text, Encoding encoding) {
+    const QByteArray narrow = toWindows1252(text);
+    if constexpr (std::is_same_v<Unit, char16_t>) {
+        const QString wide = fromWindows1252(narrow);
+        return String<Unit>(reinterpret_cast<const char16_t*>(wide.utf16()), wide.size());
+    } else if (encoding == Encoding::Utf8) {
+        return fromWindows1252(narrow).toUtf8().toStdString();
+    } else {
+        return narrow.toStdString();
+    }
+}
+
+// A value as the 8-bit profile functions return it: Windows-1252, '?' for any character the
+// code page lacks (one for a whole surrogate pair).
+QString throughWindows1252(const QString& text) {
+    QString single;
+    single.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            single.append(u'?');
+            ++i;
+        } else {
+            single.append(text[i]);
+        }
+    }
+    return fromWindows1252(toWindows1252(single));
+}
+
+template <typename Unit> QString decode(Text<Unit> value, Encoding encoding) {
+    if constexpr (std::is_same_v<Unit, char16_t>) {
+        return throughWindows1252(
+            QString(reinterpret_cast<const QChar*>(value.data()), qsizetype(value.size())));
+    } else if (encoding == Encoding::Utf8) {
+        return throughWindows1252(QString::fromUtf8(value.data(), qsizetype(value.size())));
+    } else {
+        return fromWindows1252(QByteArray(value.data(), qsizetype(value.size())));
+    }
+}
+
+// One line: its text and the run of CR and LF bytes that ends it.
+struct Line {
+    qsizetype start = 0;
+    qsizetype contentEnd = 0;
+    qsizetype end = 0;
+};
+
+// The first line of a key in the section.
+struct KeyLine {
+    qsizetype nameEnd = 0;     // after the key's name, before the blanks that follow it
+    qsizetype valueStart = -1; // after the '=' and the blanks that follow it; -1: no '='
+    qsizetype contentEnd = 0;
+};
+
+// What reading and writing need to know of the first section "INI", found in one pass.
+struct SectionScan {
+    bool found = false;
+    Line anchor; // a new key goes after this line: the section's last key line or its header
+    std::vector<std::optional<KeyLine>> keys; // one for each name asked for
+};
+
+template <typename Unit>
+SectionScan scanSection(Text<Unit> text, const String<Unit>& section,
+                        const std::vector<String<Unit>>& names) {
+    SectionScan scan;
+    scan.keys.resize(names.size());
+    const qsizetype size = qsizetype(text.size());
+    qsizetype pos = 0;
+    // The next CR and the next LF, each searched for again only once the scan has passed it,
+    // so that no byte is searched twice for the same character.
+    qsizetype nextCr = -1;
+    qsizetype nextLf = -1;
+    const auto next = [&](Unit c, qsizetype& found) {
+        if (found < pos) {
+            const std::size_t at = text.find(c, std::size_t(pos));
+            found = at == Text<Unit>::npos ? size : qsizetype(at);
+        }
+        return found;
+    };
+    while (pos < size) {
+        Line line;
+        line.start = pos;
+        pos = std::min(next(Unit('\r'), nextCr), next(Unit('\n'), nextLf));
+        line.contentEnd = pos;
+        while (pos < size && isLineEnd(text[pos]))
+            ++pos;
+        line.end = pos;
+
+        const qsizetype first = skipBlanks(text, line.start, line.contentEnd);
+        if (first < line.contentEnd && text[first] == '[') {
+            qsizetype close = line.contentEnd - 1;
+            while (close > first && text[close] != ']')
+                --close;
+            if (close > first) {
+                // Later sections, another "INI" among them, are never read or changed.
+                if (scan.found)
+                    return scan;
+                const qsizetype nameStart = skipBlanks(text, first + 1, close);
+                scan.found = sameName(text, nameStart, trimEnd(text, nameStart, close), section);
+                scan.anchor = line;
+                continue;
+            }
+        }
+        if (!scan.found || first == line.contentEnd)
+            continue;
+        // A comment before the next section belongs to that section; new keys go above it.
+        if (text[first] != ';')
+            scan.anchor = line;
+
+        // Within the line only: a search to the end of the file for every line without '='
+        // would make reading quadratic in the file's size.
+        const std::size_t found = text.substr(first, line.contentEnd - first).find(Unit('='));
+        const qsizetype equals =
+            found == Text<Unit>::npos ? line.contentEnd : first + qsizetype(found);
+        KeyLine key;
+        key.nameEnd = trimEnd(text, first, equals);
+        key.contentEnd = line.contentEnd;
+        if (equals < line.contentEnd)
+            key.valueStart = skipBlanks(text, equals + 1, line.contentEnd);
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (!scan.keys[i] && sameName(text, first, key.nameEnd, names[i]))
+                scan.keys[i] = key;
+        }
+    }
+    return scan;
+}
+
+// A value as the profile functions see it: the line's text after the '=', blanks at both ends
+// of the line left out, up to a NUL (blanks before the NUL stay), without one pair of matching
+// quotation marks.
+template <typename Unit> struct Value {
+    Text<Unit> text;
+    bool quoted = false;
+};
+
+template <typename Unit> Value<Unit> valueOf(Text<Unit> text, const KeyLine& key) {
+    if (key.valueStart < 0)
+        return {};
+    const qsizetype lineEnd = trimEnd(text, key.valueStart, key.contentEnd);
+    qsizetype end = key.valueStart;
+    while (end < lineEnd && text[end] != 0)
+        ++end;
+    Value<Unit> value{text.substr(key.valueStart, end - key.valueStart)};
+    if (value.text.size() >= 2 && (value.text.front() == '"' || value.text.front() == '\'') &&
+        value.text.back() == value.text.front()) {
+        value.text = value.text.substr(1, value.text.size() - 2);
+        value.quoted = true;
+    }
+    return value;
+}
+
+// What the 50-byte buffer of a read holds of a value: at most 49 characters. A quoted value is
+// copied with its closing quotation mark, which is dropped afterwards as the buffer's last
+// character whenever the whole value fitted; at exactly 49 characters the mark did not fit,
+// and the value's own last character goes instead.
+QString fitted(QString value, bool quoted) {
+    if (quoted && value.size() == kLongestValue)
+        value.chop(1);
+    value.truncate(kLongestValue);
+    return value;
+}
+
+// A key that could not be found again after writing it (or that would break the line
+// structure) is refused.
+bool usableKey(const QString& key) {
+    if (key.isEmpty() || key.startsWith(u'['))
+        return false;
+    const auto blank = [](QChar c) { return isBlank(c.unicode()); };
+    if (blank(key.front()) || blank(key.back()))
+        return false;
+    return std::none_of(key.begin(), key.end(), [](QChar c) {
+        return c == u'=' || c == u'\r' || c == u'\n' || c == u'\0';
+    });
+}
+
+bool sameKey(const QString& a, const QString& b) {
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (folded(a[i].unicode()) != folded(b[i].unicode()))
+            return false;
+    }
+    return true;
+}
+
+// The line-end bytes of one line: the run up to and including its first LF, or its first CR
+// when it has no LF (CR LF, LF, CR CR LF, a lone CR).
+template <typename Unit> Text<Unit> firstBreak(Text<Unit> text, qsizetype from, qsizetype to) {
+    qsizetype lf = from;
+    while (lf < to && text[lf] != '\n')
+        ++lf;
+    return text.substr(from, lf < to ? lf + 1 - from : 1);
+}
+
+// The line end that the file already uses, for lines added where no line end is at hand.
+template <typename Unit> String<Unit> lineEndOf(Text<Unit> text) {
+    qsizetype from = 0;
+    const qsizetype size = qsizetype(text.size());
+    while (from < size && !isLineEnd(text[from]))
+        ++from;
+    if (from == size)
+        return {Unit('\r'), Unit('\n')};
+    qsizetype to = from;
+    while (to < size && isLineEnd(text[to]))
+        ++to;
+    return String<Unit>(firstBreak(text, from, to));
+}
+
+template <typename Unit> struct Edit {
+    qsizetype from;
+    qsizetype to;
+    String<Unit> with;
+};
+
+// The text after the writes, changing nothing but the keys' lines and adding lines for new
+// keys. `writes` hold distinct, usable keys.
+template <typename Unit>
+String<Unit> apply(Text<Unit> text, Encoding encoding, const QList<KeyValue>& writes) {
+    std::vector<String<Unit>> names;
+    for (const KeyValue& kv : writes)
+        names.push_back(encode<Unit>(kv.key, encoding));
+    const String<Unit> section = encode<Unit>(kSection, encoding);
+    const SectionScan scan = scanSection<Unit>(text, section, names);
+    const Unit equals = '=';
+
+    std::vector<Edit<Unit>> edits;
+    std::vector<String<Unit>> added;
+    for (qsizetype i = 0; i < writes.size(); ++i) {
+        QString value = writes[i].value;
+        // A value stays on its own line, and a NUL would end it anyway.
+        const qsizetype cut =
+            std::find_if(value.begin(), value.end(),
+                         [](QChar c) { return c == u'\r' || c == u'\n' || c == u'\0'; }) -
+            value.begin();
+        value.truncate(cut);
+        const String<Unit> bytes = encode<Unit>(value, encoding);
+        if (const auto& key = scan.keys[std::size_t(i)]) {
+            if (key->valueStart >= 0)
+                edits.push_back({key->valueStart, key->contentEnd, bytes});
+            else
+                edits.push_back({key->nameEnd, key->contentEnd, equals + bytes});
+        } else {
+            added.push_back(names[std::size_t(i)] + equals + bytes);
+        }
+    }
+
+    if (!added.empty()) {
+        const qsizetype size = qsizetype(text.size());
+        String<Unit> lines;
+        if (!scan.found) {
+            const String<Unit> eol = lineEndOf(text);
+            if (size > 0 && !isLineEnd(text.back()))
+                lines += eol;
+            lines += Unit('[') + section + Unit(']') + eol;
+            for (const String<Unit>& line : added)
+                lines += line + eol;
+            edits.push_back({size, size, lines});
+        } else if (scan.anchor.end > scan.anchor.contentEnd) {
+            // Right after the anchor's own line end, before any blank lines that follow it.
+            const Text<Unit> eol = firstBreak(text, scan.anchor.contentEnd, scan.anchor.end);
+            for (const String<Unit>& line : added)
+                lines += line + String<Unit>(eol);
+            const qsizetype at = scan.anchor.contentEnd + qsizetype(eol.size());
+            edits.push_back({at, at, lines});
+        } else {
+            const String<Unit> eol = lineEndOf(text);
+            for (const String<Unit>& line : added)
+                lines += eol + line;
+            edits.push_back({size, size, lines});
+        }
+    }
+
+    std::sort(edits.begin(), edits.end(),
+              [](const Edit<Unit>& a, const Edit<Unit>& b) { return a.from < b.from; });
+    String<Unit> out;
+    out.reserve(text.size());
+    qsizetype pos = 0;
+    for (const Edit<Unit>& edit : edits) {
+        out.append(text.substr(pos, edit.from - pos));
+        out.append(edit.with);
+        pos = edit.to;
+    }
+    out.append(text.substr(pos));
+    return out;
+}
+
+std::u16string utf16Units(const QByteArray& raw, Encoding encoding) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(raw.constData()) + 2;
+    std::u16string units(std::size_t(raw.size() - 2) / 2, u'\0');
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const unsigned first = bytes[2 * i];
+        const unsigned second = bytes[2 * i + 1];
+        units[i] =
+            char16_t(encoding == Encoding::Utf16BE ? first << 8 | second : second << 8 | first);
+    }
+    return units;
+}
+
+QByteArray utf16Bytes(const QByteArray& raw, Encoding encoding, const std::u16string& units) {
+    QByteArray out = raw.left(2);
+    out.reserve(2 + qsizetype(units.size()) * 2 + 1);
+    for (char16_t unit : units) {
+        const char high = char(unit >> 8);
+        const char low = char(unit & 0xFF);
+        out.append(encoding == Encoding::Utf16BE ? high : low);
+        out.append(encoding == Encoding::Utf16BE ? low : high);
+    }
+    // A stray last byte of an odd-sized file stays where it was.
+    if (raw.size() % 2 != 0)
+        out.append(raw.back());
+    return out;
+}
+
+template <typename Unit>
+QList<std::optional<QString>> lookup(Text<Unit> text, Encoding encoding, const QStringList& keys) {
+    std::vector<String<Unit>> names;
+    for (const QString& key : keys)
+        names.push_back(usableKey(key) ? encode<Unit>(key, encoding) : String<Unit>());
+    const SectionScan scan = scanSection<Unit>(text, encode<Unit>(kSection, encoding), names);
+    QList<std::optional<QString>> values(keys.size());
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const auto& key = scan.keys[std::size_t(i)];
+        if (!key)
+            continue;
+        const Value<Unit> stored = valueOf(text, *key);
+        const QString value = fitted(decode<Unit>(stored.text, encoding), stored.quoted);
+        if (!value.isEmpty())
+            values[i] = value;
+    }
+    return values;
+}
+
+} // namespace
+
+QList<std::optional<QString>> readValues(const QByteArray& fileBytes, const QStringList& keys) {
+    const Encoding encoding = encodingOf(fileBytes);
+    if (encoding == Encoding::Utf16LE || encoding == Encoding::Utf16BE) {
+        const std::u16string units = utf16Units(fileBytes, encoding);
+        return lookup<char16_t>(units, encoding, keys);
+    }
+    const qsizetype mark = markSize(encoding);
+    return lookup<char>(
+        Text<char>(fileBytes.constData() + mark, std::size_t(fileBytes.size() - mark)), encoding,
+        keys);
+}
+
+QList<KeyValue> usableWrites(const QList<KeyValue>& values) {
+    // Writing one key twice leaves its line where the first write put it, with the last value.
+    QList<KeyValue> writes;
+    for (const KeyValue& kv : values) {
+        if (!usableKey(kv.key))
+            continue;
+        const auto same = std::find_if(writes.begin(), writes.end(),
+                                       [&](const KeyValue& w) { return sameKey(w.key, kv.key); });
+        if (same != writes.end())
+            same->value = kv.value;
+        else
+            writes.append(kv);
+    }
+    return writes;
+}
+
+QByteArray applyWrites(const QByteArray& fileBytes, const QList<KeyValue>& values) {
+    const QList<KeyValue> writes = usableWrites(values);
+    if (writes.isEmpty())
+        return fileBytes;
+    const Encoding encoding = encodingOf(fileBytes);
+    if (encoding == Encoding::Utf16LE || encoding == Encoding::Utf16BE) {
+        const std::u16string units = utf16Units(fileBytes, encoding);
+        return utf16Bytes(fileBytes, encoding, apply<char16_t>(units, encoding, writes));
+    }
+    const qsizetype mark = markSize(encoding);
+    const std::string text =
+        apply<char>(Text<char>(fileBytes.constData() + mark, std::size_t(fileBytes.size() - mark)),
+                    encoding, writes);
+    return fileBytes.left(mark) + QByteArray(text.data(), qsizetype(text.size()));
+}
+
+} // namespace kanalino::ini

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace kanalino::ini {
+
+// The text of a private-profile file, read and changed the way the Windows profile functions
+// do it:
+//
+// - Lines end at any run of CR and LF bytes (CR LF, LF, a lone CR, CR CR LF).
+// - A line whose first non-blank character is '[' and that holds a ']' starts a section named
+//   by the text between the '[' and the last ']'. Only the first section named "INI" counts,
+//   for reading and for writing; later ones are never read or changed.
+// - The key of any other line is the text before its first '=', or the whole line when it has
+//   none (a key without a value). The first line of a key counts.
+// - Names match without regard to ASCII letter case; blanks (space, tab, VT, FF and Ctrl-Z)
+//   around names and values do not count.
+// - A NUL ends a name, and a value (blanks before the NUL stay in it); one pair of matching
+//   quotation marks around a value is removed.
+// - A value reads as at most 49 characters, the 50-byte buffer of the Windows functions less
+//   its NUL; a quoted value of exactly 49 characters reads as 48, since its closing quotation
+//   mark took the buffer's last place.
+// - Without a byte-order mark the file is Windows-1252; with one it is UTF-8 or UTF-16 (either
+//   byte order). Values read come back as Windows-1252 text, '?' for a character it lacks,
+//   and a write keeps the file's encoding and byte-order mark.
+
+struct KeyValue {
+    QString key;
+    QString value;
+};
+
+// The values of `keys` in the file's bytes, in the order asked; no value when the section or
+// the key is missing or the value is empty.
+QList<std::optional<QString>> readValues(const QByteArray& fileBytes, const QStringList& keys);
+
+// The writes that take effect, in order: keys that could not be found again after writing
+// them (empty, blank at either end, holding '=' or a line end, starting with '[') are left
+// out, and a key written twice (in any letter case) is written once, at its first place, with
+// its last value.
+QList<KeyValue> usableWrites(const QList<KeyValue>& writes);
+
+// The file's bytes after the writes, applied one after the other. Only the value on a key's
+// own line changes, or one line is added for a new key (after the section's last key, with
+// the section itself when there is none); every other byte stays as it was. An empty value
+// leaves "key=", which reads back as no value.
+QByteArray applyWrites(const QByteArray& fileBytes, const QList<KeyValue>& writes);
+
+} // namespace kanalino::ini
