@@ -3,7 +3,9 @@
 
 #include "support/BoxSimProcess.h"
 #include "support/LoopbackPeer.h"
+#include "support/QtPrinters.h"
 #include "support/RawHttp.h"
+#include "support/SimExchange.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -53,53 +55,20 @@ const QByteArray kRunning("{\n"
                           " \"isStreaming\": \"false\"\n"
                           "}");
 
-const QByteArray kStandby("{\n"
-                          " \"volume\": 50,\n"
-                          " \"muted\": false,\n"
-                          " \"transcoding\": false,\n"
-                          " \"currservice_filename\": \"\",\n"
-                          " \"currservice_id\": -1,\n"
-                          " \"currservice_name\": \"N/A\",\n"
-                          " \"currservice_begin\": \"\",\n"
-                          " \"currservice_end\": \"\",\n"
-                          " \"currservice_description\": \"\",\n"
-                          " \"currservice_fulldescription\": \"N/A\",\n"
-                          " \"inStandby\": \"true\",\n"
-                          " \"isRecording\": \"false\",\n"
-                          " \"Streaming_list\": \"\",\n"
-                          " \"isStreaming\": \"false\"\n"
-                          "}");
-
-struct Case {
-    const char* target;
-    QByteArray answer;
-    QList<QByteArray> events; // after the "http GET" line
-};
-
-QList<QByteArray> linesOf(BoxSimProcess& sim, const QByteArray& target, qsizetype follow) {
-    const QByteArray request = "http GET " + target;
-    waitUntil([&] {
-        const qsizetype at = sim.lines().lastIndexOf(request);
-        return at >= 0 && sim.lines().size() >= at + 1 + follow;
-    });
-    const qsizetype at = sim.lines().lastIndexOf(request);
-    return at < 0 ? QList<QByteArray>() : sim.lines().mid(at + 1);
-}
-
-void expectSteps(BoxSimProcess& sim, const QList<Case>& steps) {
-    for (const Case& step : steps) {
-        SCOPED_TRACE(step.target);
-        EXPECT_EQ(stableAnswer(rawGet(sim.httpPort(), step.target)), step.answer);
-        EXPECT_EQ(linesOf(sim, step.target, step.events.size()), step.events);
-    }
-}
+// In standby the box has stopped its service: no service reference, no station.
+const QByteArray kStandby =
+    QByteArray(kRunning)
+        .replace(" \"currservice_serviceref\": \"1:0:19:283D:3FB:1:C00000:0:0:0:\",\n"
+                 " \"currservice_station\": \"Das Erste HD\",\n",
+                 "")
+        .replace("\"inStandby\": \"false\"", "\"inStandby\": \"true\"");
 
 TEST(Enigma2Simulator, AnswersEachRequestAsTheFirmwareDoes) {
     BoxSimProcess sim(QStringLiteral("enigma2"), {});
     ASSERT_TRUE(sim.ready());
     const QByteArray notFound("<html><head><title>OpenWebif</title></head><body><h1>Error 404: "
                               "Not found</h1><br>The requested page doesn't exist.</body></html>");
-    expectSteps(
+    expectExchanges(
         sim,
         {
             {"/api/remotecontrol?command=352",
@@ -142,21 +111,21 @@ TEST(Enigma2Simulator, PowerKeyAndPowerStateSwitchStandby) {
         return json(QByteArray("{\n \"result\": true,\n \"instandby\": ") +
                     (before ? "true" : "false") + "\n}");
     };
-    expectSteps(sim, {
-                         {"/api/remotecontrol?command=116",
-                          result(true, "RC command '116' has been issued"),
-                          {"key 116 KEY_POWER", "standby on"}},
-                         {"/api/statusinfo", json(kStandby), {}},
-                         {"/api/remotecontrol?command=116",
-                          result(true, "RC command '116' has been issued"),
-                          {"key 116 KEY_POWER", "standby off"}},
-                         {"/api/statusinfo", json(kRunning), {}},
-                         // The firmware answers with the state from before the change.
-                         {"/api/powerstate?newstate=5", power(false), {"standby on"}},
-                         {"/api/powerstate?newstate=4", power(true), {"standby off"}},
-                         {"/api/powerstate?newstate=0", power(false), {"standby on"}},
-                         {"/api/powerstate", power(true), {}},
-                     });
+    expectExchanges(sim, {
+                             {"/api/remotecontrol?command=116",
+                              result(true, "RC command '116' has been issued"),
+                              {"key 116 KEY_POWER", "standby on"}},
+                             {"/api/statusinfo", json(kStandby), {}},
+                             {"/api/remotecontrol?command=116",
+                              result(true, "RC command '116' has been issued"),
+                              {"key 116 KEY_POWER", "standby off"}},
+                             {"/api/statusinfo", json(kRunning), {}},
+                             // The firmware answers with the state from before the change.
+                             {"/api/powerstate?newstate=5", power(false), {"standby on"}},
+                             {"/api/powerstate?newstate=4", power(true), {"standby off"}},
+                             {"/api/powerstate?newstate=0", power(false), {"standby on"}},
+                             {"/api/powerstate", power(true), {}},
+                         });
 }
 
 TEST(Enigma2Simulator, TellsItsMacInTheDeviceInfo) {
@@ -231,11 +200,11 @@ TEST(Enigma2Simulator, AsksForTheUserAndPasswordItIsGiven) {
     const QByteArray right =
         "Authorization: Basic " + QByteArray("root:geheim").toBase64() + "\r\n";
     EXPECT_EQ(stableAnswer(rawGet(sim.httpPort(), "/api/statusinfo")), refused);
-    EXPECT_EQ(linesOf(sim, "/api/statusinfo", 1), QList<QByteArray>{"auth refused"});
+    EXPECT_EQ(linesAfterRequest(sim, "/api/statusinfo", 1), QList<QByteArray>{"auth refused"});
     EXPECT_EQ(stableAnswer(rawGet(sim.httpPort(), "/api/statusinfo", wrong)), refused);
     EXPECT_EQ(stableAnswer(rawGet(sim.httpPort(), "/api/remotecontrol?command=401", right)),
               result(true, "RC command '401' has been issued"));
-    EXPECT_EQ(linesOf(sim, "/api/remotecontrol?command=401", 2),
+    EXPECT_EQ(linesAfterRequest(sim, "/api/remotecontrol?command=401", 2),
               (QList<QByteArray>{"http authorization Basic cm9vdDpnZWhlaW0=", "key 401 KEY_BLUE"}));
 }
 

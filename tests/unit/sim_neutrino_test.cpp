@@ -3,7 +3,9 @@
 
 #include "support/BoxSimProcess.h"
 #include "support/LoopbackPeer.h"
+#include "support/QtPrinters.h"
 #include "support/RawHttp.h"
+#include "support/SimExchange.h"
 
 #include <gtest/gtest.h>
 
@@ -27,29 +29,12 @@ const QByteArray kNotFound("HTTP/1.0 404 Not Found\r\nContent-Type: text/html\r\
 const QByteArray kUnauthorized("HTTP/1.0 401 Unauthorized\r\nContent-Type: text/html\r\n"
                                "WWW-Authenticate: Basic realm=\"yhttpd\"\r\n");
 
-struct Case {
-    const char* target;
-    QByteArray answer;
-    QList<QByteArray> events; // after the "http GET" line
-};
-
-// The lines a request printed: its "http GET" line and the count that follow it.
-QList<QByteArray> linesOf(BoxSimProcess& sim, const QByteArray& target, qsizetype follow) {
-    const QByteArray request = "http GET " + target;
-    waitUntil([&] {
-        const qsizetype at = sim.lines().lastIndexOf(request);
-        return at >= 0 && sim.lines().size() >= at + 1 + follow;
-    });
-    const qsizetype at = sim.lines().lastIndexOf(request);
-    return at < 0 ? QList<QByteArray>() : sim.lines().mid(at + 1);
-}
-
 TEST(NeutrinoSimulator, AnswersEachRequestAsTheFirmwareDoes) {
     BoxSimProcess sim(QStringLiteral("neutrino"), {});
     ASSERT_TRUE(sim.ready());
     const QByteArray plain("text/plain");
     const QByteArray utf8("text/plain; charset=UTF-8");
-    const QList<Case> cases{
+    const QList<SimExchange> cases{
         {"/control/rcem?KEY_OK", nhttpd(plain, "ok"), {"key KEY_OK"}},
         {"/control/rcem?KEY_SETUP", nhttpd(plain, "ok"), {"key KEY_SETUP"}},
         {"/control/rcem?KEY_HOME", nhttpd(plain, "ok"), {"key KEY_HOME"}},
@@ -74,18 +59,14 @@ TEST(NeutrinoSimulator, AnswersEachRequestAsTheFirmwareDoes) {
         {"/control/nothing", kNotFound, {}},
         {"/", kNotFound, {}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.target);
-        EXPECT_EQ(stableAnswer(rawGet(sim.httpPort(), c.target)), c.answer);
-        EXPECT_EQ(linesOf(sim, c.target, c.events.size()), c.events);
-    }
+    expectExchanges(sim, cases);
 }
 
 TEST(NeutrinoSimulator, PowerKeyAndStandbyRequestsSwitchStandby) {
     BoxSimProcess sim(QStringLiteral("neutrino"), {});
     ASSERT_TRUE(sim.ready());
     const QByteArray plain("text/plain");
-    const QList<Case> steps{
+    const QList<SimExchange> steps{
         {"/control/rcem?KEY_POWER", nhttpd(plain, "ok"), {"key KEY_POWER", "standby on"}},
         {"/control/standby", nhttpd(plain, "on\r\n"), {}},
         {"/control/standby?off", nhttpd(plain, "ok"), {"standby off"}},
@@ -94,11 +75,7 @@ TEST(NeutrinoSimulator, PowerKeyAndStandbyRequestsSwitchStandby) {
         {"/control/rcem?KEY_POWER", nhttpd(plain, "ok"), {"key KEY_POWER", "standby off"}},
         {"/control/standby?sideways", nhttpd(plain, "error"), {}},
     };
-    for (const Case& step : steps) {
-        SCOPED_TRACE(step.target);
-        EXPECT_EQ(stableAnswer(rawGet(sim.httpPort(), step.target)), step.answer);
-        EXPECT_EQ(linesOf(sim, step.target, step.events.size()), step.events);
-    }
+    expectExchanges(sim, steps);
 }
 
 TEST(NeutrinoSimulator, TellsTheChannelAndMacItIsGiven) {
@@ -144,19 +121,19 @@ TEST(NeutrinoSimulator, AsksForTheUserAndPasswordItIsGiven) {
                        QStringLiteral("--password"), QStringLiteral("geheim")});
     ASSERT_TRUE(sim.ready());
     EXPECT_EQ(rawGet(sim.httpPort(), "/control/rcem?KEY_OK"), kUnauthorized);
-    EXPECT_EQ(linesOf(sim, "/control/rcem?KEY_OK", 1), QList<QByteArray>{"auth refused"});
+    EXPECT_EQ(linesAfterRequest(sim, "/control/rcem?KEY_OK", 1), QList<QByteArray>{"auth refused"});
 
     const QByteArray wrong =
         "Authorization: Basic " + QByteArray("root:falsch").toBase64() + "\r\n";
     EXPECT_EQ(rawGet(sim.httpPort(), "/control/standby", wrong), kUnauthorized);
-    EXPECT_EQ(linesOf(sim, "/control/standby", 2),
+    EXPECT_EQ(linesAfterRequest(sim, "/control/standby", 2),
               (QList<QByteArray>{"http authorization Basic cm9vdDpmYWxzY2g=", "auth refused"}));
 
     const QByteArray right =
         "Authorization: Basic " + QByteArray("root:geheim").toBase64() + "\r\n";
     EXPECT_EQ(stableAnswer(rawGet(sim.httpPort(), "/control/rcem?KEY_RED", right)),
               nhttpd("text/plain", "ok"));
-    EXPECT_EQ(linesOf(sim, "/control/rcem?KEY_RED", 2),
+    EXPECT_EQ(linesAfterRequest(sim, "/control/rcem?KEY_RED", 2),
               (QList<QByteArray>{"http authorization Basic cm9vdDpnZWhlaW0=", "key KEY_RED"}));
 }
 
