@@ -15,11 +15,18 @@ struct SimExchange {
     QList<QByteArray> events;
 };
 
-// The lines the simulator printed after the last "http GET target" line, once count of them
-// are there (or after a few seconds, whatever there is).
-QList<QByteArray> linesAfterRequest(BoxSimProcess& sim, const QByteArray& target, qsizetype count);
+struct SimReply {
+    QByteArray answer;       // every byte, as it came
+    QList<QByteArray> lines; // what the simulator printed after this request's "http GET" line
+};
 
-// Sends each request in turn ("Connection: close") and checks its answer and its lines.
+// Sends one request ("Connection: close") and waits until the simulator has printed this
+// request's own "http GET" line (not an earlier one for the same target) and follow lines
+// after it, or a few seconds have passed.
+SimReply exchange(BoxSimProcess& sim, const QByteArray& target, qsizetype follow,
+                  const QByteArray& extraHeaders = {});
+
+// Sends each request in turn and checks its answer and its lines.
 void expectExchanges(BoxSimProcess& sim, const QList<SimExchange>& exchanges);
 
 } // namespace kanalino::test

@@ -199,12 +199,16 @@ TEST(Enigma2Simulator, AsksForTheUserAndPasswordItIsGiven) {
         "Authorization: Basic " + QByteArray("root:falsch").toBase64() + "\r\n";
     const QByteArray right =
         "Authorization: Basic " + QByteArray("root:geheim").toBase64() + "\r\n";
-    EXPECT_EQ(stableAnswer(rawGet(sim.httpPort(), "/api/statusinfo")), refused);
-    EXPECT_EQ(linesAfterRequest(sim, "/api/statusinfo", 1), QList<QByteArray>{"auth refused"});
-    EXPECT_EQ(stableAnswer(rawGet(sim.httpPort(), "/api/statusinfo", wrong)), refused);
-    EXPECT_EQ(stableAnswer(rawGet(sim.httpPort(), "/api/remotecontrol?command=401", right)),
-              result(true, "RC command '401' has been issued"));
-    EXPECT_EQ(linesAfterRequest(sim, "/api/remotecontrol?command=401", 2),
+    const SimReply none = exchange(sim, "/api/statusinfo", 1);
+    EXPECT_EQ(stableAnswer(none.answer), refused);
+    EXPECT_EQ(none.lines, QList<QByteArray>{"auth refused"});
+    const SimReply bad = exchange(sim, "/api/statusinfo", 2, wrong);
+    EXPECT_EQ(stableAnswer(bad.answer), refused);
+    EXPECT_EQ(bad.lines,
+              (QList<QByteArray>{"http authorization Basic cm9vdDpmYWxzY2g=", "auth refused"}));
+    const SimReply accepted = exchange(sim, "/api/remotecontrol?command=401", 2, right);
+    EXPECT_EQ(stableAnswer(accepted.answer), result(true, "RC command '401' has been issued"));
+    EXPECT_EQ(accepted.lines,
               (QList<QByteArray>{"http authorization Basic cm9vdDpnZWhlaW0=", "key 401 KEY_BLUE"}));
 }
 

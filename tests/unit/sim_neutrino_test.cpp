@@ -120,20 +120,22 @@ TEST(NeutrinoSimulator, AsksForTheUserAndPasswordItIsGiven) {
                       {QStringLiteral("--user"), QStringLiteral("root"),
                        QStringLiteral("--password"), QStringLiteral("geheim")});
     ASSERT_TRUE(sim.ready());
-    EXPECT_EQ(rawGet(sim.httpPort(), "/control/rcem?KEY_OK"), kUnauthorized);
-    EXPECT_EQ(linesAfterRequest(sim, "/control/rcem?KEY_OK", 1), QList<QByteArray>{"auth refused"});
+    const SimReply none = exchange(sim, "/control/rcem?KEY_OK", 1);
+    EXPECT_EQ(none.answer, kUnauthorized);
+    EXPECT_EQ(none.lines, QList<QByteArray>{"auth refused"});
 
     const QByteArray wrong =
         "Authorization: Basic " + QByteArray("root:falsch").toBase64() + "\r\n";
-    EXPECT_EQ(rawGet(sim.httpPort(), "/control/standby", wrong), kUnauthorized);
-    EXPECT_EQ(linesAfterRequest(sim, "/control/standby", 2),
+    const SimReply refused = exchange(sim, "/control/standby", 2, wrong);
+    EXPECT_EQ(refused.answer, kUnauthorized);
+    EXPECT_EQ(refused.lines,
               (QList<QByteArray>{"http authorization Basic cm9vdDpmYWxzY2g=", "auth refused"}));
 
     const QByteArray right =
         "Authorization: Basic " + QByteArray("root:geheim").toBase64() + "\r\n";
-    EXPECT_EQ(stableAnswer(rawGet(sim.httpPort(), "/control/rcem?KEY_RED", right)),
-              nhttpd("text/plain", "ok"));
-    EXPECT_EQ(linesAfterRequest(sim, "/control/rcem?KEY_RED", 2),
+    const SimReply accepted = exchange(sim, "/control/rcem?KEY_RED", 2, right);
+    EXPECT_EQ(stableAnswer(accepted.answer), nhttpd("text/plain", "ok"));
+    EXPECT_EQ(accepted.lines,
               (QList<QByteArray>{"http authorization Basic cm9vdDpnZWhlaW0=", "key KEY_RED"}));
 }
 
