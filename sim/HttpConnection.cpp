@@ -24,6 +24,8 @@ HttpConnection::HttpConnection(QTcpSocket* socket, Box& box, const WebSettings& 
     });
     connect(socket_, &QTcpSocket::readyRead, this, [this] { read(); });
     connect(socket_, &QTcpSocket::disconnected, socket_, &QObject::deleteLater);
+    // Under Wine a peer's reset comes as an error, not always followed by disconnected().
+    connect(socket_, &QTcpSocket::errorOccurred, socket_, &QObject::deleteLater);
 }
 
 void HttpConnection::read() {

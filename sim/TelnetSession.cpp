@@ -17,10 +17,17 @@ TelnetSession::TelnetSession(QTcpSocket* socket) : QObject(socket), socket_(sock
     socket_->write(QByteArray("\xFF\xFB\x01\xFF\xFB\x03", 6));
     socket_->write("login: ");
     connect(socket_, &QTcpSocket::readyRead, this, [this] { read(); });
-    connect(socket_, &QTcpSocket::disconnected, this, [this] {
-        printEvent("telnet disconnect");
-        socket_->deleteLater();
-    });
+    connect(socket_, &QTcpSocket::disconnected, this, [this] { end(); });
+    // Under Wine a peer's reset comes as an error, not always followed by disconnected().
+    connect(socket_, &QTcpSocket::errorOccurred, this, [this] { end(); });
+}
+
+void TelnetSession::end() {
+    if (ended_)
+        return;
+    ended_ = true;
+    printEvent("telnet disconnect");
+    socket_->deleteLater();
 }
 
 void TelnetSession::read() {

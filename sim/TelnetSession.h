@@ -17,11 +17,13 @@ public:
 private:
     void read();
     void handleLine(const QByteArray& line);
+    void end();
 
     enum class State { User, Password, Shell };
     QTcpSocket* socket_;
     QByteArray buffer_;
     State state_ = State::User;
+    bool ended_ = false;
 };
 
 } // namespace boxsim

@@ -47,6 +47,9 @@ RawHttpClient::RawHttpClient(quint16 port) {
     QObject::connect(&socket_, &QTcpSocket::readyRead, &socket_,
                      [this] { received_ += socket_.readAll(); });
     QObject::connect(&socket_, &QTcpSocket::disconnected, &socket_, [this] { closed_ = true; });
+    // A server that closes with our bytes unread resets the connection: an error, not always
+    // followed by disconnected() under Wine.
+    QObject::connect(&socket_, &QTcpSocket::errorOccurred, &socket_, [this] { closed_ = true; });
     socket_.connectToHost(QHostAddress::LocalHost, port);
     waitUntil([this] { return connected(); }, 5000);
 }

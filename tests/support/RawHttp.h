@@ -12,7 +12,7 @@ public:
     explicit RawHttpClient(quint16 port);
 
     bool connected() const { return socket_.state() == QAbstractSocket::ConnectedState; }
-    // True once the server has closed the connection.
+    // True once the server has closed or reset the connection.
     bool closedByPeer() const { return closed_; }
     void send(const QByteArray& bytes) { socket_.write(bytes); }
     // Everything received so far.
