@@ -39,7 +39,10 @@ void HttpConnection::read() {
             printEvent("http oversized");
             closing_ = true;
             pending_.clear();
-            socket_->disconnectFromHost();
+            // At once, unread bytes and all: a graceful close would wait for a peer that may
+            // never stop sending (and under Wine it does not end the connection).
+            socket_->abort();
+            socket_->deleteLater();
             return;
         }
         handle(request);

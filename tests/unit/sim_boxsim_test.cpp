@@ -149,14 +149,20 @@ TEST(BoxSimulator, EndsConnectionsThatWouldMakeItBufferWithoutBound) {
         ASSERT_TRUE(sim.ready());
         RawHttpClient head(sim.httpPort());
         head.send("GET /" + QByteArray(64 * 1024, 'a'));
+        EXPECT_TRUE(sim.waitForLine("http oversized"));
+#ifndef Q_OS_WIN
+        // Closing with the client's bytes unread resets the connection, which Wine does not
+        // always report to the client.
         head.readUntilClosed();
         EXPECT_TRUE(head.closedByPeer());
-        EXPECT_TRUE(sim.waitForLine("http oversized"));
+#endif
 
         RawHttpClient body(sim.httpPort());
         body.send("POST /x HTTP/1.1\r\nContent-Length: 100000000\r\n\r\n");
         body.readUntilClosed();
         EXPECT_TRUE(body.closedByPeer());
+        // And it goes on serving.
+        EXPECT_TRUE(rawGet(sim.httpPort(), "/").startsWith("HTTP/1."));
     }
     BoxSimProcess oldBox;
     ASSERT_TRUE(oldBox.ready());
