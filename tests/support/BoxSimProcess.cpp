@@ -7,14 +7,24 @@
 namespace kanalino::test {
 
 BoxSimProcess::BoxSimProcess(const QStringList& extraArguments) {
+    start(QStringList{QStringLiteral("--telnet-port"), QStringLiteral("0"),
+                      QStringLiteral("--http-port"), QStringLiteral("0")} +
+          extraArguments);
+}
+
+BoxSimProcess::BoxSimProcess(const QString& kind, const QStringList& extraArguments) {
+    start(QStringList{QStringLiteral("--kind"), kind, QStringLiteral("--http-port"),
+                      QStringLiteral("0"), QStringLiteral("--wol-port"), QStringLiteral("0")} +
+          extraArguments);
+}
+
+void BoxSimProcess::start(const QStringList& arguments) {
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process_.start(QStringLiteral(KANALINO_SIM_BIN),
-                   QStringList{QStringLiteral("--telnet-port"), QStringLiteral("0"),
-                               QStringLiteral("--http-port"), QStringLiteral("0")} +
-                       extraArguments,
+    process_.start(QStringLiteral(KANALINO_SIM_BIN), arguments,
                    // Lines end in CR LF on Windows.
                    QIODevice::ReadWrite | QIODevice::Text);
-    static const QRegularExpression ready(QStringLiteral("^ready telnet=(\\d+) http=(\\d+)$"));
+    static const QRegularExpression ready(
+        QStringLiteral("^ready(?: telnet=(\\d+))? http=(\\d+)(?: wol=(\\d+))?$"));
     waitUntil([this] {
         const QList<QByteArray>& all = lines();
         if (all.isEmpty())
@@ -23,6 +33,7 @@ BoxSimProcess::BoxSimProcess(const QStringList& extraArguments) {
         if (match.hasMatch()) {
             telnetPort_ = static_cast<quint16>(match.captured(1).toUInt());
             httpPort_ = static_cast<quint16>(match.captured(2).toUInt());
+            wakePort_ = static_cast<quint16>(match.captured(3).toUInt());
         }
         return true;
     });

@@ -9,13 +9,18 @@ namespace kanalino::test {
 // The box simulator as a real process on free loopback ports, with its event lines collected.
 class BoxSimProcess {
 public:
+    // The old box: telnet and its web server on free ports.
     explicit BoxSimProcess(const QStringList& extraArguments = {});
+    // A box of another kind ("neutrino", "enigma2"): its web server and its Wake-on-LAN port
+    // on free ports, no telnet.
+    BoxSimProcess(const QString& kind, const QStringList& extraArguments);
     ~BoxSimProcess();
 
     // False when the simulator did not report that it listens.
-    bool ready() const { return telnetPort_ != 0; }
+    bool ready() const { return httpPort_ != 0; }
     quint16 telnetPort() const { return telnetPort_; }
     quint16 httpPort() const { return httpPort_; }
+    quint16 wakePort() const { return wakePort_; }
 
     // Every event line so far, without the line end.
     const QList<QByteArray>& lines();
@@ -23,6 +28,7 @@ public:
     bool waitForLine(const QByteArray& line, int timeoutMs = 5000);
 
 private:
+    void start(const QStringList& arguments);
     void collect();
 
     QProcess process_;
@@ -30,6 +36,7 @@ private:
     QList<QByteArray> lines_;
     quint16 telnetPort_ = 0;
     quint16 httpPort_ = 0;
+    quint16 wakePort_ = 0;
 };
 
 } // namespace kanalino::test

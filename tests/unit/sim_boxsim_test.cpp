@@ -4,19 +4,28 @@
 #include "box/TemporaryDownload.h"
 #include "support/BoxSimProcess.h"
 #include "support/LoopbackPeer.h"
+#include "support/RawHttp.h"
 
+#include <QElapsedTimer>
+#include <QHostAddress>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QUdpSocket>
 #include <gtest/gtest.h>
 
 using namespace kanalino;
-using kanalino::test::BoxSimProcess;
-using kanalino::test::waitUntil;
+using namespace kanalino::test;
 
 namespace {
 
 TEST(BoxSimulator, PlaysTheTelnetLoginAndRecordsKeyLines) {
     BoxSimProcess sim;
     ASSERT_TRUE(sim.ready());
+    // The old box's first line stays as it always was: no Wake-on-LAN port unless asked for.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^ready telnet=\\d+ http=\\d+$"))
+                    .match(QString::fromUtf8(sim.lines().first()))
+                    .hasMatch());
 
     TelnetConnection connection(sim.telnetPort());
     connection.setAddressSource([] { return QStringLiteral("127.0.0.1"); });
@@ -78,6 +87,112 @@ TEST(BoxSimulator, AnswersWithTheStatusItIsGiven) {
         httpGetText({popupUrl(QStringLiteral("127.0.0.1"), "y", sim.httpPort()), {}}, folder.path())
             .body,
         std::nullopt);
+}
+
+TEST(BoxSimulator, PrintsEachWakeOnLanPacketAndWakesForItsOwnMac) {
+    BoxSimProcess sim(QStringLiteral("neutrino"), {QStringLiteral("--standby")});
+    ASSERT_TRUE(sim.ready());
+    ASSERT_NE(sim.wakePort(), 0);
+    const auto magic = [](const QByteArray& mac) {
+        return QByteArray(6, '\xFF') + QByteArray::fromHex(mac).repeated(16);
+    };
+    QUdpSocket sender;
+    const auto send = [&](const QByteArray& datagram) {
+        sender.writeDatagram(datagram, QHostAddress::LocalHost, sim.wakePort());
+    };
+    send(magic("aabbcc001122"));
+    ASSERT_TRUE(sim.waitForLine("wol aa:bb:cc:00:11:22"));
+    send(magic("001122334455") + "\x01\x02\x03\x04\x05\x06"); // with a SecureOn password
+    ASSERT_TRUE(sim.waitForLine("udp ffffffffffff" + QByteArray("001122334455").repeated(16) +
+                                "010203040506"));
+    send("junk");
+    ASSERT_TRUE(sim.waitForLine("udp 6a756e6b"));
+    EXPECT_FALSE(sim.lines().contains("standby off"));
+    send(magic("001122334455"));
+    ASSERT_TRUE(sim.waitForLine("standby off"));
+    EXPECT_EQ(sim.lines().mid(sim.lines().indexOf("wol 00:11:22:33:44:55")),
+              (QList<QByteArray>{"wol 00:11:22:33:44:55", "standby off"}));
+}
+
+TEST(BoxSimulator, AnswersInOrderEachAfterItsDelay) {
+    BoxSimProcess sim(QStringLiteral("enigma2"),
+                      {QStringLiteral("--delay-ms"), QStringLiteral("300")});
+    ASSERT_TRUE(sim.ready());
+    RawHttpClient client(sim.httpPort());
+    QElapsedTimer clock;
+    clock.start();
+    for (const char* code : {"2", "3", "4"})
+        client.send(QByteArray("GET /api/remotecontrol?command=") + code +
+                    " HTTP/1.1\r\nHost: box\r\n\r\n");
+    // The box takes each key at once and answers late.
+    ASSERT_TRUE(sim.waitForLine("key 4 KEY_3"));
+    ASSERT_TRUE(client.waitForAnswers(3));
+    EXPECT_GE(clock.elapsed(), 300);
+    const QList<QByteArray> answers = splitAnswers(client.received());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(answers[i].endsWith("\"RC command '" + QByteArray::number(i + 2) +
+                                        "' has been issued\"\n}"));
+}
+
+TEST(BoxSimulator, NeverAnswersWhenSilent) {
+    BoxSimProcess sim(QStringLiteral("neutrino"), {QStringLiteral("--http-silent")});
+    ASSERT_TRUE(sim.ready());
+    RawHttpClient client(sim.httpPort());
+    client.send("GET /control/rcem?KEY_OK HTTP/1.1\r\nHost: box\r\n\r\n");
+    ASSERT_TRUE(sim.waitForLine("key KEY_OK"));
+    waitUntil([] { return false; }, 300);
+    EXPECT_TRUE(client.received().isEmpty());
+    EXPECT_TRUE(client.connected());
+}
+
+TEST(BoxSimulator, EndsConnectionsThatWouldMakeItBufferWithoutBound) {
+    for (const char* kind : {"telnet", "neutrino", "enigma2"}) {
+        SCOPED_TRACE(kind);
+        BoxSimProcess sim(QString::fromLatin1(kind), {});
+        ASSERT_TRUE(sim.ready());
+        RawHttpClient head(sim.httpPort());
+        head.send("GET /" + QByteArray(64 * 1024, 'a'));
+        EXPECT_TRUE(sim.waitForLine("http oversized"));
+#ifndef Q_OS_WIN
+        // Closing with the client's bytes unread resets the connection, which Wine does not
+        // always report to the client.
+        head.readUntilClosed();
+        EXPECT_TRUE(head.closedByPeer());
+#endif
+
+        RawHttpClient body(sim.httpPort());
+        body.send("POST /x HTTP/1.1\r\nContent-Length: 100000000\r\n\r\n");
+        body.readUntilClosed();
+        EXPECT_TRUE(body.closedByPeer());
+        // And it goes on serving.
+        EXPECT_TRUE(rawGet(sim.httpPort(), "/").startsWith("HTTP/1."));
+    }
+    BoxSimProcess oldBox;
+    ASSERT_TRUE(oldBox.ready());
+    RawHttpClient telnet(oldBox.telnetPort());
+    telnet.send(QByteArray(64 * 1024, 'x'));
+    telnet.readUntilClosed();
+    EXPECT_TRUE(telnet.closedByPeer());
+    EXPECT_TRUE(oldBox.waitForLine("telnet disconnect"));
+}
+
+TEST(BoxSimulator, RefusesBadOptionValues) {
+    const QList<QStringList> cases{
+        {QStringLiteral("--kind"), QStringLiteral("dreambox")},
+        {QStringLiteral("--mac"), QStringLiteral("00:11:22")},
+        {QStringLiteral("--delay-ms"), QStringLiteral("-1")},
+        {QStringLiteral("--wol-port"), QStringLiteral("70000")},
+        {QStringLiteral("--listen"), QStringLiteral("box.local")},
+    };
+    for (const QStringList& arguments : cases) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        QProcess process;
+        process.start(QStringLiteral(KANALINO_SIM_BIN),
+                      QStringList{QStringLiteral("--http-port"), QStringLiteral("0")} + arguments);
+        ASSERT_TRUE(process.waitForFinished(5000));
+        EXPECT_EQ(process.exitCode(), 2);
+        EXPECT_TRUE(process.readAllStandardOutput().isEmpty());
+    }
 }
 
 } // namespace

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "Box.h"
+
+#include <QByteArray>
+#include <QList>
+#include <span>
+#include <utility>
+
+namespace boxsim {
+
+struct HttpRequest {
+    QByteArray method;
+    QByteArray target;
+    QByteArray version;
+    QList<std::pair<QByteArray, QByteArray>> headers; // names in lower case
+
+    // The first value of a header (name in lower case), or an empty array.
+    QByteArray header(const QByteArray& name) const;
+    QByteArray path() const;
+    QByteArray query() const;
+    // The query's name=value pairs, percent-decoded, '+' as space (as both firmwares read
+    // them); an item without '=' has an empty value.
+    QList<std::pair<QByteArray, QByteArray>> parameters() const;
+    // The value of the first parameter of that name; found tells whether there was one.
+    QByteArray parameter(const QByteArray& name, bool* found = nullptr) const;
+};
+
+// What a request is answered with, before the server puts it on the wire.
+struct Reply {
+    int status = 200;
+    QByteArray contentType;
+    QByteArray body;
+};
+
+struct ServerOptions {
+    bool keepAlive = false; // the Neutrino server's keep-alive, compiled out in the firmware
+};
+
+// One firmware's web server: its answers as a table of paths, and how its server frames them.
+struct WebKind {
+    struct Route {
+        const char* path;
+        Reply (*answer)(Box& box, const HttpRequest& request);
+    };
+    std::span<const Route> routes;
+    Reply (*notFound)(const HttpRequest& request);
+    Reply (*unauthorized)();
+    // The body of every answer when a test forces a status.
+    const char* forcedBody;
+    // The answer's bytes as the firmware's server writes them; keepOpen tells whether the
+    // connection stays for another request.
+    QByteArray (*frame)(const Reply& reply, const HttpRequest& request,
+                        const ServerOptions& options, bool& keepOpen);
+};
+
+const WebKind& telnetBoxWeb();
+const WebKind& neutrinoWeb();
+const WebKind& enigma2Web();
+
+// The reason phrase of a status code.
+QByteArray reasonPhrase(int status);
+// The current time as HTTP writes it: "Sun, 06 Nov 1994 08:49:37 GMT".
+QByteArray httpDate();
+
+} // namespace boxsim
