@@ -78,8 +78,7 @@ RemoteWindow::RemoteWindow(WindowOptions options, PlatformServices services, QWi
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, QColor(layout::kKeyColour));
     setPalette(palette);
-    // Design size and position; the load step sizes the window to its picture.
-    setGeometry(layout::kStartPosition.x(), layout::kStartPosition.y(), 689, 543);
+    move(layout::kStartPosition);
     setWindowIcon(QIcon(QStringLiteral(":/assets/icon.png")));
     createTextBoxes();
     new PaintedKeyToolTips(this);
@@ -166,8 +165,6 @@ void RemoteWindow::load() {
                        .arg(KANALINO_VERSION_MAJOR)
                        .arg(KANALINO_VERSION_MINOR)
                        .arg(KANALINO_VERSION_PATCH));
-    resize(162, height());
-
     settings_ = loadSettings(settingsFile());
     addressBox_->setText(settings_.boxAddress);
     boxLink_->setTimeout(settings_.timeout);

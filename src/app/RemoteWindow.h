@@ -60,7 +60,6 @@ public:
     // Ends the program at once, writing nothing (the power symbol).
     std::function<void()> endProgramNow;
 
-    Settings& settings() { return settings_; }
     QLineEdit* addressBox() const { return addressBox_; }
     QPlainTextEdit* logView() const { return logView_; }
     QLineEdit* messageBox() const { return messageBox_; }
@@ -69,7 +68,6 @@ public:
     KeyboardMode& keyboardMode() { return *keyboardMode_; }
     ConnectionLog& log() { return *log_; }
     TrayIcon& tray() { return *tray_; }
-    QTimer& minimiseTimer() { return minimiseTimer_; }
     QString settingsFile() const;
 
     // Shows the message box's text on the television.

@@ -7,7 +7,6 @@
 #include "app/SingleInstance.h"
 #include "app/StartupReportText.h"
 #include "app/TerminationSignals.h"
-#include "panel/Layout.h"
 #include "platform/Platform.h"
 #include "settings/SettingsPlace.h"
 #include "text/ApplicationTitle.h"
@@ -57,7 +56,6 @@ int main(int argc, char** argv) {
     options.programFolder = settings.besideProgram ? programFolder : runtimeFolder();
     RemoteWindow window(std::move(options), std::move(services));
     window.load();
-    window.move(layout::kStartPosition);
     window.show();
     window.startTimers();
 

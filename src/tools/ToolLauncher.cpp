@@ -75,10 +75,6 @@ ToolLauncher::ToolLauncher(WindowSystem& windows, ProgramStarter& starter, Error
     : windows_(windows), starter_(starter), reporter_(reporter), settings_(settings),
       ownWindow_(std::move(ownWindow)) {}
 
-void ToolLauncher::raiseFavouriteWindow() {
-    windows_.makeTopmost(windows_.findByExactTitle(kFavouriteWindowTitle));
-}
-
 QString ToolLauncher::commandFor(ToolId id, const Settings& settings) {
     return rowOf(id).command(settings);
 }

@@ -14,10 +14,6 @@
 
 namespace kanalino {
 
-// Title of the one other program's main window that can be kept above all others: a constant
-// of ours, not a setting, since the settings file has no key for it.
-inline const QString kFavouriteWindowTitle = QStringLiteral("DBOX TV");
-
 // Starts the DVD tools, or brings an open tool window to the front. Every handler reports its
 // own failures in a box and goes on; none of them ends Kanalino.
 class ToolLauncher {
@@ -32,8 +28,6 @@ public:
 
     // Brings the tool's open window to the front, or starts the tool.
     void launch(ToolId tool);
-    // Makes the window titled kFavouriteWindowTitle topmost; reports nothing.
-    void raiseFavouriteWindow();
 
     // A tool takes seconds to show its window, so every start, and every failed start, leaves
     // a line in the log: "Starting CloneDVD", "Could not start CloneDVD: <description>".

@@ -305,24 +305,6 @@ TEST(ToolPress, SettingsAreReadAtPressTime) {
               QStringLiteral("E:\\Tools\\CyberLink\\PowerDVD\\PowerDVD.exe"));
 }
 
-TEST(ToolPress, RaisingTheFavouriteWindowOnlyMakesItTopmost) {
-    Rig rig;
-    rig.windows.add(5, QStringLiteral("Editor"));
-    rig.windows.add(6, kFavouriteWindowTitle);
-    rig.launcher.raiseFavouriteWindow();
-    EXPECT_TRUE(rig.windows.find(6)->topmost);
-    EXPECT_FALSE(rig.windows.find(5)->topmost);
-    EXPECT_TRUE(rig.windows.activations.empty());
-    EXPECT_TRUE(rig.journal.lines.empty());
-
-    Rig absent;
-    absent.windows.listingError = QStringLiteral("no display");
-    absent.launcher.raiseFavouriteWindow();
-    EXPECT_EQ(absent.windows.topmostRequests, std::vector<WindowId>{0});
-    EXPECT_TRUE(absent.journal.lines.empty());
-    EXPECT_TRUE(absent.starter.inner.starts.empty());
-}
-
 struct CommandCase {
     const char* programFiles;
     const char* clone;
