@@ -38,7 +38,8 @@ namespace {
 const QColor kOlive(64, 64, 0);
 constexpr int kMinimiseAfterMs = 3000;
 
-void paint(QWidget* box, const QColor& text, double pointSize) {
+// Dresses a text box as part of the remote's olive display.
+void styleAsDisplay(QWidget* box, const QColor& text, double pointSize) {
     QPalette palette = box->palette();
     palette.setColor(QPalette::Base, kOlive);
     palette.setColor(QPalette::Text, text);
@@ -56,7 +57,7 @@ QLineEdit* makeLineBox(QWidget* parent, const QString& name, const QString& text
     box->setGeometry(rect);
     box->setAlignment(Qt::AlignCenter);
     box->setFrame(false);
-    paint(box, Qt::white, 6.75);
+    styleAsDisplay(box, Qt::white, 6.75);
     return box;
 }
 
@@ -144,7 +145,7 @@ void RemoteWindow::createTextBoxes() {
     logView_->setFrameShape(QFrame::NoFrame);
     logView_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     logView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    paint(logView_, QColor(224, 224, 224), 6);
+    styleAsDisplay(logView_, QColor(224, 224, 224), 6);
 
     messageBox_ = makeLineBox(this, QStringLiteral("messageBox"), QStringLiteral("your Message"),
                               layout::kMessageBox);

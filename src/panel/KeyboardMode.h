@@ -43,8 +43,9 @@ public:
 
     KeyboardModeState& state() { return state_; }
     QTimer& pollTimer() { return timer_; }
-    // Runs pending window events where a poll lets them run; processEvents by default.
-    std::function<void()> letEventsRun;
+    // Handles the events waiting in the queue where a poll yields to them; processEvents by
+    // default.
+    std::function<void()> yieldToEvents;
 
     // One key polled, and what it does.
     struct Entry;
@@ -59,7 +60,7 @@ public:
 
 private:
     void perform(const Entry& entry);
-    void runEvents();
+    void yield();
     void switchLatchedMode();
 
     KeyState* keyState_;

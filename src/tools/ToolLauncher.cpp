@@ -43,7 +43,7 @@ QString mpegBrowserCommand(const Settings&) {
 }
 
 // A failure must say what went wrong even when the platform gave no words for it.
-QString worded(const QString& description) {
+QString nonEmptyDescription(const QString& description) {
     return description.isEmpty() ? QStringLiteral("Operation failed") : description;
 }
 
@@ -103,13 +103,14 @@ void ToolLauncher::launch(ToolId id) {
         log(QStringLiteral("Starting ") + name);
     } else {
         // The line first: it is in the log while the modal box waits for its OK.
-        log(QStringLiteral("Could not start %1: %2").arg(name, worded(error)));
+        log(QStringLiteral("Could not start %1: %2").arg(name, nonEmptyDescription(error)));
         report(procedure, error);
     }
 }
 
 void ToolLauncher::report(const QString& procedure, const QString& description) {
-    reporter_.report(kApplicationTitle, formReportText(worded(description), procedure));
+    reporter_.report(kApplicationTitle,
+                     formReportText(nonEmptyDescription(description), procedure));
 }
 
 void ToolLauncher::log(const QString& text) {

@@ -45,10 +45,10 @@ protected:
                     },
                 .announce = [this](const QString& text) { announcements.push_back(text); },
             });
-        mode->letEventsRun = [this] {
-            ++eventRuns;
-            if (duringEvents)
-                duringEvents();
+        mode->yieldToEvents = [this] {
+            ++yields;
+            if (duringYield)
+                duringYield();
         };
         QObject::connect(&sender, &KeySender::keySent, mode.get(), &KeyboardMode::keyCommandSent);
     }
@@ -89,8 +89,8 @@ protected:
     std::unique_ptr<KeyboardMode> mode;
     std::vector<std::string> calls;
     std::vector<QString> announcements;
-    std::function<void()> duringEvents;
-    int eventRuns = 0;
+    std::function<void()> duringYield;
+    int yields = 0;
     long now = 0;
     long guardStart = 0;
 };
@@ -247,42 +247,42 @@ TEST_F(KeyboardModeTest, EveryKeyCommandEntry) {
     }
 }
 
-// What the events run inside a tick do to the flag decides whether the entry acts.
-struct OrderCase {
+// What the events handled where a tick yields do to the flag decides whether the entry acts.
+struct YieldCase {
     int vk;
     bool activeBefore;
     bool expectAct;
-    int expectEventRuns;
+    int expectYields;
 };
 
-class EntryOrder : public KeyboardModeTest, public ::testing::WithParamInterface<OrderCase> {};
+class EntryYield : public KeyboardModeTest, public ::testing::WithParamInterface<YieldCase> {};
 
-TEST_P(EntryOrder, FlagIsTestedWhereTheEntrySaysSo) {
-    const OrderCase c = GetParam();
+TEST_P(EntryYield, FlagIsCheckedWhereTheEntrySaysSo) {
+    const YieldCase c = GetParam();
     mode->state().active = c.activeBefore;
     mode->state().latched = true; // keep key commands from clearing the flag themselves
-    duringEvents = [this, c] { mode->state().active = !c.activeBefore; };
+    duringYield = [this, c] { mode->state().active = !c.activeBefore; };
     keys.press(c.vk);
     mode->poll();
     const bool acted = !lines.empty() || !calls.empty();
     EXPECT_EQ(acted, c.expectAct);
-    EXPECT_EQ(eventRuns, c.expectEventRuns);
+    EXPECT_EQ(yields, c.expectYields);
 }
 
-INSTANTIATE_TEST_SUITE_P(Orders, EntryOrder,
+INSTANTIATE_TEST_SUITE_P(Yields, EntryYield,
                          ::testing::Values(
-                             // most entries: events, test, act
-                             OrderCase{'D', false, true, 1}, OrderCase{'D', true, false, 1},
-                             OrderCase{'O', false, true, 1},
-                             // C and P: test, events, act
-                             OrderCase{'C', false, false, 0}, OrderCase{'C', true, true, 1},
-                             OrderCase{'P', false, false, 0}, OrderCase{'P', true, true, 1},
-                             // T, V and Q: test, act, events (events run either way)
-                             OrderCase{'T', false, false, 1}, OrderCase{'T', true, true, 1},
-                             OrderCase{'V', false, false, 1}, OrderCase{'V', true, true, 1},
-                             OrderCase{'Q', false, false, 1}, OrderCase{'Q', true, true, 1},
-                             // X: events, test, act, events
-                             OrderCase{'X', false, true, 2}, OrderCase{'X', true, false, 2}));
+                             // most entries: yield, check, act
+                             YieldCase{'D', false, true, 1}, YieldCase{'D', true, false, 1},
+                             YieldCase{'O', false, true, 1},
+                             // C and P: check, yield, act
+                             YieldCase{'C', false, false, 0}, YieldCase{'C', true, true, 1},
+                             YieldCase{'P', false, false, 0}, YieldCase{'P', true, true, 1},
+                             // T, V and Q: check, act, yield (a yield either way)
+                             YieldCase{'T', false, false, 1}, YieldCase{'T', true, true, 1},
+                             YieldCase{'V', false, false, 1}, YieldCase{'V', true, true, 1},
+                             YieldCase{'Q', false, false, 1}, YieldCase{'Q', true, true, 1},
+                             // X: yield, check, act, yield
+                             YieldCase{'X', false, true, 2}, YieldCase{'X', true, false, 2}));
 
 TEST(KeyboardModeWithoutKeyboard, StaysOffWithoutAnyError) {
     PanelActions actions{{}};
