@@ -56,8 +56,11 @@ private:
         keyboard(tick_ % 2400);
         window_.keyboardMode().poll();
         ++counts_.polls;
-        if (tick_ % 4 == 0)
-            window_.boxLink().keySender().endGuardTime(); // the 300 ms guard time has run out
+        if (tick_ % 4 == 0) {
+            // The 300 ms guard times have run out.
+            window_.boxLink().keySender().endGuardTime();
+            window_.keyboardMode().endSwitchGuard();
+        }
         if (tick_ % 10 == 0)
             keyPress();
         if (tick_ % 400 == 0)

@@ -111,19 +111,16 @@ RemoteWindow::RemoteWindow(WindowOptions options, PlatformServices services, QWi
         .restartLogin = [&box] { box.restartLogin(); },
         .endProgram = [this] { endProgramNow(); },
     });
-    KeySender& keys = box.keySender();
     // Keys that cannot be read are not polled at all; startTimers says why.
     KeyState* keyState = services_.keyState.get();
     if (keyState && !keyState->unavailableReason().isEmpty())
         keyState = nullptr;
-    keyboardMode_ = std::make_unique<KeyboardMode>(
-        keyState, *actions_,
-        KeyboardMode::SwitchHooks{
-            .switchMarked = [&keys] { return keys.keyboardModeSwitchMarked(); },
-            .markSwitch = [&keys] { keys.markKeyboardModeSwitch(); },
-            .announce = [this](const QString& text) { announce(text); },
-        });
+    keyboardMode_ = std::make_unique<KeyboardMode>(keyState, *actions_);
     connect(boxLink_.get(), &BoxLink::keySent, keyboardMode_.get(), &KeyboardMode::keyCommandSent);
+    connect(keyboardMode_.get(), &KeyboardMode::announcementDue, this, &RemoteWindow::announce);
+    // A keyboard-mode switch is no key command: the same key may go again at once.
+    connect(keyboardMode_.get(), &KeyboardMode::scrollLockSeen, &box.keySender(),
+            &KeySender::endGuardTime);
 
     minimiseTimer_.setInterval(kMinimiseAfterMs);
     connect(&minimiseTimer_, &QTimer::timeout, this, [this] {
@@ -171,6 +168,7 @@ void RemoteWindow::load() {
     boxLink_->setTimeout(settings_.timeout);
     boxLink_->setPassword(settings_.telnetPassword);
     keyboardMode_->setCodeKey(settings_.codeKey);
+    keyboardMode_->setSwitchGuardMs(boxLink_->keySender().guardTimeMs());
 
     setFixedSize(layout::kPictureSize);
     picture_.fitToScreen();

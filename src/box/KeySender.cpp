@@ -7,8 +7,6 @@ namespace kanalino {
 namespace {
 // The guard time until a TimeouT that can be a timer interval is set.
 constexpr int kDefaultGuardMs = 150;
-// What the guard remembers while a keyboard-mode switch is fresh; no key has this name.
-const QString kKeyboardModeMarker = QStringLiteral("Keyboardmode");
 } // namespace
 
 KeySender::KeySender(LineWriter write, QObject* parent)
@@ -37,15 +35,6 @@ void KeySender::sendKey(const QString& keyName) {
 void KeySender::endGuardTime() {
     lastKeySent_.clear();
     guardTimer_.stop();
-}
-
-void KeySender::markKeyboardModeSwitch() {
-    lastKeySent_ = kKeyboardModeMarker;
-    restartGuard();
-}
-
-bool KeySender::keyboardModeSwitchMarked() const {
-    return lastKeySent_ == kKeyboardModeMarker;
 }
 
 void KeySender::restartGuard() {

@@ -89,12 +89,13 @@ constexpr KeyboardMode::Entry kEntries[] = {
 
 } // namespace
 
-KeyboardMode::KeyboardMode(KeyState* keyState, const PanelActions& actions, SwitchHooks hooks,
-                           QObject* parent)
-    : QObject(parent), keyState_(keyState), actions_(actions), hooks_(std::move(hooks)) {
+KeyboardMode::KeyboardMode(KeyState* keyState, const PanelActions& actions, QObject* parent)
+    : QObject(parent), keyState_(keyState), actions_(actions) {
     static_assert(std::size(kEntries) <= std::tuple_size_v<decltype(wasDown_)>);
     timer_.setInterval(kPollIntervalMs);
     connect(&timer_, &QTimer::timeout, this, &KeyboardMode::poll);
+    switchGuard_.setSingleShot(true);
+    connect(&switchGuard_, &QTimer::timeout, this, &KeyboardMode::endSwitchGuard);
 }
 
 std::vector<KeyboardMode::Binding> KeyboardMode::bindings() {
@@ -114,6 +115,12 @@ void KeyboardMode::start() {
 void KeyboardMode::keyCommandSent() {
     if (!state_.latched)
         state_.active = false;
+    // Scroll Lock may switch again at once: the key command ends the guard of the last switch.
+    switchGuard_.stop();
+}
+
+void KeyboardMode::endSwitchGuard() {
+    switchGuard_.stop();
 }
 
 void KeyboardMode::poll() {
@@ -172,16 +179,16 @@ void KeyboardMode::perform(const Entry& entry) {
 }
 
 void KeyboardMode::switchLatchedMode() {
-    if (!hooks_.switchMarked || !hooks_.switchMarked()) {
+    if (!switchGuard_.isActive()) {
         // The state changes before the announcement, which lets events run while it blocks.
         state_.latched = !state_.latched;
         state_.active = state_.latched;
-        if (hooks_.announce)
-            hooks_.announce(state_.latched ? QStringLiteral("Keyboard Mode = DBOX")
-                                           : QStringLiteral("Keyboard Mode = normal"));
+        emit announcementDue(state_.latched ? QStringLiteral("Keyboard Mode = DBOX")
+                                            : QStringLiteral("Keyboard Mode = normal"));
     }
-    if (hooks_.markSwitch)
-        hooks_.markSwitch();
+    // Every poll that finds Scroll Lock down starts the guard anew, so a held key switches once.
+    switchGuard_.start();
+    emit scrollLockSeen();
 }
 
 void KeyboardMode::yield() {

@@ -12,8 +12,9 @@ namespace {
 
 constexpr int kEsc = 0x1B, kScroll = 0x91, kHome = 0x24, kEnd = 0x23;
 
-// Keyboard mode over a fake keyboard, a real key sender and a recording panel. Time is
-// simulated: each Poll advances 75 ms and ends the guard time when it has run out.
+// Keyboard mode over a fake keyboard, a real key sender and a recording panel, wired as the
+// program wires them. Time is simulated: each poll advances 75 ms and ends the repeat guard's
+// time and the Scroll Lock switch's guard when they have run out.
 class KeyboardModeTest : public ::testing::Test {
 protected:
     KeyboardModeTest() {
@@ -34,17 +35,14 @@ protected:
         };
         targets.restartLogin = record("restart");
         actions = std::make_unique<PanelActions>(std::move(targets));
-        mode = std::make_unique<KeyboardMode>(
-            &keys, *actions,
-            KeyboardMode::SwitchHooks{
-                .switchMarked = [this] { return sender.keyboardModeSwitchMarked(); },
-                .markSwitch =
-                    [this] {
-                        sender.markKeyboardModeSwitch();
-                        guardStart = now;
-                    },
-                .announce = [this](const QString& text) { announcements.push_back(text); },
-            });
+        mode = std::make_unique<KeyboardMode>(&keys, *actions);
+        mode->setSwitchGuardMs(sender.guardTimeMs());
+        QObject::connect(mode.get(), &KeyboardMode::announcementDue,
+                         [this](const QString& text) { announcements.push_back(text); });
+        QObject::connect(mode.get(), &KeyboardMode::scrollLockSeen, [this] {
+            sender.endGuardTime();
+            switchStart = now;
+        });
         mode->yieldToEvents = [this] {
             ++yields;
             if (duringYield)
@@ -57,6 +55,8 @@ protected:
         for (int i = 0; i < times; ++i) {
             if (sender.guardTimer().isActive() && now - guardStart >= 300)
                 sender.endGuardTime();
+            if (mode->switchGuarded() && now - switchStart >= 300)
+                mode->endSwitchGuard();
             mode->poll();
             now += 75;
         }
@@ -93,6 +93,7 @@ protected:
     int yields = 0;
     long now = 0;
     long guardStart = 0;
+    long switchStart = 0;
 };
 
 TEST_F(KeyboardModeTest, OffOnlyCodeKeyAndScrollLockAct) {
@@ -194,10 +195,10 @@ TEST_F(KeyboardModeTest, ActionKeyHeldWhileArmingActsOnlyOnANewPress) {
 
 TEST_F(KeyboardModeTest, ScrollLockSwitchesOncePerPressAndAgainAfterTheGuard) {
     keys.press(kScroll);
-    poll(10); // held: the marker keeps the guard running, no second switch
+    poll(10); // held: every poll starts the switch's guard anew, no second switch
     keys.release(kScroll);
     EXPECT_TRUE(mode->state().latched);
-    EXPECT_EQ(sender.lastKeySent(), "Keyboardmode");
+    EXPECT_TRUE(mode->switchGuarded());
     tap(kScroll); // within the guard time after the release: no switch
     EXPECT_TRUE(mode->state().latched);
     poll(5);
@@ -210,9 +211,25 @@ TEST_F(KeyboardModeTest, ScrollLockSwitchesOncePerPressAndAgainAfterTheGuard) {
 
 TEST_F(KeyboardModeTest, ScrollLockSwitchesAtOnceAfterAKeyCommand) {
     tap(kScroll);
-    tap('O'); // a key command replaces the marker
+    tap('O'); // a key command ends the switch's guard
     tap(kScroll);
     EXPECT_FALSE(mode->state().latched);
+}
+
+TEST_F(KeyboardModeTest, ScrollLockLetsAnyKeyPassTheRepeatGuard) {
+    tap(kEsc);
+    keys.press('O');
+    poll(); // KEY_OK: the repeat guard runs for 300 ms
+    keys.release('O');
+    keys.press(kScroll);
+    poll();
+    keys.release(kScroll);
+    EXPECT_TRUE(sender.lastKeySent().isEmpty());
+    keys.press('O');
+    poll(); // 150 ms after the first KEY_OK
+    keys.release('O');
+    EXPECT_EQ(sent(), (std::vector<std::string>{"KEY_OK", "KEY_OK"}));
+    EXPECT_TRUE(mode->state().latched);
 }
 
 TEST_F(KeyboardModeTest, UnlatchingClearsAnArmedFlagToo) {
@@ -286,7 +303,7 @@ INSTANTIATE_TEST_SUITE_P(Yields, EntryYield,
 
 TEST(KeyboardModeWithoutKeyboard, StaysOffWithoutAnyError) {
     PanelActions actions{{}};
-    KeyboardMode mode(nullptr, actions, {});
+    KeyboardMode mode(nullptr, actions);
     mode.start();
     EXPECT_FALSE(mode.pollTimer().isActive());
     mode.poll();
@@ -296,7 +313,7 @@ TEST(KeyboardModeWithoutKeyboard, StaysOffWithoutAnyError) {
 TEST(KeyboardModePolling, ReadsTheKeyboardOncePerPoll) {
     FakeKeyState keys;
     PanelActions actions{{}};
-    KeyboardMode mode(&keys, actions, {});
+    KeyboardMode mode(&keys, actions);
     mode.start();
     EXPECT_EQ(mode.pollTimer().interval(), 75);
     for (int i = 0; i < 10; ++i)

@@ -62,8 +62,8 @@ TEST(KeySender, GuardIntervalFollowsTimeouTUnlessNegative) {
     EXPECT_EQ(sender.guardTimer().interval(), 120);
 }
 
-// One step of a guard scenario: a key to send, or '~' to let the guard timer fire, or '!' for
-// keyboard mode's Scroll Lock marker, or '-'/'+' to take the connection down/up.
+// One step of a guard scenario: a key to send, or '~' to let the guard timer fire, or '-'/'+'
+// to take the connection down/up.
 struct GuardCase {
     const char* name;
     std::vector<const char*> steps;
@@ -82,8 +82,6 @@ TEST_P(GuardScenarios, OnlyKeysDifferentFromTheLastKeySentPass) {
         const QByteArray s(step);
         if (s == "~")
             sender.endGuardTime();
-        else if (s == "!")
-            sender.markKeyboardModeSwitch();
         else if (s == "-")
             wire.connected = false;
         else if (s == "+")
@@ -117,12 +115,6 @@ INSTANTIATE_TEST_SUITE_P(
                   {"KEY_MUTE"},
                   "KEY_MUTE",
                   true},
-        GuardCase{"KeyboardModeMarkerLetsAnyKeyPass",
-                  {"KEY_OK", "!", "KEY_OK"},
-                  {"KEY_OK", "KEY_OK"},
-                  "KEY_OK",
-                  true},
-        GuardCase{"MarkerAloneRunsTheGuard", {"!"}, {}, "Keyboardmode", true},
         GuardCase{"PowerButtonsDoubleCallAfterItsOwnGuard",
                   {"KEY_POWER", "KEY_POWER", "KEY_POWER"},
                   {"KEY_POWER"},
@@ -144,7 +136,7 @@ TEST_P(KeyboardModeClearing, OnlyASentKeyEndsUnlatchedKeyboardMode) {
     Wire wire;
     KeySender sender(wire.writer());
     PanelActions actions{{}};
-    KeyboardMode mode(nullptr, actions, {});
+    KeyboardMode mode(nullptr, actions);
     QObject::connect(&sender, &KeySender::keySent, &mode, &KeyboardMode::keyCommandSent);
     KeyboardModeState& flags = mode.state();
     if (GetParam().dropped)
