@@ -88,10 +88,16 @@ RemoteWindow::RemoteWindow(WindowOptions options, PlatformServices services, QWi
     log_ = std::make_unique<ConnectionLog>(logView_);
     boxLink_ = std::make_unique<BoxLink>(options_.programFolder,
                                          BoxLink::Ports{options_.telnetPort, options_.httpPort});
-    boxLink_->setAddress(addressBox_->text());
+    // The address lives in the box link; the address box shows it and hands edits back.
+    connect(boxLink_.get(), &BoxLink::addressChanged, this, [this](const QString& address) {
+        if (addressBox_->text() != address)
+            addressBox_->setText(address);
+    });
     connect(addressBox_, &QLineEdit::textChanged, boxLink_.get(), &BoxLink::setAddress);
     connect(boxLink_.get(), &BoxLink::logged, log_.get(), &ConnectionLog::append);
-    connect(boxLink_.get(), &BoxLink::announcementDue, this, &RemoteWindow::announce);
+    // After an announcement the message box asks for the user's own message.
+    connect(boxLink_.get(), &BoxLink::announced, this,
+            [this] { messageBox_->setText(QStringLiteral("enter message here")); });
 
     tray_ = std::make_unique<TrayIcon>(this, windowIcon());
     dragger_ = std::make_unique<WindowDragger>(this);
@@ -117,7 +123,8 @@ RemoteWindow::RemoteWindow(WindowOptions options, PlatformServices services, QWi
         keyState = nullptr;
     keyboardMode_ = std::make_unique<KeyboardMode>(keyState, *actions_);
     connect(boxLink_.get(), &BoxLink::keySent, keyboardMode_.get(), &KeyboardMode::keyCommandSent);
-    connect(keyboardMode_.get(), &KeyboardMode::announcementDue, this, &RemoteWindow::announce);
+    connect(keyboardMode_.get(), &KeyboardMode::announcementDue, boxLink_.get(),
+            &BoxLink::announce);
     // A keyboard-mode switch is no key command: the same key may go again at once.
     connect(keyboardMode_.get(), &KeyboardMode::scrollLockSeen, &box.keySender(),
             &KeySender::endGuardTime);
@@ -132,8 +139,7 @@ RemoteWindow::RemoteWindow(WindowOptions options, PlatformServices services, QWi
 RemoteWindow::~RemoteWindow() = default;
 
 void RemoteWindow::createTextBoxes() {
-    addressBox_ = makeLineBox(this, QStringLiteral("addressBox"), QStringLiteral("0.0.0.0"),
-                              layout::kAddressBox);
+    addressBox_ = makeLineBox(this, QStringLiteral("addressBox"), QString(), layout::kAddressBox);
 
     logView_ = new QPlainTextEdit(this);
     logView_->setObjectName(QStringLiteral("logView"));
@@ -164,7 +170,7 @@ void RemoteWindow::load() {
                        .arg(KANALINO_VERSION_MINOR)
                        .arg(KANALINO_VERSION_PATCH));
     settings_ = loadSettings(settingsFile());
-    addressBox_->setText(settings_.boxAddress);
+    boxLink_->setAddress(settings_.boxAddress);
     boxLink_->setTimeout(settings_.timeout);
     boxLink_->setPassword(settings_.telnetPassword);
     keyboardMode_->setCodeKey(settings_.codeKey);
@@ -202,12 +208,6 @@ void RemoteWindow::bringForward() {
 
 void RemoteWindow::sendMessage() {
     boxLink_->sendPopup(messageBox_->text());
-}
-
-void RemoteWindow::announce(const QString& text) {
-    messageBox_->setText(text);
-    sendMessage();
-    messageBox_->setText(QStringLiteral("enter message here"));
 }
 
 void RemoteWindow::minimiseToTray() {

@@ -72,8 +72,6 @@ public:
 
     // Shows the message box's text on the television.
     void sendMessage();
-    // Shows a text of the program's own on the television through the message box.
-    void announce(const QString& text);
     void minimiseToTray();
 
 protected:
