@@ -8,6 +8,7 @@ namespace {
 
 using enum KeyShape;
 using enum PanelAction;
+using enum ToolId;
 
 constexpr unsigned Grey = 0x8a8f96;
 constexpr unsigned Light = 0xc9ccd1;
@@ -33,9 +34,9 @@ const std::array<HotZone, 34> kZones{{
     {"home", {99, 212, 19, 23}, Home, Round, Grey, "Home"},
     {"volumeDown", {35, 244, 30, 23}, VolumeDown, VolumeKey, Light, "-"},
     {"volumeUp", {83, 248, 30, 19}, VolumeUp, VolumeKey, Light, "+"},
-    {"powerDvd", {19, 276, 37, 25}, PowerDvd, Oval, Grey, "PDVD"},
+    {"powerDvd", {19, 276, 37, 25}, toolAction(PowerDvd), Oval, Grey, "PDVD"},
     {"mute", {59, 280, 26, 19}, Mute, MuteKey, Light, ""},
-    {"tmpgEnc", {91, 280, 33, 21}, TmpgEnc, Oval, Grey, "T.Enc"},
+    {"tmpgEnc", {91, 280, 33, 21}, toolAction(TmpgEnc), Oval, Grey, "T.Enc"},
     {"tmpgEncRim", {88, 280, 46, 27}, Nothing, RimOnly, Grey, ""},
     {"digit1", {27, 307, 23, 27}, Digit1, Round, Grey, "1"},
     {"digit2", {62, 312, 19, 23}, Digit2, Round, Grey, "2"},

@@ -31,6 +31,7 @@ enum class Repeat { WhileHeld, OncePerPress };
 constexpr int kCodeKey = 0; // stands for the configured code key
 
 using enum PanelAction;
+using enum ToolId;
 using enum Yield;
 using enum Repeat;
 using enum Role;
@@ -53,18 +54,18 @@ constexpr KeyboardMode::Entry kEntries[] = {
     {0x28, Down},
     {'A', RecordMacro, First, OncePerPress},
     {'B', Blue},
-    {'C', CloneDvd, AfterCheck, OncePerPress},
-    {'D', DvdDecrypter, First, OncePerPress},
+    {'C', toolAction(CloneDvd), AfterCheck, OncePerPress},
+    {'D', toolAction(DvdDecrypter), First, OncePerPress},
     {'G', Green},
     {'H', Home},
     {'M', Mute},
     {'O', Ok},
-    {'P', PowerDvd, AfterCheck, OncePerPress},
+    {'P', toolAction(PowerDvd), AfterCheck, OncePerPress},
     {'Q', RestartLogin, Last, OncePerPress},
     {'R', Red},
     {'S', ScartMacro, First, OncePerPress},
-    {'T', TmpgEnc, Last, OncePerPress},
-    {'U', MpegBrowser, First, OncePerPress},
+    {'T', toolAction(TmpgEnc), Last, OncePerPress},
+    {'U', toolAction(MpegBrowser), First, OncePerPress},
     {'V', Setup, Last},
     {'W', Power},
     {'X', Help, FirstAndLast},

@@ -5,7 +5,7 @@
 #include "platform/WindowSystem.h"
 #include "settings/Settings.h"
 #include "text/ApplicationTitle.h"
-#include "tools/ToolId.h"
+#include "tools/ToolTable.h"
 
 #include <QByteArray>
 #include <QString>
@@ -14,8 +14,8 @@
 
 namespace kanalino {
 
-// Starts the DVD tools, or brings an open tool window to the front. Every handler reports its
-// own failures in a box and goes on; none of them ends Kanalino.
+// Starts the DVD tools of the tool table, or brings an open tool window to the front. Every
+// press reports its own failures in a box and goes on; none of them ends Kanalino.
 class ToolLauncher {
 public:
     using OwnWindow = std::function<WindowId()>;
@@ -33,9 +33,6 @@ public:
     // a line in the log: "Starting CloneDVD", "Could not start CloneDVD: <description>".
     // Bringing an open tool window to the front writes nothing.
     void setLogWriter(LogWriter writeLog) { writeLog_ = std::move(writeLog); }
-
-    // The command that starts the tool with the given settings.
-    static QString commandFor(ToolId tool, const Settings& settings);
 
 private:
     void report(const QString& procedure, const QString& description);

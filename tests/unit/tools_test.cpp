@@ -325,12 +325,11 @@ TEST_P(Commands, JoinSettingsWithOneBackslashUntouched) {
     s.cloneDvdPath = QString::fromUtf8(c.clone);
     s.dvdDecrypterPath = QString::fromUtf8(c.decrypter);
     s.powerDvdPath = QString::fromUtf8(c.power);
-    EXPECT_EQ(ToolLauncher::commandFor(ToolId::CloneDvd, s), QString::fromUtf8(c.expectedClone));
-    EXPECT_EQ(ToolLauncher::commandFor(ToolId::DvdDecrypter, s),
-              QString::fromUtf8(c.expectedDecrypter));
-    EXPECT_EQ(ToolLauncher::commandFor(ToolId::PowerDvd, s), QString::fromUtf8(c.expectedPower));
-    EXPECT_EQ(ToolLauncher::commandFor(ToolId::TmpgEnc, s), QString::fromUtf8(c.expectedTmpgEnc));
-    EXPECT_EQ(ToolLauncher::commandFor(ToolId::MpegBrowser, s),
+    EXPECT_EQ(toolOf(ToolId::CloneDvd).command(s), QString::fromUtf8(c.expectedClone));
+    EXPECT_EQ(toolOf(ToolId::DvdDecrypter).command(s), QString::fromUtf8(c.expectedDecrypter));
+    EXPECT_EQ(toolOf(ToolId::PowerDvd).command(s), QString::fromUtf8(c.expectedPower));
+    EXPECT_EQ(toolOf(ToolId::TmpgEnc).command(s), QString::fromUtf8(c.expectedTmpgEnc));
+    EXPECT_EQ(toolOf(ToolId::MpegBrowser).command(s),
               QStringLiteral("D:\\_Proggys\\mpegbrowser\\MpegBrowser.exe"));
 }
 
