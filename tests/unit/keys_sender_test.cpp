@@ -52,14 +52,14 @@ TEST(KeySender, VolumeUpLineIs27BytesAndOkLineIs21) {
 TEST(KeySender, GuardIntervalFollowsTimeouTUnlessNegative) {
     Wire wire;
     KeySender sender(wire.writer());
-    EXPECT_EQ(sender.guardTimer().interval(), 150);
+    EXPECT_EQ(sender.guardTimeMs(), 150);
     EXPECT_FALSE(sender.guardTimer().isActive());
     sender.setTimeout(-5);
-    EXPECT_EQ(sender.guardTimer().interval(), 150);
+    EXPECT_EQ(sender.guardTimeMs(), 150);
     sender.setTimeout(120);
-    EXPECT_EQ(sender.guardTimer().interval(), 120);
+    EXPECT_EQ(sender.guardTimeMs(), 120);
     sender.setTimeout(-5);
-    EXPECT_EQ(sender.guardTimer().interval(), 120);
+    EXPECT_EQ(sender.guardTimeMs(), 120);
 }
 
 // One step of a guard scenario: a key to send, or '~' to let the guard timer fire, or '-'/'+'

@@ -209,12 +209,12 @@ TEST_F(PanelTest, AClickDuringAFloodFromTheBoxStillReachesIt) {
     EXPECT_LE(window->logView()->toPlainText().size(), ConnectionLog::kTextLimit);
 }
 
-TEST_F(PanelTest, LoadStepFillsTheWindow) {
+TEST_F(PanelTest, TheWindowShowsTheSettingsFromTheStart) {
     EXPECT_EQ(window->windowTitle(), expectedWindowTitle());
     EXPECT_EQ(window->size(), QSize(150, 533));
     EXPECT_EQ(window->addressBox()->text(), QStringLiteral("127.0.0.1"));
     EXPECT_EQ(window->messageBox()->text(), QStringLiteral("your Message"));
-    EXPECT_EQ(remote->boxLink().keySender().guardTimer().interval(), 300);
+    EXPECT_EQ(remote->boxLink().keySender().guardTimeMs(), 300);
 }
 
 } // namespace
