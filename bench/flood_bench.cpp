@@ -163,7 +163,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the telnet connection to the loopback peer failed\n");
         return 1;
     }
-    rig.window->boxLink().telnet().loginTimer().stop(); // no login: only clicks go to the box
+    rig.remote->boxLink().telnet().loginTimer().stop(); // no login: only clicks go to the box
     const std::vector<KeyZone> zones = keyCommandZones(300);
     LineClock lines(fd);
 

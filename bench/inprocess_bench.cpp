@@ -83,7 +83,7 @@ void sample(benchmark::State& state, const char* series, Clock::time_point from,
 // Key to wire: the call returns once the line is in the kernel; the figure ends when the
 // peer has read the whole line.
 void BM_KeyToWire_SendKey(benchmark::State& state) {
-    KeySender& sender = fixture->rig->window->boxLink().keySender();
+    KeySender& sender = fixture->rig->remote->boxLink().keySender();
     QByteArray got;
     int i = 0;
     for (auto _ : state) {
@@ -150,7 +150,7 @@ void BM_PopupSend_Kanalino(benchmark::State& state) {
     window.messageBox()->setText(QString::fromLatin1(kMessage));
     for (auto _ : state) {
         const auto start = Clock::now();
-        window.sendMessage();
+        window.submitMessage();
         sample(state, "popup", start, Clock::now());
     }
 }

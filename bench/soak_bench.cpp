@@ -40,7 +40,7 @@ struct Counts {
 
 class Use {
 public:
-    explicit Use(WindowRig& rig) : rig_(rig), window_(*rig.window) {
+    explicit Use(WindowRig& rig) : rig_(rig), window_(*rig.window), remote_(*rig.remote) {
         for (const KeyZone& zone : keyCommandZones(300))
             zones_.push_back(zone.at);
     }
@@ -54,25 +54,28 @@ public:
 private:
     void tick() {
         keyboard(tick_ % 2400);
-        window_.keyboardMode().poll();
+        remote_.keyboardMode().poll();
         ++counts_.polls;
-        if (tick_ % 4 == 0)
-            window_.boxLink().keySender().endGuardTime(); // the 300 ms guard time has run out
+        if (tick_ % 4 == 0) {
+            // The 300 ms guard times have run out.
+            remote_.boxLink().keySender().endGuardTime();
+            remote_.keyboardMode().endSwitchGuard();
+        }
         if (tick_ % 10 == 0)
             keyPress();
         if (tick_ % 400 == 0)
             macro(
-                window_.boxLink().macros().record().timer(),
-                [this] { window_.boxLink().macros().startRecordMacro(); },
-                [this] { window_.boxLink().macros().record().performStep(); });
+                remote_.boxLink().macros().record().timer(),
+                [this] { remote_.boxLink().macros().startRecordMacro(); },
+                [this] { remote_.boxLink().macros().record().performStep(); });
         if (tick_ % 800 == 400)
             macro(
-                window_.boxLink().macros().scart().timer(),
-                [this] { window_.boxLink().macros().startScartMacro(); },
-                [this] { window_.boxLink().macros().scart().performStep(); });
+                remote_.boxLink().macros().scart().timer(),
+                [this] { remote_.boxLink().macros().startScartMacro(); },
+                [this] { remote_.boxLink().macros().scart().performStep(); });
         if (tick_ % 600 == 300) {
             window_.messageBox()->setText(QStringLiteral("Hallo Box %1").arg(tick_));
-            window_.sendMessage();
+            window_.submitMessage();
             ++counts_.popups;
         }
         if (tick_ % 67 == 0) {
@@ -125,7 +128,7 @@ private:
 
     void keyPress() {
         if ((tick_ / 10) % 2 == 0) {
-            window_.boxLink().keySender().sendKey(QString::fromLatin1(kKeys[tick_ % 13]));
+            remote_.boxLink().keySender().sendKey(QString::fromLatin1(kKeys[tick_ % 13]));
             ++counts_.keys;
             return;
         }
@@ -148,6 +151,7 @@ private:
 
     WindowRig& rig_;
     RemoteWindow& window_;
+    Remote& remote_;
     std::vector<QPointF> zones_;
     Counts counts_;
     long tick_ = 0;
@@ -156,7 +160,7 @@ private:
 bool login(WindowRig& rig) {
     if (!rig.connect())
         return false;
-    TelnetConnection& telnet = rig.window->boxLink().telnet();
+    TelnetConnection& telnet = rig.remote->boxLink().telnet();
     telnet.performLoginStep(); // "root"
     telnet.performLoginStep(); // the password, then "kanalino bereit."
     QElapsedTimer clock;

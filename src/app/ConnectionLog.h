@@ -36,7 +36,6 @@ public:
 
     const QString& text() const { return text_; }
     void clear();
-    QTimer& clearTimer() { return clearTimer_; }
 
     static QString visible(const QByteArray& bytes);
 

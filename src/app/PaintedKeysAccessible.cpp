@@ -3,7 +3,6 @@
 #include "app/RemoteWindow.h"
 #include "panel/HotZones.h"
 #include "panel/KeyHelp.h"
-#include "panel/PanelActions.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -60,7 +59,7 @@ public:
     QStringList actionNames() const override { return {pressAction()}; }
     void doAction(const QString& actionName) override {
         if (window_ && actionName == pressAction())
-            window_->actions().click(zone_);
+            window_->clickZone(zone_);
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 

@@ -6,18 +6,9 @@
 #include "app/PaintedKeysAccessible.h"
 #include "app/TrayIcon.h"
 #include "app/WindowDragger.h"
-#include "box/BoxLink.h"
 #include "panel/HotZones.h"
-#include "panel/KeyboardMode.h"
 #include "panel/Layout.h"
-#include "panel/PanelActions.h"
-#include "platform/ErrorReporter.h"
-#include "platform/KeyState.h"
-#include "platform/ProgramStarter.h"
-#include "platform/WindowSystem.h"
-#include "settings/SettingsFile.h"
 #include "text/ApplicationTitle.h"
-#include "tools/ToolLauncher.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -28,7 +19,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTimer>
-#include <cstdlib>
 #include <utility>
 
 namespace kanalino {
@@ -36,9 +26,9 @@ namespace kanalino {
 namespace {
 
 const QColor kOlive(64, 64, 0);
-constexpr int kMinimiseAfterMs = 3000;
 
-void paint(QWidget* box, const QColor& text, double pointSize) {
+// Dresses a text box as part of the remote's olive display.
+void styleAsDisplay(QWidget* box, const QColor& text, double pointSize) {
     QPalette palette = box->palette();
     palette.setColor(QPalette::Base, kOlive);
     palette.setColor(QPalette::Text, text);
@@ -56,18 +46,20 @@ QLineEdit* makeLineBox(QWidget* parent, const QString& name, const QString& text
     box->setGeometry(rect);
     box->setAlignment(Qt::AlignCenter);
     box->setFrame(false);
-    paint(box, Qt::white, 6.75);
+    styleAsDisplay(box, Qt::white, 6.75);
     return box;
 }
 
 } // namespace
 
-RemoteWindow::RemoteWindow(WindowOptions options, PlatformServices services, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), options_(std::move(options)),
-      services_(std::move(services)) {
-    endProgramNow = [] { std::_Exit(0); };
+RemoteWindow::RemoteWindow(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
     initAssets();
-    setWindowTitle(kApplicationTitle);
+    setWindowTitle(QStringLiteral("%1. %2.%3 %4")
+                       .arg(kApplicationTitle)
+                       .arg(KANALINO_VERSION_MAJOR)
+                       .arg(KANALINO_VERSION_MINOR)
+                       .arg(KANALINO_VERSION_PATCH));
     setAutoFillBackground(true);
     // On Wayland the window's mask only decides where clicks go; what it leaves out must be
     // transparent pixels, so the window is translucent and paints only inside its mask.
@@ -78,65 +70,25 @@ RemoteWindow::RemoteWindow(WindowOptions options, PlatformServices services, QWi
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, QColor(layout::kKeyColour));
     setPalette(palette);
-    // Design size and position; the load step sizes the window to its picture.
-    setGeometry(layout::kStartPosition.x(), layout::kStartPosition.y(), 689, 543);
+    move(layout::kStartPosition);
     setWindowIcon(QIcon(QStringLiteral(":/assets/icon.png")));
     createTextBoxes();
     new PaintedKeyToolTips(this);
     installPaintedKeysAccessibility();
 
     log_ = std::make_unique<ConnectionLog>(logView_);
-    boxLink_ = std::make_unique<BoxLink>(options_.programFolder,
-                                         BoxLink::Ports{options_.telnetPort, options_.httpPort});
-    boxLink_->setAddress(addressBox_->text());
-    connect(addressBox_, &QLineEdit::textChanged, boxLink_.get(), &BoxLink::setAddress);
-    connect(boxLink_.get(), &BoxLink::logged, log_.get(), &ConnectionLog::append);
-    connect(boxLink_.get(), &BoxLink::announcementDue, this, &RemoteWindow::announce);
-
     tray_ = std::make_unique<TrayIcon>(this, windowIcon());
     dragger_ = std::make_unique<WindowDragger>(this);
-    tools_ = std::make_unique<ToolLauncher>(*services_.windowSystem, *services_.programStarter,
-                                            *services_.errorReporter, settings_,
-                                            [this] { return WindowId(winId()); });
-    tools_->setLogWriter([this](const QByteArray& line) { log_->append(line); });
 
-    BoxLink& box = *boxLink_;
-    actions_ = std::make_unique<PanelActions>(PanelTargets{
-        .sendKey = [&box](const QString& keyName) { box.sendKey(keyName); },
-        .startRecordMacro = [&box] { box.startRecordMacro(); },
-        .startScartMacro = [&box] { box.startScartMacro(); },
-        .launchTool = [this](ToolId tool) { tools_->launch(tool); },
-        .minimiseToTray = [this] { minimiseToTray(); },
-        .sendMessage = [this] { sendMessage(); },
-        .restartLogin = [&box] { box.restartLogin(); },
-        .endProgram = [this] { endProgramNow(); },
-    });
-    KeySender& keys = box.keySender();
-    // Keys that cannot be read are not polled at all; startTimers says why.
-    KeyState* keyState = services_.keyState.get();
-    if (keyState && !keyState->unavailableReason().isEmpty())
-        keyState = nullptr;
-    keyboardMode_ = std::make_unique<KeyboardMode>(
-        keyState, *actions_,
-        KeyboardMode::SwitchHooks{
-            .switchMarked = [&keys] { return keys.keyboardModeSwitchMarked(); },
-            .markSwitch = [&keys] { keys.markKeyboardModeSwitch(); },
-            .announce = [this](const QString& text) { announce(text); },
-        });
-    connect(boxLink_.get(), &BoxLink::keySent, keyboardMode_.get(), &KeyboardMode::keyCommandSent);
-
-    minimiseTimer_.setInterval(kMinimiseAfterMs);
-    connect(&minimiseTimer_, &QTimer::timeout, this, [this] {
-        minimiseTimer_.stop();
-        minimiseToTray();
-    });
+    setFixedSize(layout::kPictureSize);
+    picture_.fitToScreen();
 }
 
 RemoteWindow::~RemoteWindow() = default;
 
 void RemoteWindow::createTextBoxes() {
-    addressBox_ = makeLineBox(this, QStringLiteral("addressBox"), QStringLiteral("0.0.0.0"),
-                              layout::kAddressBox);
+    addressBox_ = makeLineBox(this, QStringLiteral("addressBox"), QString(), layout::kAddressBox);
+    connect(addressBox_, &QLineEdit::textChanged, this, &RemoteWindow::addressBoxChanged);
 
     logView_ = new QPlainTextEdit(this);
     logView_->setObjectName(QStringLiteral("logView"));
@@ -145,47 +97,13 @@ void RemoteWindow::createTextBoxes() {
     logView_->setFrameShape(QFrame::NoFrame);
     logView_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     logView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    paint(logView_, QColor(224, 224, 224), 6);
+    styleAsDisplay(logView_, QColor(224, 224, 224), 6);
 
     messageBox_ = makeLineBox(this, QStringLiteral("messageBox"), QStringLiteral("your Message"),
                               layout::kMessageBox);
     messageBox_->installEventFilter(this);
     // Enter and Shift+Enter both send; there is no repeat guard for popups.
-    connect(messageBox_, &QLineEdit::returnPressed, this, &RemoteWindow::sendMessage);
-}
-
-QString RemoteWindow::settingsFile() const {
-    if (!options_.settingsFile.isEmpty())
-        return options_.settingsFile;
-    return options_.programFolder + QStringLiteral("/Kanalino.ini");
-}
-
-void RemoteWindow::load() {
-    setWindowTitle(QStringLiteral("%1. %2.%3 %4")
-                       .arg(kApplicationTitle)
-                       .arg(KANALINO_VERSION_MAJOR)
-                       .arg(KANALINO_VERSION_MINOR)
-                       .arg(KANALINO_VERSION_PATCH));
-    resize(162, height());
-
-    settings_ = loadSettings(settingsFile());
-    addressBox_->setText(settings_.boxAddress);
-    boxLink_->setTimeout(settings_.timeout);
-    boxLink_->setPassword(settings_.telnetPassword);
-    keyboardMode_->setCodeKey(settings_.codeKey);
-
-    setFixedSize(layout::kPictureSize);
-    picture_.fitToScreen();
-}
-
-void RemoteWindow::startTimers() {
-    boxLink_->startLogin();
-    keyboardMode_->start();
-    if (services_.keyState && !services_.keyState->unavailableReason().isEmpty())
-        log_->note(QStringLiteral("Keyboard mode: off, ") +
-                   services_.keyState->unavailableReason());
-    minimiseTimer_.start();
-    log_->start();
+    connect(messageBox_, &QLineEdit::returnPressed, this, &RemoteWindow::submitMessage);
 }
 
 void RemoteWindow::bringForward() {
@@ -196,26 +114,28 @@ void RemoteWindow::bringForward() {
     show();
     raise();
     activateWindow();
-    // Window managers may refuse a program's own activation request as focus stealing; ask
-    // the way a task bar does, once the map request has reached the server.
-    if (services_.windowSystem) {
-        QGuiApplication::sync();
-        services_.windowSystem->activate(WindowId(winId()));
-    }
-}
-
-void RemoteWindow::sendMessage() {
-    boxLink_->sendPopup(messageBox_->text());
-}
-
-void RemoteWindow::announce(const QString& text) {
-    messageBox_->setText(text);
-    sendMessage();
-    messageBox_->setText(QStringLiteral("enter message here"));
 }
 
 void RemoteWindow::minimiseToTray() {
     tray_->minimiseToTray();
+}
+
+void RemoteWindow::clickZone(const HotZone& zone) {
+    emit zoneClicked(zone);
+}
+
+void RemoteWindow::submitMessage() {
+    emit messageSubmitted(messageBox_->text());
+}
+
+void RemoteWindow::showAddress(const QString& address) {
+    // Setting the same text again would move the caret of someone typing.
+    if (addressBox_->text() != address)
+        addressBox_->setText(address);
+}
+
+void RemoteWindow::promptForMessage() {
+    messageBox_->setText(QStringLiteral("enter message here"));
 }
 
 void RemoteWindow::paintEvent(QPaintEvent*) {
@@ -247,7 +167,7 @@ void RemoteWindow::mouseReleaseEvent(QMouseEvent* event) {
     // A click is a press and a release of the left button on the same zone.
     const HotZone* zone = std::exchange(pressedZone_, nullptr);
     if (zone && event->button() == Qt::LeftButton && hotZoneAt(event->position().toPoint()) == zone)
-        actions_->click(*zone);
+        clickZone(*zone);
 }
 
 void RemoteWindow::changeEvent(QEvent* event) {
@@ -271,9 +191,7 @@ bool RemoteWindow::eventFilter(QObject* watched, QEvent* event) {
 void RemoteWindow::closeEvent(QCloseEvent* event) {
     // Closed by the system: the icon goes, the settings are written, the program ends.
     tray_->setIconShown(false);
-    // An address typed into the address box is what the user wants next time.
-    settings_.boxAddress = boxLink_->address();
-    saveSettings(settingsFile(), settings_);
+    emit closedBySystem();
     event->accept();
     QCoreApplication::exit(0);
 }

@@ -1,12 +1,9 @@
 #pragma once
 
 #include "app/WindowPicture.h"
-#include "settings/Settings.h"
 
-#include <QImage>
-#include <QTimer>
+#include <QString>
 #include <QWidget>
-#include <functional>
 #include <memory>
 
 class QLineEdit;
@@ -14,69 +11,46 @@ class QPlainTextEdit;
 
 namespace kanalino {
 
-class BoxLink;
 class ConnectionLog;
-class ErrorReporter;
-class KeyState;
-class KeyboardMode;
-class PanelActions;
-class ProgramStarter;
-class ToolLauncher;
 class TrayIcon;
 class WindowDragger;
-class WindowSystem;
 struct HotZone;
 
-struct WindowOptions {
-    QString programFolder; // holds download.tmp, and Kanalino.ini unless settingsFile is set
-    quint16 telnetPort = 23;
-    quint16 httpPort = 80;
-    QString settingsFile; // the settings file's full path; empty: Kanalino.ini in programFolder
-};
-
-// The platform services the window works with; any may be null where the session lacks them.
-struct PlatformServices {
-    std::unique_ptr<KeyState> keyState;
-    std::unique_ptr<WindowSystem> windowSystem;
-    std::unique_ptr<ProgramStarter> programStarter;
-    std::unique_ptr<ErrorReporter> errorReporter;
-};
-
-// The borderless, remote-shaped main window. It composes the parts that do the work: the box
-// link, the panel's actions and keyboard mode, the tool launcher, the tray icon and dragging.
+// The borderless, remote-shaped main window: it paints the remote, takes the mouse and holds
+// the three text boxes of the remote's display, and hands on what the user does there as
+// signals (Remote wires them). Hiding in the notification area and dragging are its own.
 class RemoteWindow : public QWidget {
     Q_OBJECT
 public:
-    RemoteWindow(WindowOptions options, PlatformServices services, QWidget* parent = nullptr);
+    explicit RemoteWindow(QWidget* parent = nullptr);
     ~RemoteWindow() override;
 
-    // Title, settings, size and shape.
-    void load();
-    // Starts what runs from the window's creation: login, keyboard polling, hiding, log clearing.
-    void startTimers();
-    // A second start asked for this window.
+    // A second start asked for this window: out of the notification area, shown and raised.
     void bringForward();
+    void minimiseToTray();
 
-    // Ends the program at once, writing nothing (the power symbol).
-    std::function<void()> endProgramNow;
+    // A painted key pressed, by the mouse or through assistive technology.
+    void clickZone(const HotZone& zone);
+    // Hands the message box's text on to be shown on the television.
+    void submitMessage();
+    // The box's address, as the box link holds it.
+    void showAddress(const QString& address);
+    // After an announcement of the program's own, the message box asks for the user's.
+    void promptForMessage();
 
-    Settings& settings() { return settings_; }
     QLineEdit* addressBox() const { return addressBox_; }
     QPlainTextEdit* logView() const { return logView_; }
     QLineEdit* messageBox() const { return messageBox_; }
-    const PanelActions& actions() const { return *actions_; }
-    BoxLink& boxLink() { return *boxLink_; }
-    KeyboardMode& keyboardMode() { return *keyboardMode_; }
     ConnectionLog& log() { return *log_; }
-    TrayIcon& tray() { return *tray_; }
-    QTimer& minimiseTimer() { return minimiseTimer_; }
-    QString settingsFile() const;
 
-    // Shows the message box's text on the television.
-    void sendMessage();
-    // Shows a text of the program's own on the television through the message box.
-    void announce(const QString& text);
-    void minimiseToTray();
+signals:
+    void zoneClicked(const HotZone& zone);
+    void messageSubmitted(const QString& message);
+    // The address box's text changed, typed or otherwise.
+    void addressBoxChanged(const QString& address);
+    // The system closed the window (the window manager, the end of the session, a signal to
+    // end): the notification-area icon is gone, and the program ends once this returns.
+    void closedBySystem();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -90,9 +64,6 @@ protected:
 private:
     void createTextBoxes();
 
-    WindowOptions options_;
-    PlatformServices services_;
-    Settings settings_;
     WindowPicture picture_{this};
 
     QLineEdit* addressBox_ = nullptr;
@@ -100,13 +71,8 @@ private:
     QLineEdit* messageBox_ = nullptr;
 
     std::unique_ptr<ConnectionLog> log_;
-    std::unique_ptr<BoxLink> boxLink_;
-    std::unique_ptr<ToolLauncher> tools_;
     std::unique_ptr<TrayIcon> tray_;
     std::unique_ptr<WindowDragger> dragger_;
-    std::unique_ptr<PanelActions> actions_;
-    std::unique_ptr<KeyboardMode> keyboardMode_;
-    QTimer minimiseTimer_;
 
     const HotZone* pressedZone_ = nullptr;
 };

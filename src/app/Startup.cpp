@@ -2,12 +2,12 @@
 
 #include "app/MessageBoxReporter.h"
 #include "app/QtPlatformChoice.h"
+#include "app/Remote.h"
 #include "app/RemoteWindow.h"
 #include "app/RuntimeFolder.h"
 #include "app/SingleInstance.h"
 #include "app/StartupReportText.h"
 #include "app/TerminationSignals.h"
-#include "panel/Layout.h"
 #include "platform/Platform.h"
 #include "settings/SettingsPlace.h"
 #include "text/ApplicationTitle.h"
@@ -48,21 +48,20 @@ int main(int argc, char** argv) {
     services.programStarter = createProgramStarter();
     services.errorReporter = std::make_unique<MessageBoxReporter>();
 
-    WindowOptions options;
+    RemoteOptions options;
     const QString programFolder = QCoreApplication::applicationDirPath();
     const SettingsPlace settings = settingsPlaceFor(programFolder);
     options.settingsFile = settings.file;
     // The popup's temporary file goes beside a portable copy's program file; an installed
     // copy cannot write there, and its settings folder appears only at the first close.
-    options.programFolder = settings.besideProgram ? programFolder : runtimeFolder();
-    RemoteWindow window(std::move(options), std::move(services));
-    window.load();
-    window.move(layout::kStartPosition);
+    options.temporaryFolder = settings.besideProgram ? programFolder : runtimeFolder();
+    RemoteWindow window;
+    Remote remote(std::move(options), std::move(services), window);
     window.show();
-    window.startTimers();
+    remote.start();
 
-    QObject::connect(&instance, &SingleInstance::activationRequested, &window,
-                     &RemoteWindow::bringForward);
+    QObject::connect(&instance, &SingleInstance::activationRequested, &remote,
+                     &Remote::bringForward);
     TerminationSignals termination;
     QObject::connect(&termination, &TerminationSignals::terminationRequested, &window,
                      &QWidget::close);

@@ -20,8 +20,6 @@ public:
     void move(QMouseEvent* event);
     void release(QMouseEvent* event);
 
-    bool dragging() const { return dragging_; }
-
 private:
     QWidget* window_;
     bool dragging_ = false;

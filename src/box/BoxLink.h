@@ -11,7 +11,8 @@
 namespace kanalino {
 
 // Everything that talks to the box: the telnet connection and its login, key commands behind
-// the repeat guard, the two macros and popup messages, all to the one current address.
+// the repeat guard, the two macros and popup messages, all to the one current address, which
+// lives here alone.
 class BoxLink : public QObject {
     Q_OBJECT
 public:
@@ -20,11 +21,11 @@ public:
         quint16 http = 80;
     };
 
-    // programFolder holds the popup's temporary file.
-    BoxLink(const QString& programFolder, Ports ports, QObject* parent = nullptr);
+    // temporaryFolder holds the popup's temporary file while it is sent.
+    BoxLink(const QString& temporaryFolder, Ports ports, QObject* parent = nullptr);
 
     // Where the box is; the next connection and every popup use it.
-    void setAddress(const QString& address) { address_ = address; }
+    void setAddress(const QString& address);
     const QString& address() const { return address_; }
     void setPassword(const QString& password) { telnet_.setPassword(password); }
     // The repeat-guard time, and the number at the end of every key and macro line.
@@ -37,6 +38,9 @@ public:
     void startScartMacro() { macros_.startScartMacro(); }
     // Blocks until the transfer has ended; a failure is logged ("Popup: ..."), nothing more.
     void sendPopup(const QString& message);
+    // A text of the program's own on the television: the end of the login ("kanalino
+    // bereit."), a keyboard-mode switch. Sent as a popup, then announced.
+    void announce(const QString& text);
 
     TelnetConnection& telnet() { return telnet_; }
     KeySender& keySender() { return keys_; }
@@ -45,7 +49,9 @@ public:
 signals:
     // What the connection shows, and a line for each failed connection or popup.
     void logged(const QByteArray& bytes);
-    void announcementDue(const QString& text);
+    void addressChanged(const QString& address);
+    // An announcement's popup send has ended.
+    void announced();
     void keySent();
 
 private:

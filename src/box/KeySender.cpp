@@ -5,14 +5,13 @@
 namespace kanalino {
 
 namespace {
-constexpr int kDesignGuardIntervalMs = 150;
-// What the guard remembers while a keyboard-mode switch is fresh; no key has this name.
-const QString kKeyboardModeMarker = QStringLiteral("Keyboardmode");
+// The guard time until a TimeouT that can be a timer interval is set.
+constexpr int kDefaultGuardMs = 150;
 } // namespace
 
 KeySender::KeySender(LineWriter write, QObject* parent)
     : QObject(parent), write_(std::move(write)), guardTimer_(this) {
-    guardTimer_.setInterval(kDesignGuardIntervalMs);
+    guardTimer_.setInterval(kDefaultGuardMs);
     connect(&guardTimer_, &QTimer::timeout, this, &KeySender::endGuardTime);
 }
 
@@ -36,15 +35,6 @@ void KeySender::sendKey(const QString& keyName) {
 void KeySender::endGuardTime() {
     lastKeySent_.clear();
     guardTimer_.stop();
-}
-
-void KeySender::markKeyboardModeSwitch() {
-    lastKeySent_ = kKeyboardModeMarker;
-    restartGuard();
-}
-
-bool KeySender::keyboardModeSwitchMarked() const {
-    return lastKeySent_ == kKeyboardModeMarker;
 }
 
 void KeySender::restartGuard() {

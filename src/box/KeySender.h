@@ -19,14 +19,11 @@ public:
     // timer interval, so the guard then keeps its 150 ms.
     void setTimeout(qint16 timeout);
     qint16 timeout() const { return timeout_; }
+    int guardTimeMs() const { return guardTimer_.interval(); }
 
     void sendKey(const QString& keyName);
     // The guard timer's tick: the same key may go again.
     void endGuardTime();
-    // Keyboard mode has seen Scroll Lock down: any key passes the guard next, and the guard
-    // time keeps a held Scroll Lock from switching again.
-    void markKeyboardModeSwitch();
-    bool keyboardModeSwitchMarked() const;
 
     const QString& lastKeySent() const { return lastKeySent_; }
     QTimer& guardTimer() { return guardTimer_; }

@@ -27,12 +27,12 @@ QByteArray popupUrl(const QString& host, const QString& message, quint16 port) {
     return url + QByteArrayLiteral("/control/message?popup=") + encodePopupText(message);
 }
 
-PopupSender::PopupSender(QString programFolder, quint16 port)
-    : programFolder_(std::move(programFolder)), port_(port) {}
+PopupSender::PopupSender(QString temporaryFolder, quint16 port)
+    : temporaryFolder_(std::move(temporaryFolder)), port_(port) {}
 
 QString PopupSender::send(const QString& host, const QString& message) {
     const Fetched<QString> answer =
-        httpGetText({popupUrl(host, message, port_), {}}, programFolder_);
+        httpGetText({popupUrl(host, message, port_), {}}, temporaryFolder_);
     // Nobody reads the answer; only whether the box had the message counts.
     if (answer.body)
         return {};

@@ -16,14 +16,15 @@ QByteArray popupUrl(const QString& host, const QString& message, quint16 port = 
 // box's answer beyond the transfer itself.
 class PopupSender {
 public:
-    explicit PopupSender(QString programFolder, quint16 port = 80);
+    // temporaryFolder holds the send's temporary file while it runs.
+    explicit PopupSender(QString temporaryFolder, quint16 port = 80);
 
     // Blocks until the transfer has ended. Empty when the box took the message, otherwise why
     // not, in plain words ("connection refused by 192.168.1.20:80").
     QString send(const QString& host, const QString& message);
 
 private:
-    QString programFolder_;
+    QString temporaryFolder_;
     quint16 port_;
 };
 

@@ -14,8 +14,9 @@ struct ActionText {
     const char* effect; // nullptr: a key command, which says which key it sends
 };
 
-// One line per PanelAction, in the order of the enumeration.
-constexpr std::array<ActionText, 38> kActionTexts{{
+// One line per PanelAction up to the tools (whose texts are in the tool table), in the order
+// of the enumeration.
+constexpr std::array<ActionText, 33> kActionTexts{{
     {"Digit 1", nullptr},
     {"Digit 2", nullptr},
     {"Digit 3", nullptr},
@@ -44,19 +45,14 @@ constexpr std::array<ActionText, 38> kActionTexts{{
     {"Power", nullptr},
     {"Record", "starts or stops a recording (a series of keys)"},
     {"Scart", "switches the box to the scart input (a series of keys)"},
-    {"CloneDVD", "starts CloneDVD or brings it to the front"},
-    {"DVD Decrypter", "starts DVD Decrypter or brings it to the front"},
-    {"PowerDVD", "starts PowerDVD"},
-    {"TMPGEnc DVD Author", "starts TMPGEnc DVD Author or brings it to the front"},
-    {"MPEG browser", "starts the MPEG browser"},
     {"Hide to the notification area", "hides the window to the notification area"},
     {"Show the message on the television", "shows the message on the television"},
     {"Log in to the box again", "logs in to the box again"},
     {"Quit Kanalino", "ends Kanalino at once"},
     {"", ""},
 }};
-static_assert(static_cast<std::size_t>(PanelAction::Nothing) + 1 == kActionTexts.size(),
-              "one text per panel action, in the order of PanelAction");
+static_assert(static_cast<std::size_t>(PanelAction::FirstTool) == kActionTexts.size(),
+              "one text per panel action before the tools, in the order of PanelAction");
 
 // Keys that are no letter or digit, by virtual-key code; the order is the table's order.
 struct NamedKey {
@@ -96,12 +92,16 @@ const ActionText& textOf(PanelAction action) {
 } // namespace
 
 QString nameOf(PanelAction action) {
+    if (const std::optional<ToolId> tool = launchedTool(action))
+        return QString::fromUtf8(toolOf(*tool).helpName);
     return QString::fromUtf8(textOf(action).name);
 }
 
 QString effectOf(PanelAction action) {
     if (const char* key = keyNameOf(action))
         return QStringLiteral("sends %1").arg(QLatin1String(key));
+    if (const std::optional<ToolId> tool = launchedTool(action))
+        return QString::fromUtf8(toolOf(*tool).helpEffect);
     return QString::fromUtf8(textOf(action).effect);
 }
 

@@ -6,14 +6,22 @@ namespace kanalino {
 
 namespace {
 
-// When an entry lets pending window events run, relative to testing the flag and acting.
-enum class Order {
-    EventsTestAct,       // most entries
-    TestEventsAct,       // C, P
-    TestActEvents,       // T, V, Q: events run whether or not keyboard mode was active
-    EventsTestActEvents, // X
-    Arm,                 // the code key
-    SwitchLatched,       // Scroll Lock
+// When an entry yields to the events waiting in the queue (clicks, network data, other timers),
+// relative to checking that keyboard mode is active and acting. It matters only when those
+// events change whether keyboard mode is active.
+enum class Yield {
+    First,        // most entries: yield, check, act
+    AfterCheck,   // C, P: check, yield, act
+    Last,         // T, V, Q: check, act, yield (whether or not keyboard mode was active)
+    FirstAndLast, // X: yield, check, act, yield
+};
+
+// What a polled key is for: a panel action, or switching keyboard mode itself (which it does
+// whether or not keyboard mode is active, after yielding first).
+enum class Role {
+    Action,
+    Arm,           // the code key: active for one key command
+    SwitchLatched, // Scroll Lock
 };
 
 // Key commands repeat while their key is held (the repeat guard paces them); every other
@@ -22,75 +30,79 @@ enum class Repeat { WhileHeld, OncePerPress };
 
 constexpr int kCodeKey = 0; // stands for the configured code key
 
-using A = PanelAction;
-using enum Order;
+using enum PanelAction;
+using enum ToolId;
+using enum Yield;
 using enum Repeat;
+using enum Role;
 
 } // namespace
 
 struct KeyboardMode::Entry {
     int virtualKey;
-    PanelAction action;
-    Order order = EventsTestAct;
+    PanelAction action = Nothing;
+    Yield yield = First;
     Repeat repeat = WhileHeld;
+    Role role = Action;
 };
 
 namespace {
 
 // Polled in this order, which decides what two keys down in the same poll do.
 constexpr KeyboardMode::Entry kEntries[] = {
-    {0x26, A::Up},
-    {0x28, A::Down},
-    {'A', A::RecordMacro, EventsTestAct, OncePerPress},
-    {'B', A::Blue},
-    {'C', A::CloneDvd, TestEventsAct, OncePerPress},
-    {'D', A::DvdDecrypter, EventsTestAct, OncePerPress},
-    {'G', A::Green},
-    {'H', A::Home},
-    {'M', A::Mute},
-    {'O', A::Ok},
-    {'P', A::PowerDvd, TestEventsAct, OncePerPress},
-    {'Q', A::RestartLogin, TestActEvents, OncePerPress},
-    {'R', A::Red},
-    {'S', A::ScartMacro, EventsTestAct, OncePerPress},
-    {'T', A::TmpgEnc, TestActEvents, OncePerPress},
-    {'U', A::MpegBrowser, EventsTestAct, OncePerPress},
-    {'V', A::Setup, TestActEvents},
-    {'W', A::Power},
-    {'X', A::Help, EventsTestActEvents},
-    {'Y', A::Yellow},
-    {'1', A::Digit1},
-    {'0', A::Digit0},
-    {'2', A::Digit2},
-    {'3', A::Digit3},
-    {'4', A::Digit4},
-    {'5', A::Digit5},
-    {'6', A::Digit6},
-    {'7', A::Digit7},
-    {'8', A::Digit8},
-    {'9', A::Digit9},
-    {kCodeKey, A::Nothing, Arm},
-    {0x27, A::Right},
-    {0x25, A::Left},
-    {0x24, A::VolumeUp},   // Home
-    {0x23, A::VolumeDown}, // End
-    {0x91, A::Nothing, SwitchLatched},
+    {0x26, Up},
+    {0x28, Down},
+    {'A', RecordMacro, First, OncePerPress},
+    {'B', Blue},
+    {'C', toolAction(CloneDvd), AfterCheck, OncePerPress},
+    {'D', toolAction(DvdDecrypter), First, OncePerPress},
+    {'G', Green},
+    {'H', Home},
+    {'M', Mute},
+    {'O', Ok},
+    {'P', toolAction(PowerDvd), AfterCheck, OncePerPress},
+    {'Q', RestartLogin, Last, OncePerPress},
+    {'R', Red},
+    {'S', ScartMacro, First, OncePerPress},
+    {'T', toolAction(TmpgEnc), Last, OncePerPress},
+    {'U', toolAction(MpegBrowser), First, OncePerPress},
+    {'V', Setup, Last},
+    {'W', Power},
+    {'X', Help, FirstAndLast},
+    {'Y', Yellow},
+    {'1', Digit1},
+    {'0', Digit0},
+    {'2', Digit2},
+    {'3', Digit3},
+    {'4', Digit4},
+    {'5', Digit5},
+    {'6', Digit6},
+    {'7', Digit7},
+    {'8', Digit8},
+    {'9', Digit9},
+    {.virtualKey = kCodeKey, .role = Arm},
+    {0x27, Right},
+    {0x25, Left},
+    {0x24, VolumeUp},                            // Home
+    {0x23, VolumeDown},                          // End
+    {.virtualKey = 0x91, .role = SwitchLatched}, // Scroll Lock
 };
 
 } // namespace
 
-KeyboardMode::KeyboardMode(KeyState* keyState, const PanelActions& actions, SwitchHooks hooks,
-                           QObject* parent)
-    : QObject(parent), keyState_(keyState), actions_(actions), hooks_(std::move(hooks)) {
+KeyboardMode::KeyboardMode(KeyState* keyState, const PanelActions& actions, QObject* parent)
+    : QObject(parent), keyState_(keyState), actions_(actions) {
     static_assert(std::size(kEntries) <= std::tuple_size_v<decltype(wasDown_)>);
     timer_.setInterval(kPollIntervalMs);
     connect(&timer_, &QTimer::timeout, this, &KeyboardMode::poll);
+    switchGuard_.setSingleShot(true);
+    connect(&switchGuard_, &QTimer::timeout, this, &KeyboardMode::endSwitchGuard);
 }
 
 std::vector<KeyboardMode::Binding> KeyboardMode::bindings() {
     std::vector<Binding> bindings;
     for (const Entry& entry : kEntries) {
-        if (entry.action != PanelAction::Nothing)
+        if (entry.role == Action && entry.action != Nothing)
             bindings.push_back({entry.virtualKey, entry.action});
     }
     return bindings;
@@ -104,6 +116,12 @@ void KeyboardMode::start() {
 void KeyboardMode::keyCommandSent() {
     if (!state_.latched)
         state_.active = false;
+    // Scroll Lock may switch again at once: the key command ends the guard of the last switch.
+    switchGuard_.stop();
+}
+
+void KeyboardMode::endSwitchGuard() {
+    switchGuard_.stop();
 }
 
 void KeyboardMode::poll() {
@@ -122,57 +140,61 @@ void KeyboardMode::poll() {
 }
 
 void KeyboardMode::perform(const Entry& entry) {
-    auto act = [&] { actions_.perform(entry.action); };
-    switch (entry.order) {
-    case EventsTestAct:
-        runEvents();
-        if (state_.active)
-            act();
-        return;
-    case TestEventsAct:
-        if (!state_.active)
-            return;
-        runEvents();
-        act();
-        return;
-    case TestActEvents:
-        if (state_.active)
-            act();
-        runEvents();
-        return;
-    case EventsTestActEvents:
-        runEvents();
-        if (state_.active)
-            act();
-        runEvents();
-        return;
+    switch (entry.role) {
     case Arm:
-        runEvents();
+        yield();
         state_.active = true;
         return;
     case SwitchLatched:
-        runEvents();
+        yield();
         switchLatchedMode();
+        return;
+    case Action:
+        break;
+    }
+    auto act = [&] { actions_.perform(entry.action); };
+    switch (entry.yield) {
+    case First:
+        yield();
+        if (state_.active)
+            act();
+        return;
+    case AfterCheck:
+        if (!state_.active)
+            return;
+        yield();
+        act();
+        return;
+    case Last:
+        if (state_.active)
+            act();
+        yield();
+        return;
+    case FirstAndLast:
+        yield();
+        if (state_.active)
+            act();
+        yield();
         return;
     }
 }
 
 void KeyboardMode::switchLatchedMode() {
-    if (!hooks_.switchMarked || !hooks_.switchMarked()) {
+    if (!switchGuard_.isActive()) {
         // The state changes before the announcement, which lets events run while it blocks.
         state_.latched = !state_.latched;
         state_.active = state_.latched;
-        if (hooks_.announce)
-            hooks_.announce(state_.latched ? QStringLiteral("Keyboard Mode = DBOX")
-                                           : QStringLiteral("Keyboard Mode = normal"));
+        emit announcementDue(state_.latched ? QStringLiteral("Keyboard Mode = DBOX")
+                                            : QStringLiteral("Keyboard Mode = normal"));
     }
-    if (hooks_.markSwitch)
-        hooks_.markSwitch();
+    // Every poll that finds Scroll Lock down starts the guard anew, so a held key switches once.
+    switchGuard_.start();
+    emit scrollLockSeen();
 }
 
-void KeyboardMode::runEvents() {
-    if (letEventsRun)
-        letEventsRun();
+void KeyboardMode::yield() {
+    if (yieldToEvents)
+        yieldToEvents();
     else
         QCoreApplication::processEvents();
 }

@@ -18,24 +18,22 @@ namespace kanalino {
 class KeyboardMode : public QObject {
     Q_OBJECT
 public:
-    // What the Scroll Lock switch needs of the repeat guard and the window.
-    struct SwitchHooks {
-        std::function<bool()> switchMarked; // the guard still remembers the last switch
-        std::function<void()> markSwitch;
-        std::function<void(const QString&)> announce;
-    };
-
     static constexpr int kPollIntervalMs = 75;
 
     // keyState may be null (no global key state): keyboard mode then stays off.
-    KeyboardMode(KeyState* keyState, const PanelActions& actions, SwitchHooks hooks,
-                 QObject* parent = nullptr);
+    KeyboardMode(KeyState* keyState, const PanelActions& actions, QObject* parent = nullptr);
 
     // The virtual-key code that arms keyboard mode for one key command.
     void setCodeKey(qint32 virtualKey) { codeKey_ = virtualKey; }
+    // How long after Scroll Lock was last seen down it cannot switch again (a key command
+    // ends that time early): the repeat guard's time.
+    void setSwitchGuardMs(int ms) { switchGuard_.setInterval(ms); }
     void start();
     // A key command went to the box: one armed for one key ends with it.
     void keyCommandSent();
+    // The switch guard's tick: Scroll Lock may switch again.
+    void endSwitchGuard();
+    bool switchGuarded() const { return switchGuard_.isActive(); }
 
     // One poll of every entry. Key commands act on every poll their key is down; macros,
     // tools and reconnecting only on the first.
@@ -43,8 +41,9 @@ public:
 
     KeyboardModeState& state() { return state_; }
     QTimer& pollTimer() { return timer_; }
-    // Runs pending window events where a poll lets them run; processEvents by default.
-    std::function<void()> letEventsRun;
+    // Handles the events waiting in the queue where a poll yields to them; processEvents by
+    // default.
+    std::function<void()> yieldToEvents;
 
     // One key polled, and what it does.
     struct Entry;
@@ -57,17 +56,25 @@ public:
     };
     static std::vector<Binding> bindings();
 
+signals:
+    // Scroll Lock switched keyboard mode: "Keyboard Mode = DBOX" or "Keyboard Mode = normal"
+    // for the television.
+    void announcementDue(const QString& text);
+    // Scroll Lock was down at a poll, whether or not it switched: no key command is the last
+    // one sent any more, so any key may pass the repeat guard next.
+    void scrollLockSeen();
+
 private:
     void perform(const Entry& entry);
-    void runEvents();
+    void yield();
     void switchLatchedMode();
 
     KeyState* keyState_;
     const PanelActions& actions_;
-    SwitchHooks hooks_;
     KeyboardModeState state_;
     qint32 codeKey_ = 27;
     QTimer timer_;
+    QTimer switchGuard_;
     // Whether each entry's key was down at the previous poll, so that a press is told from a
     // key held down.
     std::array<bool, 64> wasDown_{};

@@ -23,4 +23,11 @@ const char* keyNameOf(PanelAction action) {
     return index < kKeyNames.size() ? kKeyNames[index] : nullptr;
 }
 
+std::optional<ToolId> launchedTool(PanelAction action) {
+    const int index = static_cast<int>(action) - static_cast<int>(PanelAction::FirstTool);
+    if (index < 0 || index >= static_cast<int>(tools().size()))
+        return std::nullopt;
+    return static_cast<ToolId>(index);
+}
+
 } // namespace kanalino

@@ -9,6 +9,20 @@ template <typename Target, typename... Args> void call(const Target& target, Arg
         target(std::forward<Args>(args)...);
 }
 
+// The actions that are operations of their own, and where each goes.
+struct Operation {
+    PanelAction action;
+    std::function<void()> PanelTargets::*target;
+};
+constexpr Operation kOperations[] = {
+    {PanelAction::RecordMacro, &PanelTargets::startRecordMacro},
+    {PanelAction::ScartMacro, &PanelTargets::startScartMacro},
+    {PanelAction::MinimiseToTray, &PanelTargets::minimiseToTray},
+    {PanelAction::SendMessage, &PanelTargets::sendMessage},
+    {PanelAction::RestartLogin, &PanelTargets::restartLogin},
+    {PanelAction::EndProgram, &PanelTargets::endProgram},
+};
+
 } // namespace
 
 void PanelActions::perform(PanelAction action) const {
@@ -16,32 +30,15 @@ void PanelActions::perform(PanelAction action) const {
         call(targets_.sendKey, QString::fromLatin1(keyName));
         return;
     }
-    switch (action) {
-    case PanelAction::RecordMacro:
-        return call(targets_.startRecordMacro);
-    case PanelAction::ScartMacro:
-        return call(targets_.startScartMacro);
-    case PanelAction::CloneDvd:
-        return call(targets_.launchTool, ToolId::CloneDvd);
-    case PanelAction::DvdDecrypter:
-        return call(targets_.launchTool, ToolId::DvdDecrypter);
-    case PanelAction::PowerDvd:
-        return call(targets_.launchTool, ToolId::PowerDvd);
-    case PanelAction::TmpgEnc:
-        return call(targets_.launchTool, ToolId::TmpgEnc);
-    case PanelAction::MpegBrowser:
-        return call(targets_.launchTool, ToolId::MpegBrowser);
-    case PanelAction::MinimiseToTray:
-        return call(targets_.minimiseToTray);
-    case PanelAction::SendMessage:
-        return call(targets_.sendMessage);
-    case PanelAction::RestartLogin:
-        return call(targets_.restartLogin);
-    case PanelAction::EndProgram:
-        return call(targets_.endProgram);
-    default:
-        return; // the key commands above, and the rim that does nothing
+    if (const std::optional<ToolId> tool = launchedTool(action)) {
+        call(targets_.launchTool, *tool);
+        return;
     }
+    for (const Operation& operation : kOperations) {
+        if (operation.action == action)
+            return call(targets_.*operation.target);
+    }
+    // The rim that does nothing.
 }
 
 } // namespace kanalino

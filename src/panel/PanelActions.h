@@ -2,7 +2,7 @@
 
 #include "panel/HotZones.h"
 #include "panel/PanelAction.h"
-#include "tools/ToolId.h"
+#include "tools/ToolTable.h"
 
 #include <QString>
 #include <functional>

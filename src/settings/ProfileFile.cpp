@@ -87,10 +87,6 @@ QList<std::optional<QString>> readSettings(const QString& iniPath, const QString
     return readValues(raw, keys);
 }
 
-std::optional<QString> readSetting(const QString& iniPath, const QString& key) {
-    return readSettings(iniPath, {key}).front();
-}
-
 void writeSettings(const QString& iniPath, const QList<KeyValue>& values) {
     // Nothing to write: the file is not even read.
     if (usableWrites(values).isEmpty())
@@ -104,14 +100,6 @@ void writeSettings(const QString& iniPath, const QList<KeyValue>& values) {
     const QByteArray out = applyWrites(raw, values);
     if (out != raw)
         save(iniPath, out);
-}
-
-void writeSetting(const QString& iniPath, const QString& key, const QString& value) {
-    writeSettings(iniPath, {{key, value}});
-}
-
-void writeSetting(const QString& iniPath, const QString& key, qint32 value) {
-    writeSetting(iniPath, key, QString::number(value));
 }
 
 } // namespace kanalino::ini

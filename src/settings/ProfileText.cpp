@@ -140,7 +140,7 @@ struct Line {
 };
 
 // The first line of a key in the section.
-struct KeyLine {
+struct KeyEntry {
     qsizetype nameEnd = 0;     // after the key's name, before the blanks that follow it
     qsizetype valueStart = -1; // after the '=' and the blanks that follow it; -1: no '='
     qsizetype contentEnd = 0;
@@ -150,7 +150,7 @@ struct KeyLine {
 struct SectionScan {
     bool found = false;
     Line anchor; // a new key goes after this line: the section's last key line or its header
-    std::vector<std::optional<KeyLine>> keys; // one for each name asked for
+    std::vector<std::optional<KeyEntry>> keys; // one for each name asked for
 };
 
 template <typename Unit>
@@ -206,7 +206,7 @@ SectionScan scanSection(Text<Unit> text, const String<Unit>& section,
         const std::size_t found = text.substr(first, line.contentEnd - first).find(Unit('='));
         const qsizetype equals =
             found == Text<Unit>::npos ? line.contentEnd : first + qsizetype(found);
-        KeyLine key;
+        KeyEntry key;
         key.nameEnd = trimEnd(text, first, equals);
         key.contentEnd = line.contentEnd;
         if (equals < line.contentEnd)
@@ -227,7 +227,7 @@ template <typename Unit> struct Value {
     bool quoted = false;
 };
 
-template <typename Unit> Value<Unit> valueOf(Text<Unit> text, const KeyLine& key) {
+template <typename Unit> Value<Unit> valueOf(Text<Unit> text, const KeyEntry& key) {
     if (key.valueStart < 0)
         return {};
     const qsizetype lineEnd = trimEnd(text, key.valueStart, key.contentEnd);

@@ -5,7 +5,7 @@
 #include "platform/WindowSystem.h"
 #include "settings/Settings.h"
 #include "text/ApplicationTitle.h"
-#include "tools/ToolId.h"
+#include "tools/ToolTable.h"
 
 #include <QByteArray>
 #include <QString>
@@ -14,12 +14,8 @@
 
 namespace kanalino {
 
-// Title of the one other program's main window that can be kept above all others: a constant
-// of ours, not a setting, since the settings file has no key for it.
-inline const QString kFavouriteWindowTitle = QStringLiteral("DBOX TV");
-
-// Starts the DVD tools, or brings an open tool window to the front. Every handler reports its
-// own failures in a box and goes on; none of them ends Kanalino.
+// Starts the DVD tools of the tool table, or brings an open tool window to the front. Every
+// press reports its own failures in a box and goes on; none of them ends Kanalino.
 class ToolLauncher {
 public:
     using OwnWindow = std::function<WindowId()>;
@@ -32,16 +28,11 @@ public:
 
     // Brings the tool's open window to the front, or starts the tool.
     void launch(ToolId tool);
-    // Makes the window titled kFavouriteWindowTitle topmost; reports nothing.
-    void raiseFavouriteWindow();
 
     // A tool takes seconds to show its window, so every start, and every failed start, leaves
     // a line in the log: "Starting CloneDVD", "Could not start CloneDVD: <description>".
     // Bringing an open tool window to the front writes nothing.
     void setLogWriter(LogWriter writeLog) { writeLog_ = std::move(writeLog); }
-
-    // The command that starts the tool with the given settings.
-    static QString commandFor(ToolId tool, const Settings& settings);
 
 private:
     void report(const QString& procedure, const QString& description);

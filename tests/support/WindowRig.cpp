@@ -36,10 +36,11 @@ WindowRig::WindowRig(quint16 telnetPort, quint16 httpPort, const QByteArray& set
     services.windowSystem = std::move(windowSystem);
     services.programStarter = std::move(starter);
     services.errorReporter = std::move(reporter);
-    window = std::make_unique<RemoteWindow>(WindowOptions{folder.path(), telnetPort, httpPort, {}},
-                                            std::move(services));
-    window->endProgramNow = [this] { ++ended; };
-    window->load();
+    window = std::make_unique<RemoteWindow>();
+    remote = std::make_unique<Remote>(RemoteOptions{folder.filePath(QStringLiteral("Kanalino.ini")),
+                                                    folder.path(), telnetPort, httpPort},
+                                      std::move(services), *window);
+    remote->endProgramNow = [this] { ++ended; };
     if (settings.isEmpty())
         window->addressBox()->setText(QStringLiteral("127.0.0.1"));
 }
@@ -47,7 +48,7 @@ WindowRig::WindowRig(quint16 telnetPort, quint16 httpPort, const QByteArray& set
 WindowRig::~WindowRig() = default;
 
 bool WindowRig::connect() {
-    TelnetConnection& telnet = window->boxLink().telnet();
+    TelnetConnection& telnet = remote->boxLink().telnet();
     telnet.performLoginStep(); // step 0: the connection attempt
     return waitUntil([&] { return telnet.socket().state() == QAbstractSocket::ConnectedState; },
                      5000);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Remote.h"
 #include "app/RemoteWindow.h"
 #include "platform/KeyState.h"
 
@@ -24,9 +25,10 @@ inline QString expectedWindowTitle() {
         .arg(KANALINO_VERSION_PATCH);
 }
 
-// The main window over fake platform services, in a program folder of its own, loaded and
-// pointed at 127.0.0.1. `settings` (if any) is the settings file's content before loading;
-// `keyState` replaces the fake keyboard (for a real X11 one).
+// The main window and the remote put together over fake platform services, in a folder of its
+// own (for the settings file and the popup's temporary file), pointed at 127.0.0.1 unless the
+// settings say otherwise. `settings` (if any) is the settings file's content before it is read;
+// `keyState` replaces the fake keyboard (for a real X11 one). Nothing is started.
 struct WindowRig {
     WindowRig(quint16 telnetPort, quint16 httpPort, const QByteArray& settings = {},
               std::unique_ptr<KeyState> keyState = nullptr);
@@ -42,6 +44,7 @@ struct WindowRig {
     FakeErrorReporter* reports = nullptr;
     int ended = 0; // times the power symbol ended the program
     std::unique_ptr<RemoteWindow> window;
+    std::unique_ptr<Remote> remote;
 };
 
 } // namespace kanalino::test

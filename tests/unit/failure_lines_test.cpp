@@ -111,7 +111,7 @@ quint16 provoke(Trouble trouble, std::unique_ptr<WindowRig>& rig, Peers& peers) 
     case Trouble::RefusedPort: {
         const quint16 port = unusedTcpPort();
         rig = std::make_unique<WindowRig>(port, web.port());
-        rig->window->boxLink().telnet().performLoginStep();
+        rig->remote->boxLink().telnet().performLoginStep();
         return port;
     }
     case Trouble::PeerCloses:
@@ -123,7 +123,7 @@ quint16 provoke(Trouble trouble, std::unique_ptr<WindowRig>& rig, Peers& peers) 
     case Trouble::NotYetUp: {
         rig = std::make_unique<WindowRig>(box.port(), web.port());
         // Two ticks with no event in between: the attempt has not got anywhere yet.
-        TelnetConnection& telnet = rig->window->boxLink().telnet();
+        TelnetConnection& telnet = rig->remote->boxLink().telnet();
         telnet.performLoginStep();
         telnet.performLoginStep();
         return box.port();
@@ -131,42 +131,42 @@ quint16 provoke(Trouble trouble, std::unique_ptr<WindowRig>& rig, Peers& peers) 
     case Trouble::PopupRefused: {
         const quint16 port = unusedTcpPort();
         rig = std::make_unique<WindowRig>(box.port(), port);
-        rig->window->sendMessage();
+        rig->window->submitMessage();
         return port;
     }
     case Trouble::PopupNotFound:
         rig = std::make_unique<WindowRig>(box.port(), peers.notFound.port());
-        rig->window->sendMessage();
+        rig->window->submitMessage();
         return peers.notFound.port();
     case Trouble::NoAddress:
         rig = std::make_unique<WindowRig>(box.port(), web.port());
         rig->window->addressBox()->clear();
-        rig->window->boxLink().telnet().performLoginStep();
+        rig->remote->boxLink().telnet().performLoginStep();
         return 0;
     case Trouble::PopupNoAddress:
         rig = std::make_unique<WindowRig>(box.port(), web.port());
         rig->window->addressBox()->clear();
-        rig->window->sendMessage();
+        rig->window->submitMessage();
         return 0;
     case Trouble::UnknownHost:
         rig = std::make_unique<WindowRig>(23, 80);
         rig->window->addressBox()->setText(QStringLiteral("box.invalid"));
-        rig->window->boxLink().telnet().performLoginStep();
+        rig->remote->boxLink().telnet().performLoginStep();
         return 23;
     case Trouble::PopupUnknownHost:
         rig = std::make_unique<WindowRig>(23, 80);
         rig->window->addressBox()->setText(QStringLiteral("box.invalid"));
-        rig->window->sendMessage();
+        rig->window->submitMessage();
         return 80;
     case Trouble::NoRoute:
         rig = std::make_unique<WindowRig>(23, 80);
         rig->window->addressBox()->setText(QStringLiteral("192.168.1.20"));
-        rig->window->boxLink().telnet().performLoginStep();
+        rig->remote->boxLink().telnet().performLoginStep();
         return 23;
     case Trouble::PopupNoRoute:
         rig = std::make_unique<WindowRig>(23, 80);
         rig->window->addressBox()->setText(QStringLiteral("192.168.1.20"));
-        rig->window->sendMessage();
+        rig->window->submitMessage();
         return 80;
     }
     return 0;
@@ -217,10 +217,10 @@ TEST(FailureLines, AFailedPopupChangesNothingOnTheConnection) {
     LoopbackTcpPeer box;
     WindowRig rig(box.port(), unusedTcpPort());
     ASSERT_TRUE(rig.connect());
-    TelnetConnection& telnet = rig.window->boxLink().telnet();
+    TelnetConnection& telnet = rig.remote->boxLink().telnet();
     telnet.performLoginStep();
     telnet.performLoginStep(); // the password, then the ready announcement, which fails
-    rig.window->boxLink().sendKey(QStringLiteral("KEY_OK"));
+    rig.remote->boxLink().sendKey(QStringLiteral("KEY_OK"));
     ASSERT_TRUE(waitUntil([&] { return box.received(0).endsWith("300\r\n"); }));
     EXPECT_EQ(box.received(0), QByteArray("root\r\n\r\nrcsim KEY_OK 0  300\r\n"));
     EXPECT_TRUE(waitUntil(
@@ -244,13 +244,13 @@ TEST(KeyboardModeWithoutKeys, IsOffWithOneLineSayingWhy) {
     UnreadableKeys* seen = keys.get();
     WindowRig rig(box.port(), web.port(), {}, std::move(keys));
     LoggedMessages logged;
-    rig.window->startTimers();
+    rig.remote->start();
     EXPECT_EQ(rig.window->log().text(), QStringLiteral("Keyboard mode: off, no keys here\r\n"));
     EXPECT_EQ(logged.lines(),
               QStringList{QStringLiteral("kanalino.app: Keyboard mode: off, no keys here")});
-    rig.window->keyboardMode().poll();
+    rig.remote->keyboardMode().poll();
     EXPECT_EQ(seen->refreshes, 0);
-    EXPECT_FALSE(rig.window->keyboardMode().pollTimer().isActive());
+    EXPECT_FALSE(rig.remote->keyboardMode().pollTimer().isActive());
 }
 
 } // namespace

@@ -55,7 +55,8 @@ TEST_P(IniReadTest, ReadsValuesByTheFormatRules) {
     QStringList keys;
     for (const Expect& e : c.expected) {
         keys.append(QString::fromLatin1(e.key));
-        EXPECT_EQ(ini::readSetting(path(), keys.back()), e.value) << c.what << ": " << e.key;
+        EXPECT_EQ(ini::readSettings(path(), {keys.back()}).front(), e.value)
+            << c.what << ": " << e.key;
     }
     const QList<std::optional<QString>> together = ini::readSettings(path(), keys);
     ASSERT_EQ(together.size(), keys.size());
@@ -91,9 +92,10 @@ TEST_P(IniWriteTest, ChangesOnlyTheKeysLine) {
     const WriteCase& c = GetParam();
     if (c.before)
         put(*c.before);
-    ini::writeSetting(path(), QString::fromLatin1(c.key), c.value);
+    ini::writeSettings(path(), {{QString::fromLatin1(c.key), c.value}});
     EXPECT_EQ(bytes(), c.after) << c.what;
-    EXPECT_EQ(ini::readSetting(path(), QString::fromLatin1(c.key)), c.readBack) << c.what;
+    EXPECT_EQ(ini::readSettings(path(), {QString::fromLatin1(c.key)}).front(), c.readBack)
+        << c.what;
     // The same from the bytes alone, without a file.
     const std::string before = c.before.value_or(std::string());
     EXPECT_EQ(ini::applyWrites(QByteArray(before.data(), qsizetype(before.size())),
@@ -206,40 +208,27 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"a NUL ends the section's name", "[INI\0x]\r\nA=1\r\n[INI]\r\nA=3\r\n"s, "A", "2",
                   "[INI\0x]\r\nA=2\r\n[INI]\r\nA=3\r\n"s, "2"}));
 
-TEST_F(IniFileTest, IntegersAreWrittenAsDecimalDigits) {
-    const struct {
-        qint32 value;
-        const char* text;
-    } cases[] = {{0, "0"},
-                 {300, "300"},
-                 {-5, "-5"},
-                 {2147483647, "2147483647"},
-                 {-2147483647 - 1, "-2147483648"}};
-    for (const auto& c : cases) {
-        ini::writeSetting(path(), QStringLiteral("N"), c.value);
-        EXPECT_EQ(bytes(), "[INI]\r\nN=" + std::string(c.text) + "\r\n");
-    }
-}
-
 TEST_F(IniFileTest, WrittenValueReadsBack) {
     put("[INI]\nDBOXpassword=p\n");
     const QString values[] = {QStringLiteral("box.local"), QStringLiteral("C:\\Programme"),
                               QString::fromUtf8("\xC3\xA4\xC3\xB6\xC3\xBC")};
     for (const QString& value : values) {
-        ini::writeSetting(path(), QStringLiteral("ProgramFilesPath"), value);
-        EXPECT_EQ(ini::readSetting(path(), QStringLiteral("programfilespath")), value);
+        ini::writeSettings(path(), {{QStringLiteral("ProgramFilesPath"), value}});
+        EXPECT_EQ(ini::readSettings(path(), {QStringLiteral("programfilespath")}).front(), value);
     }
-    ini::writeSetting(path(), QStringLiteral("ProgramFilesPath"), QString());
-    EXPECT_EQ(ini::readSetting(path(), QStringLiteral("ProgramFilesPath")), std::nullopt);
-    EXPECT_EQ(ini::readSetting(path(), QStringLiteral("DBOXpassword")), QStringLiteral("p"));
+    ini::writeSettings(path(), {{QStringLiteral("ProgramFilesPath"), QString()}});
+    EXPECT_EQ(ini::readSettings(path(), {QStringLiteral("ProgramFilesPath")}).front(),
+              std::nullopt);
+    EXPECT_EQ(ini::readSettings(path(), {QStringLiteral("DBOXpassword")}).front(),
+              QStringLiteral("p"));
 }
 
 TEST_F(IniFileTest, EveryCallSeesTheFileAsItIsNow) {
     put("[INI]\nA=1\n");
-    EXPECT_EQ(ini::readSetting(path(), QStringLiteral("A")), QStringLiteral("1"));
+    EXPECT_EQ(ini::readSettings(path(), {QStringLiteral("A")}).front(), QStringLiteral("1"));
     put("[INI]\nA=2\n");
-    EXPECT_EQ(ini::readSetting(path(), QStringLiteral("A")), QStringLiteral("2"));
-    ini::writeSetting(path(), QStringLiteral("B"), QStringLiteral("3"));
+    EXPECT_EQ(ini::readSettings(path(), {QStringLiteral("A")}).front(), QStringLiteral("2"));
+    ini::writeSettings(path(), {{QStringLiteral("B"), QStringLiteral("3")}});
     EXPECT_EQ(bytes(), "[INI]\nA=2\nB=3\n");
 }
 
@@ -250,7 +239,7 @@ TEST_F(IniFileTest, WriteKeepsPermissions) {
     put("[INI]\nA=1\n");
     const auto mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
     ASSERT_TRUE(QFile::setPermissions(path(), mode));
-    ini::writeSetting(path(), QStringLiteral("A"), QStringLiteral("2"));
+    ini::writeSettings(path(), {{QStringLiteral("A"), QStringLiteral("2")}});
     EXPECT_EQ(bytes(), "[INI]\nA=2\n");
     EXPECT_EQ(QFile::permissions(path()) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), mode);
 }
@@ -262,7 +251,7 @@ TEST_F(IniFileTest, WriteReplacesTheFileWhole) {
     put(before);
     QFile reader(path());
     ASSERT_TRUE(reader.open(QIODevice::ReadOnly));
-    ini::writeSetting(path(), QStringLiteral("DBOXip"), QStringLiteral("new"));
+    ini::writeSettings(path(), {{QStringLiteral("DBOXip"), QStringLiteral("new")}});
     EXPECT_EQ(reader.readAll().toStdString(), before);
 #ifdef _WIN32
     // Windows replaces no file that another program holds open: the save fails as a whole.
@@ -277,15 +266,15 @@ TEST_F(IniFileTest, FailingWriteLeavesEverythingAsItWasAndSaysSo) {
     // A folder standing where the file should be: it can be neither read nor replaced.
     ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("Kanalino.ini")));
     ::testing::internal::CaptureStderr();
-    ini::writeSetting(path(), QStringLiteral("A"), QStringLiteral("1"));
+    ini::writeSettings(path(), {{QStringLiteral("A"), QStringLiteral("1")}});
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("settings not saved"),
               std::string::npos);
     EXPECT_TRUE(QFileInfo(path()).isDir());
-    EXPECT_EQ(ini::readSetting(path(), QStringLiteral("A")), std::nullopt);
+    EXPECT_EQ(ini::readSettings(path(), {QStringLiteral("A")}).front(), std::nullopt);
 
     const QString inMissingFolder = dir_.filePath(QStringLiteral("no/such/Kanalino.ini"));
     ::testing::internal::CaptureStderr();
-    ini::writeSetting(inMissingFolder, QStringLiteral("A"), QStringLiteral("1"));
+    ini::writeSettings(inMissingFolder, {{QStringLiteral("A"), QStringLiteral("1")}});
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("settings not saved"),
               std::string::npos);
     EXPECT_FALSE(QFile::exists(inMissingFolder));

@@ -12,8 +12,9 @@ namespace {
 
 constexpr int kEsc = 0x1B, kScroll = 0x91, kHome = 0x24, kEnd = 0x23;
 
-// Keyboard mode over a fake keyboard, a real key sender and a recording panel. Time is
-// simulated: each Poll advances 75 ms and ends the guard time when it has run out.
+// Keyboard mode over a fake keyboard, a real key sender and a recording panel, wired as the
+// program wires them. Time is simulated: each poll advances 75 ms and ends the repeat guard's
+// time and the Scroll Lock switch's guard when they have run out.
 class KeyboardModeTest : public ::testing::Test {
 protected:
     KeyboardModeTest() {
@@ -34,21 +35,18 @@ protected:
         };
         targets.restartLogin = record("restart");
         actions = std::make_unique<PanelActions>(std::move(targets));
-        mode = std::make_unique<KeyboardMode>(
-            &keys, *actions,
-            KeyboardMode::SwitchHooks{
-                .switchMarked = [this] { return sender.keyboardModeSwitchMarked(); },
-                .markSwitch =
-                    [this] {
-                        sender.markKeyboardModeSwitch();
-                        guardStart = now;
-                    },
-                .announce = [this](const QString& text) { announcements.push_back(text); },
-            });
-        mode->letEventsRun = [this] {
-            ++eventRuns;
-            if (duringEvents)
-                duringEvents();
+        mode = std::make_unique<KeyboardMode>(&keys, *actions);
+        mode->setSwitchGuardMs(sender.guardTimeMs());
+        QObject::connect(mode.get(), &KeyboardMode::announcementDue,
+                         [this](const QString& text) { announcements.push_back(text); });
+        QObject::connect(mode.get(), &KeyboardMode::scrollLockSeen, [this] {
+            sender.endGuardTime();
+            switchStart = now;
+        });
+        mode->yieldToEvents = [this] {
+            ++yields;
+            if (duringYield)
+                duringYield();
         };
         QObject::connect(&sender, &KeySender::keySent, mode.get(), &KeyboardMode::keyCommandSent);
     }
@@ -57,6 +55,8 @@ protected:
         for (int i = 0; i < times; ++i) {
             if (sender.guardTimer().isActive() && now - guardStart >= 300)
                 sender.endGuardTime();
+            if (mode->switchGuarded() && now - switchStart >= 300)
+                mode->endSwitchGuard();
             mode->poll();
             now += 75;
         }
@@ -89,10 +89,11 @@ protected:
     std::unique_ptr<KeyboardMode> mode;
     std::vector<std::string> calls;
     std::vector<QString> announcements;
-    std::function<void()> duringEvents;
-    int eventRuns = 0;
+    std::function<void()> duringYield;
+    int yields = 0;
     long now = 0;
     long guardStart = 0;
+    long switchStart = 0;
 };
 
 TEST_F(KeyboardModeTest, OffOnlyCodeKeyAndScrollLockAct) {
@@ -194,10 +195,10 @@ TEST_F(KeyboardModeTest, ActionKeyHeldWhileArmingActsOnlyOnANewPress) {
 
 TEST_F(KeyboardModeTest, ScrollLockSwitchesOncePerPressAndAgainAfterTheGuard) {
     keys.press(kScroll);
-    poll(10); // held: the marker keeps the guard running, no second switch
+    poll(10); // held: every poll starts the switch's guard anew, no second switch
     keys.release(kScroll);
     EXPECT_TRUE(mode->state().latched);
-    EXPECT_EQ(sender.lastKeySent(), "Keyboardmode");
+    EXPECT_TRUE(mode->switchGuarded());
     tap(kScroll); // within the guard time after the release: no switch
     EXPECT_TRUE(mode->state().latched);
     poll(5);
@@ -210,9 +211,25 @@ TEST_F(KeyboardModeTest, ScrollLockSwitchesOncePerPressAndAgainAfterTheGuard) {
 
 TEST_F(KeyboardModeTest, ScrollLockSwitchesAtOnceAfterAKeyCommand) {
     tap(kScroll);
-    tap('O'); // a key command replaces the marker
+    tap('O'); // a key command ends the switch's guard
     tap(kScroll);
     EXPECT_FALSE(mode->state().latched);
+}
+
+TEST_F(KeyboardModeTest, ScrollLockLetsAnyKeyPassTheRepeatGuard) {
+    tap(kEsc);
+    keys.press('O');
+    poll(); // KEY_OK: the repeat guard runs for 300 ms
+    keys.release('O');
+    keys.press(kScroll);
+    poll();
+    keys.release(kScroll);
+    EXPECT_TRUE(sender.lastKeySent().isEmpty());
+    keys.press('O');
+    poll(); // 150 ms after the first KEY_OK
+    keys.release('O');
+    EXPECT_EQ(sent(), (std::vector<std::string>{"KEY_OK", "KEY_OK"}));
+    EXPECT_TRUE(mode->state().latched);
 }
 
 TEST_F(KeyboardModeTest, UnlatchingClearsAnArmedFlagToo) {
@@ -247,46 +264,46 @@ TEST_F(KeyboardModeTest, EveryKeyCommandEntry) {
     }
 }
 
-// What the events run inside a tick do to the flag decides whether the entry acts.
-struct OrderCase {
+// What the events handled where a tick yields do to the flag decides whether the entry acts.
+struct YieldCase {
     int vk;
     bool activeBefore;
     bool expectAct;
-    int expectEventRuns;
+    int expectYields;
 };
 
-class EntryOrder : public KeyboardModeTest, public ::testing::WithParamInterface<OrderCase> {};
+class EntryYield : public KeyboardModeTest, public ::testing::WithParamInterface<YieldCase> {};
 
-TEST_P(EntryOrder, FlagIsTestedWhereTheEntrySaysSo) {
-    const OrderCase c = GetParam();
+TEST_P(EntryYield, FlagIsCheckedWhereTheEntrySaysSo) {
+    const YieldCase c = GetParam();
     mode->state().active = c.activeBefore;
     mode->state().latched = true; // keep key commands from clearing the flag themselves
-    duringEvents = [this, c] { mode->state().active = !c.activeBefore; };
+    duringYield = [this, c] { mode->state().active = !c.activeBefore; };
     keys.press(c.vk);
     mode->poll();
     const bool acted = !lines.empty() || !calls.empty();
     EXPECT_EQ(acted, c.expectAct);
-    EXPECT_EQ(eventRuns, c.expectEventRuns);
+    EXPECT_EQ(yields, c.expectYields);
 }
 
-INSTANTIATE_TEST_SUITE_P(Orders, EntryOrder,
+INSTANTIATE_TEST_SUITE_P(Yields, EntryYield,
                          ::testing::Values(
-                             // most entries: events, test, act
-                             OrderCase{'D', false, true, 1}, OrderCase{'D', true, false, 1},
-                             OrderCase{'O', false, true, 1},
-                             // C and P: test, events, act
-                             OrderCase{'C', false, false, 0}, OrderCase{'C', true, true, 1},
-                             OrderCase{'P', false, false, 0}, OrderCase{'P', true, true, 1},
-                             // T, V and Q: test, act, events (events run either way)
-                             OrderCase{'T', false, false, 1}, OrderCase{'T', true, true, 1},
-                             OrderCase{'V', false, false, 1}, OrderCase{'V', true, true, 1},
-                             OrderCase{'Q', false, false, 1}, OrderCase{'Q', true, true, 1},
-                             // X: events, test, act, events
-                             OrderCase{'X', false, true, 2}, OrderCase{'X', true, false, 2}));
+                             // most entries: yield, check, act
+                             YieldCase{'D', false, true, 1}, YieldCase{'D', true, false, 1},
+                             YieldCase{'O', false, true, 1},
+                             // C and P: check, yield, act
+                             YieldCase{'C', false, false, 0}, YieldCase{'C', true, true, 1},
+                             YieldCase{'P', false, false, 0}, YieldCase{'P', true, true, 1},
+                             // T, V and Q: check, act, yield (a yield either way)
+                             YieldCase{'T', false, false, 1}, YieldCase{'T', true, true, 1},
+                             YieldCase{'V', false, false, 1}, YieldCase{'V', true, true, 1},
+                             YieldCase{'Q', false, false, 1}, YieldCase{'Q', true, true, 1},
+                             // X: yield, check, act, yield
+                             YieldCase{'X', false, true, 2}, YieldCase{'X', true, false, 2}));
 
 TEST(KeyboardModeWithoutKeyboard, StaysOffWithoutAnyError) {
     PanelActions actions{{}};
-    KeyboardMode mode(nullptr, actions, {});
+    KeyboardMode mode(nullptr, actions);
     mode.start();
     EXPECT_FALSE(mode.pollTimer().isActive());
     mode.poll();
@@ -296,7 +313,7 @@ TEST(KeyboardModeWithoutKeyboard, StaysOffWithoutAnyError) {
 TEST(KeyboardModePolling, ReadsTheKeyboardOncePerPoll) {
     FakeKeyState keys;
     PanelActions actions{{}};
-    KeyboardMode mode(&keys, actions, {});
+    KeyboardMode mode(&keys, actions);
     mode.start();
     EXPECT_EQ(mode.pollTimer().interval(), 75);
     for (int i = 0; i < 10; ++i)

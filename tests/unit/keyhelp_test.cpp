@@ -66,6 +66,17 @@ TEST(KeyHelp, EveryKeyThatDoesSomethingHasADistinctName) {
     EXPECT_EQ(names.size(), 33u);
 }
 
+TEST(KeyHelp, ToolsAreNamedAndDescribedByTheToolTable) {
+    for (const Tool& tool : tools()) {
+        const PanelAction action = toolAction(tool.id);
+        EXPECT_EQ(launchedTool(action), tool.id) << tool.name;
+        EXPECT_EQ(nameOf(action), QString::fromUtf8(tool.helpName));
+        EXPECT_EQ(effectOf(action), QString::fromUtf8(tool.helpEffect));
+    }
+    EXPECT_EQ(launchedTool(PanelAction::Nothing), std::nullopt);
+    EXPECT_EQ(launchedTool(PanelAction::Power), std::nullopt);
+}
+
 struct RowCase {
     const char* keyboardKey;
     const char* name;

@@ -52,18 +52,18 @@ TEST(KeySender, VolumeUpLineIs27BytesAndOkLineIs21) {
 TEST(KeySender, GuardIntervalFollowsTimeouTUnlessNegative) {
     Wire wire;
     KeySender sender(wire.writer());
-    EXPECT_EQ(sender.guardTimer().interval(), 150);
+    EXPECT_EQ(sender.guardTimeMs(), 150);
     EXPECT_FALSE(sender.guardTimer().isActive());
     sender.setTimeout(-5);
-    EXPECT_EQ(sender.guardTimer().interval(), 150);
+    EXPECT_EQ(sender.guardTimeMs(), 150);
     sender.setTimeout(120);
-    EXPECT_EQ(sender.guardTimer().interval(), 120);
+    EXPECT_EQ(sender.guardTimeMs(), 120);
     sender.setTimeout(-5);
-    EXPECT_EQ(sender.guardTimer().interval(), 120);
+    EXPECT_EQ(sender.guardTimeMs(), 120);
 }
 
-// One step of a guard scenario: a key to send, or '~' to let the guard timer fire, or '!' for
-// keyboard mode's Scroll Lock marker, or '-'/'+' to take the connection down/up.
+// One step of a guard scenario: a key to send, or '~' to let the guard timer fire, or '-'/'+'
+// to take the connection down/up.
 struct GuardCase {
     const char* name;
     std::vector<const char*> steps;
@@ -82,8 +82,6 @@ TEST_P(GuardScenarios, OnlyKeysDifferentFromTheLastKeySentPass) {
         const QByteArray s(step);
         if (s == "~")
             sender.endGuardTime();
-        else if (s == "!")
-            sender.markKeyboardModeSwitch();
         else if (s == "-")
             wire.connected = false;
         else if (s == "+")
@@ -117,12 +115,6 @@ INSTANTIATE_TEST_SUITE_P(
                   {"KEY_MUTE"},
                   "KEY_MUTE",
                   true},
-        GuardCase{"KeyboardModeMarkerLetsAnyKeyPass",
-                  {"KEY_OK", "!", "KEY_OK"},
-                  {"KEY_OK", "KEY_OK"},
-                  "KEY_OK",
-                  true},
-        GuardCase{"MarkerAloneRunsTheGuard", {"!"}, {}, "Keyboardmode", true},
         GuardCase{"PowerButtonsDoubleCallAfterItsOwnGuard",
                   {"KEY_POWER", "KEY_POWER", "KEY_POWER"},
                   {"KEY_POWER"},
@@ -144,7 +136,7 @@ TEST_P(KeyboardModeClearing, OnlyASentKeyEndsUnlatchedKeyboardMode) {
     Wire wire;
     KeySender sender(wire.writer());
     PanelActions actions{{}};
-    KeyboardMode mode(nullptr, actions, {});
+    KeyboardMode mode(nullptr, actions);
     QObject::connect(&sender, &KeySender::keySent, &mode, &KeyboardMode::keyCommandSent);
     KeyboardModeState& flags = mode.state();
     if (GetParam().dropped)

@@ -36,6 +36,7 @@ protected:
                                           "ProgramFilesPath=C:\\Programme\r\n"
                                           "PowerDVDPath=PowerDVD\\PowerDVD.exe\r\n");
         window = rig->window.get();
+        remote = rig->remote.get();
         ASSERT_TRUE(rig->connect());
         ASSERT_TRUE(waitUntil([this] { return telnet.connectionCount() == 1; }));
     }
@@ -63,6 +64,7 @@ protected:
     HttpTestServer http{HttpTestServer::Reply{}};
     std::unique_ptr<WindowRig> rig;
     RemoteWindow* window = nullptr;
+    Remote* remote = nullptr;
     qsizetype seen = 0;
 };
 
@@ -107,7 +109,7 @@ TEST_F(PanelTest, EveryKeyZoneSendsItsCommand) {
         click(c.at);
         EXPECT_EQ(newBytes(), QByteArray("rcsim ") + c.line + " 0  300\r\n")
             << "at " << c.at.x() << "," << c.at.y();
-        window->boxLink().keySender().endGuardTime();
+        remote->boxLink().keySender().endGuardTime();
     }
 }
 
@@ -115,7 +117,7 @@ TEST_F(PanelTest, SameKeyTwiceWithinTheGuardSendsOnce) {
     click({38, 223});
     click({38, 223});
     EXPECT_EQ(newBytes(), QByteArray("rcsim KEY_OK 0  300\r\n"));
-    window->boxLink().keySender().endGuardTime();
+    remote->boxLink().keySender().endGuardTime();
     click({38, 223});
     EXPECT_EQ(newBytes(), QByteArray("rcsim KEY_OK 0  300\r\n"));
 }
@@ -135,10 +137,10 @@ TEST_F(PanelTest, OnlyAWholeLeftClickOnOneZoneActs) {
 TEST_F(PanelTest, MacroZonesStartTheirSeries) {
     click({73, 90}); // REC
     EXPECT_EQ(newBytes(), QByteArray());
-    window->boxLink().macros().record().performStep();
+    remote->boxLink().macros().record().performStep();
     EXPECT_EQ(newBytes(), QByteArray("rcsim KEY_RED 0 300\r\n"));
     click({73, 112}); // Scart
-    window->boxLink().macros().scart().performStep();
+    remote->boxLink().macros().scart().performStep();
     EXPECT_EQ(newBytes(), QByteArray("rcsim KEY_SETUP 0 300\r\n"));
 }
 
@@ -156,10 +158,10 @@ TEST_F(PanelTest, ToolZonesRunTheirHandlers) {
 }
 
 TEST_F(PanelTest, ResetRestartsTheLoginAndPowerEnds) {
-    window->boxLink().telnet().performLoginStep();
+    remote->boxLink().telnet().performLoginStep();
     click({75, 21}); // reset
-    EXPECT_EQ(window->boxLink().telnet().loginStep(), 0);
-    EXPECT_TRUE(window->boxLink().telnet().loginTimer().isActive());
+    EXPECT_EQ(remote->boxLink().telnet().loginStep(), 0);
+    EXPECT_TRUE(remote->boxLink().telnet().loginTimer().isActive());
     EXPECT_EQ(rig->ended, 0);
     click({100, 30}); // power symbol
     EXPECT_EQ(rig->ended, 1);
@@ -207,12 +209,12 @@ TEST_F(PanelTest, AClickDuringAFloodFromTheBoxStillReachesIt) {
     EXPECT_LE(window->logView()->toPlainText().size(), ConnectionLog::kTextLimit);
 }
 
-TEST_F(PanelTest, LoadStepFillsTheWindow) {
+TEST_F(PanelTest, TheWindowShowsTheSettingsFromTheStart) {
     EXPECT_EQ(window->windowTitle(), expectedWindowTitle());
     EXPECT_EQ(window->size(), QSize(150, 533));
     EXPECT_EQ(window->addressBox()->text(), QStringLiteral("127.0.0.1"));
     EXPECT_EQ(window->messageBox()->text(), QStringLiteral("your Message"));
-    EXPECT_EQ(window->boxLink().keySender().guardTimer().interval(), 300);
+    EXPECT_EQ(remote->boxLink().keySender().guardTimeMs(), 300);
 }
 
 } // namespace

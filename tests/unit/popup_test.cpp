@@ -113,7 +113,7 @@ class HttpGetTextFailures : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(HttpGetTextFailures, GiveErrorAndLeaveNoTemporaryFile) {
     Folder folder;
-    QString programFolder = folder.dir.path();
+    QString temporaryFolder = folder.dir.path();
     QByteArray url;
     std::unique_ptr<HttpTestServer> server;
     QTcpServer backlog; // listens, but this thread is busy in the transfer: never answers
@@ -141,10 +141,10 @@ TEST_P(HttpGetTextFailures, GiveErrorAndLeaveNoTemporaryFile) {
     case Peer::NoFolder:
         server = std::make_unique<HttpTestServer>(HttpTestServer::Reply{200, "ok", false});
         url = localUrl(server->port(), "/");
-        programFolder = folder.dir.filePath(QStringLiteral("missing"));
+        temporaryFolder = folder.dir.filePath(QStringLiteral("missing"));
         break;
     }
-    const Fetched<QString> fetched = httpGetText({url, {}}, programFolder);
+    const Fetched<QString> fetched = httpGetText({url, {}}, temporaryFolder);
     EXPECT_EQ(fetched.body, std::nullopt);
     EXPECT_FALSE(fetched.failure.isEmpty());
     EXPECT_FALSE(QFile::exists(folder.tmp()));

@@ -142,7 +142,8 @@ TEST_F(SettingsFileTest, SavingWithoutAFileWritesTheSevenKeysInOrder) {
     EXPECT_EQ(again.codeKey, 27);
     for (const char* key :
          {"DBOXip", "ProgramFilesPath", "DVDdecrypterPath", "CloneDVDPath", "PowerDVDPath"})
-        EXPECT_EQ(ini::readSetting(path(), QString::fromLatin1(key)), std::nullopt) << key;
+        EXPECT_EQ(ini::readSettings(path(), {QString::fromLatin1(key)}).front(), std::nullopt)
+            << key;
 }
 
 // Loading and saving back, as a start followed by a close by the system.
@@ -204,18 +205,37 @@ TEST_F(SettingsFileTest, SaveEqualsSevenSuccessiveWrites) {
 
     put(start, "Seven.ini");
     const QString seven = path("Seven.ini");
-    ini::writeSetting(seven, QStringLiteral("TimeouT"), s.timeout);
-    ini::writeSetting(seven, QStringLiteral("DBOXip"), s.boxAddress);
-    ini::writeSetting(seven, QStringLiteral("ProgramFilesPath"), s.programFilesFolder);
-    ini::writeSetting(seven, QStringLiteral("DVDdecrypterPath"), s.dvdDecrypterPath);
-    ini::writeSetting(seven, QStringLiteral("CloneDVDPath"), s.cloneDvdPath);
-    ini::writeSetting(seven, QStringLiteral("PowerDVDPath"), s.powerDvdPath);
-    ini::writeSetting(seven, QStringLiteral("CodeKey"), s.codeKey);
+    ini::writeSettings(seven, {{QStringLiteral("TimeouT"), QString::number(s.timeout)}});
+    ini::writeSettings(seven, {{QStringLiteral("DBOXip"), s.boxAddress}});
+    ini::writeSettings(seven, {{QStringLiteral("ProgramFilesPath"), s.programFilesFolder}});
+    ini::writeSettings(seven, {{QStringLiteral("DVDdecrypterPath"), s.dvdDecrypterPath}});
+    ini::writeSettings(seven, {{QStringLiteral("CloneDVDPath"), s.cloneDvdPath}});
+    ini::writeSettings(seven, {{QStringLiteral("PowerDVDPath"), s.powerDvdPath}});
+    ini::writeSettings(seven, {{QStringLiteral("CodeKey"), QString::number(s.codeKey)}});
 
     EXPECT_EQ(bytes(), bytes("Seven.ini"));
     EXPECT_EQ(bytes(), "[INI]\nDBOXpassword=x\nCodeKey=145\nTimeouT=-7\nDBOXip=10.1.1.1\n"
                        "ProgramFilesPath=C:\\Programme\nDVDdecrypterPath=\n"
                        "CloneDVDPath=Clone\\CloneDVD2.exe\nPowerDVDPath=\n; end\n[B]\nTimeouT=1\n");
+}
+
+TEST_F(SettingsFileTest, NumbersAreSavedAsDecimalDigits) {
+    const struct {
+        qint32 value;
+        const char* text;
+    } cases[] = {{0, "0"},
+                 {300, "300"},
+                 {-5, "-5"},
+                 {2147483647, "2147483647"},
+                 {-2147483647 - 1, "-2147483648"}};
+    for (const auto& c : cases) {
+        put("[INI]\r\n");
+        Settings s;
+        s.codeKey = c.value;
+        saveSettings(path(), s);
+        EXPECT_NE(bytes().find("\r\nCodeKey=" + std::string(c.text) + "\r\n"), std::string::npos)
+            << bytes();
+    }
 }
 
 TEST_F(SettingsFileTest, SaveKeepsPermissions) {

@@ -305,24 +305,6 @@ TEST(ToolPress, SettingsAreReadAtPressTime) {
               QStringLiteral("E:\\Tools\\CyberLink\\PowerDVD\\PowerDVD.exe"));
 }
 
-TEST(ToolPress, RaisingTheFavouriteWindowOnlyMakesItTopmost) {
-    Rig rig;
-    rig.windows.add(5, QStringLiteral("Editor"));
-    rig.windows.add(6, kFavouriteWindowTitle);
-    rig.launcher.raiseFavouriteWindow();
-    EXPECT_TRUE(rig.windows.find(6)->topmost);
-    EXPECT_FALSE(rig.windows.find(5)->topmost);
-    EXPECT_TRUE(rig.windows.activations.empty());
-    EXPECT_TRUE(rig.journal.lines.empty());
-
-    Rig absent;
-    absent.windows.listingError = QStringLiteral("no display");
-    absent.launcher.raiseFavouriteWindow();
-    EXPECT_EQ(absent.windows.topmostRequests, std::vector<WindowId>{0});
-    EXPECT_TRUE(absent.journal.lines.empty());
-    EXPECT_TRUE(absent.starter.inner.starts.empty());
-}
-
 struct CommandCase {
     const char* programFiles;
     const char* clone;
@@ -343,12 +325,11 @@ TEST_P(Commands, JoinSettingsWithOneBackslashUntouched) {
     s.cloneDvdPath = QString::fromUtf8(c.clone);
     s.dvdDecrypterPath = QString::fromUtf8(c.decrypter);
     s.powerDvdPath = QString::fromUtf8(c.power);
-    EXPECT_EQ(ToolLauncher::commandFor(ToolId::CloneDvd, s), QString::fromUtf8(c.expectedClone));
-    EXPECT_EQ(ToolLauncher::commandFor(ToolId::DvdDecrypter, s),
-              QString::fromUtf8(c.expectedDecrypter));
-    EXPECT_EQ(ToolLauncher::commandFor(ToolId::PowerDvd, s), QString::fromUtf8(c.expectedPower));
-    EXPECT_EQ(ToolLauncher::commandFor(ToolId::TmpgEnc, s), QString::fromUtf8(c.expectedTmpgEnc));
-    EXPECT_EQ(ToolLauncher::commandFor(ToolId::MpegBrowser, s),
+    EXPECT_EQ(toolOf(ToolId::CloneDvd).command(s), QString::fromUtf8(c.expectedClone));
+    EXPECT_EQ(toolOf(ToolId::DvdDecrypter).command(s), QString::fromUtf8(c.expectedDecrypter));
+    EXPECT_EQ(toolOf(ToolId::PowerDvd).command(s), QString::fromUtf8(c.expectedPower));
+    EXPECT_EQ(toolOf(ToolId::TmpgEnc).command(s), QString::fromUtf8(c.expectedTmpgEnc));
+    EXPECT_EQ(toolOf(ToolId::MpegBrowser).command(s),
               QStringLiteral("D:\\_Proggys\\mpegbrowser\\MpegBrowser.exe"));
 }
 

@@ -71,7 +71,7 @@ TEST_P(ProfileReader, AgreesWithTheSystem) {
     }
     for (const kanalino::test::Expect& e : c.expected) {
         const QString key = QString::fromLatin1(e.key);
-        const std::optional<QString> ours = kanalino::ini::readSetting(path, key);
+        const std::optional<QString> ours = kanalino::ini::readSettings(path, {key}).front();
         const std::optional<QString> system = systemRead(path, e.key);
         const auto known = knownDifferences().find({c.what, e.key});
         if (known != knownDifferences().end()) {

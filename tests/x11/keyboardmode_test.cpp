@@ -43,10 +43,11 @@ TEST(KeyboardModeOnX11, KeysTypedIntoAnotherWindowReachTheBox) {
     HttpTestServer web{HttpTestServer::Reply{}};
     WindowRig rig(box.port(), web.port(), {}, createKeyState());
     RemoteWindow& window = *rig.window;
+    Remote& remote = *rig.remote;
     window.show();
-    window.boxLink().telnet().performLoginStep();
+    remote.boxLink().telnet().performLoginStep();
     ASSERT_TRUE(waitUntil([&] { return box.connectionCount() == 1; }));
-    window.keyboardMode().start();
+    remote.keyboardMode().start();
 
     // Another program takes the focus.
     QProcess other;
@@ -71,17 +72,17 @@ TEST(KeyboardModeOnX11, KeysTypedIntoAnotherWindowReachTheBox) {
     pressKey(QStringLiteral("o"));
     ASSERT_TRUE(waitUntil([&] { return box.received(0).contains("KEY_OK"); }));
     EXPECT_EQ(box.received(0), QByteArray("rcsim KEY_OK 0  300\r\n"));
-    EXPECT_FALSE(window.keyboardMode().state().active);
+    EXPECT_FALSE(remote.keyboardMode().state().active);
 
     // Latched: Shift does not matter, and the announcement goes to the television.
     pressKey(QStringLiteral("Scroll_Lock"));
     ASSERT_TRUE(waitUntil([&] { return web.requestLines().size() == 1; }));
     EXPECT_EQ(web.requestLines().first(),
               "GET /control/message?popup=Keyboard%20Mode%20%3D%20DBOX HTTP/1.1");
-    window.boxLink().keySender().endGuardTime();
+    remote.boxLink().keySender().endGuardTime();
     pressKey(QStringLiteral("shift+h"));
     ASSERT_TRUE(waitUntil([&] { return box.received(0).contains("KEY_HOME"); }));
-    EXPECT_TRUE(window.keyboardMode().state().latched);
+    EXPECT_TRUE(remote.keyboardMode().state().latched);
     other.kill();
     other.waitForFinished();
 }

@@ -1,0 +1,105 @@
+#include "app/Remote.h"
+
+#include "app/ConnectionLog.h"
+#include "app/RemoteWindow.h"
+#include "panel/HotZones.h"
+#include "settings/SettingsFile.h"
+
+#include <QGuiApplication>
+#include <QTimer>
+#include <cstdlib>
+#include <utility>
+
+namespace kanalino {
+
+namespace {
+constexpr int kHideAfterStartMs = 3000;
+} // namespace
+
+Remote::Remote(RemoteOptions options, PlatformServices services, RemoteWindow& window,
+               QObject* parent)
+    : QObject(parent), options_(std::move(options)), services_(std::move(services)),
+      window_(window), settings_(loadSettings(options_.settingsFile)),
+      boxLink_(options_.temporaryFolder, {options_.telnetPort, options_.httpPort}),
+      tools_(*services_.windowSystem, *services_.programStarter, *services_.errorReporter,
+             settings_, [this] { return WindowId(window_.winId()); }),
+      actions_(panelTargets()), keyboardMode_(readableKeys(), actions_) {
+    endProgramNow = [] { std::_Exit(0); };
+
+    // The box's address lives in the box link; the address box shows it and hands edits back.
+    connect(&boxLink_, &BoxLink::addressChanged, &window_, &RemoteWindow::showAddress);
+    connect(&window_, &RemoteWindow::addressBoxChanged, &boxLink_, &BoxLink::setAddress);
+
+    // What the box sends, failed connections and popups, and tool starts go to the log view.
+    connect(&boxLink_, &BoxLink::logged, &window_.log(), &ConnectionLog::append);
+    tools_.setLogWriter([&log = window_.log()](const QByteArray& line) { log.append(line); });
+
+    // The painted keys, clicked or pressed through assistive technology.
+    connect(&window_, &RemoteWindow::zoneClicked, this,
+            [this](const HotZone& zone) { actions_.click(zone); });
+    // The user's message on the television; after one of the program's own the message box
+    // asks for the user's again.
+    connect(&window_, &RemoteWindow::messageSubmitted, &boxLink_, &BoxLink::sendPopup);
+    connect(&boxLink_, &BoxLink::announced, &window_, &RemoteWindow::promptForMessage);
+
+    // Keyboard mode: a key command ends one armed for one key; a switch is announced, and
+    // since it is no key command, the same key may go again at once.
+    connect(&boxLink_, &BoxLink::keySent, &keyboardMode_, &KeyboardMode::keyCommandSent);
+    connect(&keyboardMode_, &KeyboardMode::announcementDue, &boxLink_, &BoxLink::announce);
+    connect(&keyboardMode_, &KeyboardMode::scrollLockSeen, &boxLink_.keySender(),
+            &KeySender::endGuardTime);
+
+    connect(&window_, &RemoteWindow::closedBySystem, this, &Remote::writeSettingsBack);
+
+    boxLink_.setAddress(settings_.boxAddress);
+    boxLink_.setTimeout(settings_.timeout);
+    boxLink_.setPassword(settings_.telnetPassword);
+    keyboardMode_.setCodeKey(settings_.codeKey);
+    keyboardMode_.setSwitchGuardMs(boxLink_.keySender().guardTimeMs());
+}
+
+Remote::~Remote() = default;
+
+PanelTargets Remote::panelTargets() {
+    return {
+        .sendKey = [this](const QString& keyName) { boxLink_.sendKey(keyName); },
+        .startRecordMacro = [this] { boxLink_.startRecordMacro(); },
+        .startScartMacro = [this] { boxLink_.startScartMacro(); },
+        .launchTool = [this](ToolId tool) { tools_.launch(tool); },
+        .minimiseToTray = [this] { window_.minimiseToTray(); },
+        .sendMessage = [this] { window_.submitMessage(); },
+        .restartLogin = [this] { boxLink_.restartLogin(); },
+        .endProgram = [this] { endProgramNow(); },
+    };
+}
+
+// Keys that cannot be read are not polled at all; start() says why.
+KeyState* Remote::readableKeys() const {
+    return services_.keyState->unavailableReason().isEmpty() ? services_.keyState.get() : nullptr;
+}
+
+void Remote::start() {
+    boxLink_.startLogin();
+    keyboardMode_.start();
+    const QString noKeys = services_.keyState->unavailableReason();
+    if (!noKeys.isEmpty())
+        window_.log().note(QStringLiteral("Keyboard mode: off, ") + noKeys);
+    QTimer::singleShot(kHideAfterStartMs, &window_, &RemoteWindow::minimiseToTray);
+    window_.log().start();
+}
+
+void Remote::bringForward() {
+    window_.bringForward();
+    // Window managers may refuse a program's own activation request as focus stealing; ask
+    // the way a task bar does, once the map request has reached the server.
+    QGuiApplication::sync();
+    services_.windowSystem->activate(WindowId(window_.winId()));
+}
+
+void Remote::writeSettingsBack() {
+    // An address typed into the address box is what the user wants next time.
+    settings_.boxAddress = boxLink_.address();
+    saveSettings(options_.settingsFile, settings_);
+}
+
+} // namespace kanalino

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "box/BoxLink.h"
+#include "panel/KeyboardMode.h"
+#include "panel/PanelActions.h"
+#include "platform/ErrorReporter.h"
+#include "platform/KeyState.h"
+#include "platform/ProgramStarter.h"
+#include "platform/WindowSystem.h"
+#include "settings/Settings.h"
+#include "tools/ToolLauncher.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace kanalino {
+
+class RemoteWindow;
+
+struct RemoteOptions {
+    QString settingsFile;    // the settings file's full path
+    QString temporaryFolder; // holds the popup's temporary file while it is sent
+    quint16 telnetPort = 23;
+    quint16 httpPort = 80;
+};
+
+// The platform services the program works with. None is ever null: where the session lacks
+// one (no X11 display, a native Wayland session), the platform gives an inert stand-in that
+// says why (createKeyState and the others never return null), so no part checks for null.
+struct PlatformServices {
+    std::unique_ptr<KeyState> keyState;
+    std::unique_ptr<WindowSystem> windowSystem;
+    std::unique_ptr<ProgramStarter> programStarter;
+    std::unique_ptr<ErrorReporter> errorReporter;
+};
+
+// The remote control put together: it owns the settings, the box link, the tool launcher, the
+// panel's actions and keyboard mode, and wires them to one another and to the window, which
+// shows them and hands on what the user does. The wiring is all it does; each part keeps its
+// own behaviour.
+class Remote : public QObject {
+    Q_OBJECT
+public:
+    // Reads the settings file and gives each part its values. `window` must outlive this object.
+    Remote(RemoteOptions options, PlatformServices services, RemoteWindow& window,
+           QObject* parent = nullptr);
+    ~Remote() override;
+
+    // What runs from the start: the login, keyboard polling, the hiding into the notification
+    // area three seconds later and the log's clearing.
+    void start();
+    // A second start asked for the window.
+    void bringForward();
+
+    // Ends the program at once, writing nothing (the power symbol).
+    std::function<void()> endProgramNow;
+
+    BoxLink& boxLink() { return boxLink_; }
+    KeyboardMode& keyboardMode() { return keyboardMode_; }
+
+private:
+    PanelTargets panelTargets();
+    KeyState* readableKeys() const;
+    // The system closed the window: the settings go back to the file.
+    void writeSettingsBack();
+
+    RemoteOptions options_;
+    PlatformServices services_;
+    RemoteWindow& window_;
+    Settings settings_;
+    BoxLink boxLink_;
+    ToolLauncher tools_;
+    PanelActions actions_;
+    KeyboardMode keyboardMode_;
+};
+
+} // namespace kanalino

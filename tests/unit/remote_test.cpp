@@ -1,0 +1,127 @@
+// The remote put together: how the window, the box link, keyboard mode and the settings meet,
+// against a real telnet peer and a real web server on loopback.
+#include "app/ConnectionLog.h"
+#include "app/Remote.h"
+#include "app/RemoteWindow.h"
+#include "platform/Platform.h"
+#include "platform/fake/FakeErrorReporter.h"
+#include "platform/fake/FakeKeyState.h"
+#include "platform/fake/FakeWindowSystem.h"
+#include "support/HttpTestServer.h"
+#include "support/LoopbackPeer.h"
+#include "support/QtPrinters.h"
+#include "support/WindowRig.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace kanalino;
+using namespace kanalino::test;
+
+namespace {
+
+constexpr int kScrollLock = 0x91;
+
+class RemoteTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        rig = std::make_unique<WindowRig>(telnet.port(), http.port(),
+                                          "[INI]\r\nDBOXip=127.0.0.1\r\nDBOXpassword=pw\r\n");
+        ASSERT_TRUE(rig->connect());
+        ASSERT_TRUE(waitUntil([this] { return telnet.connectionCount() == 1; }));
+    }
+
+    QByteArray settingsFile() const {
+        QFile file(rig->folder.filePath(QStringLiteral("Kanalino.ini")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    LoopbackTcpPeer telnet;
+    HttpTestServer http{HttpTestServer::Reply{}};
+    std::unique_ptr<WindowRig> rig;
+};
+
+TEST_F(RemoteTest, AfterTheLoginsAnnouncementTheMessageBoxAsksForAMessage) {
+    TelnetConnection& login = rig->remote->boxLink().telnet();
+    login.performLoginStep();
+    EXPECT_EQ(rig->window->messageBox()->text(), QStringLiteral("your Message"));
+    login.performLoginStep();
+    EXPECT_EQ(http.requestLines(),
+              QList<QByteArray>{"GET /control/message?popup=kanalino%20bereit. HTTP/1.1"});
+    EXPECT_EQ(rig->window->messageBox()->text(), QStringLiteral("enter message here"));
+}
+
+TEST_F(RemoteTest, AKeyboardModeSwitchIsAnnouncedLikeTheLogin) {
+    rig->keys->press(kScrollLock);
+    rig->remote->keyboardMode().poll();
+    EXPECT_EQ(
+        http.requestLines(),
+        QList<QByteArray>{"GET /control/message?popup=Keyboard%20Mode%20%3D%20DBOX HTTP/1.1"});
+    EXPECT_EQ(rig->window->messageBox()->text(), QStringLiteral("enter message here"));
+}
+
+TEST_F(RemoteTest, TheAddressLivesInTheBoxLinkAndTheAddressBoxShowsIt) {
+    BoxLink& link = rig->remote->boxLink();
+    QLineEdit& box = *rig->window->addressBox();
+    EXPECT_EQ(box.text(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(link.address(), QStringLiteral("127.0.0.1"));
+
+    box.setText(QStringLiteral("box.local"));
+    EXPECT_EQ(link.address(), QStringLiteral("box.local"));
+    link.setAddress(QStringLiteral("10.0.0.2"));
+    EXPECT_EQ(box.text(), QStringLiteral("10.0.0.2"));
+
+    // A close by the system writes the box link's address back.
+    rig->window->close();
+    EXPECT_TRUE(settingsFile().contains("\r\nDBOXip=10.0.0.2\r\n")) << settingsFile().toStdString();
+}
+
+// Scroll Lock is no key command: the key sent last may go again at once.
+TEST_F(RemoteTest, ScrollLockLetsTheSameKeyPassTheRepeatGuard) {
+    BoxLink& link = rig->remote->boxLink();
+    link.sendKey(QStringLiteral("KEY_OK"));
+    link.sendKey(QStringLiteral("KEY_OK"));
+    rig->keys->press(kScrollLock);
+    rig->remote->keyboardMode().poll();
+    rig->keys->release(kScrollLock);
+    link.sendKey(QStringLiteral("KEY_OK"));
+    const QByteArray line("rcsim KEY_OK 0  300\r\n");
+    EXPECT_TRUE(waitUntil([&] { return telnet.received(0) == line + line; }))
+        << telnet.received(0).toStdString();
+}
+
+TEST_F(RemoteTest, ASecondStartBringsTheWindowForwardAndAsksTheWindowSystemToo) {
+    rig->window->hide();
+    rig->remote->bringForward();
+    EXPECT_TRUE(rig->window->isVisible());
+    EXPECT_EQ(rig->windows->activations, std::vector<WindowId>{WindowId(rig->window->winId())});
+}
+
+// Every platform service is there however little the session offers (here Qt's offscreen
+// platform, with no X11 display on Linux): the remote works with the platform's own.
+TEST(RemoteOnThePlatform, RunsWithThePlatformsOwnServices) {
+    PlatformServices services;
+    services.keyState = createKeyState();
+    services.windowSystem = createWindowSystem();
+    services.programStarter = createProgramStarter();
+    services.errorReporter = std::make_unique<FakeErrorReporter>();
+    ASSERT_TRUE(services.keyState && services.windowSystem && services.programStarter);
+    const QString noKeys = services.keyState->unavailableReason();
+
+    QTemporaryDir folder;
+    RemoteWindow window;
+    Remote remote({folder.filePath(QStringLiteral("Kanalino.ini")), folder.path(), unusedTcpPort(),
+                   unusedTcpPort()},
+                  std::move(services), window);
+    remote.start();
+    EXPECT_EQ(window.log().text(), noKeys.isEmpty()
+                                       ? QString()
+                                       : QStringLiteral("Keyboard mode: off, ") + noKeys + "\r\n");
+    EXPECT_EQ(remote.keyboardMode().pollTimer().isActive(), noKeys.isEmpty());
+    remote.bringForward();
+    EXPECT_TRUE(window.isVisible());
+}
+
+} // namespace
