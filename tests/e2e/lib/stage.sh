@@ -363,11 +363,23 @@ ready_on_desktop() {
 
 # --- the log view ----------------------------------------------------------------------------
 
-# The text of the log view: a click into it, select all, copy, read the clipboard.
+# The text of the log view: a click into it, select all, copy, read the clipboard. The keys
+# reach the program, and its copy the clipboard, a while after xdotool returns: on a busy
+# machine the first reads can still find the clipboard empty, so the copy is read until it
+# holds something, for five seconds at most (an empty view stays empty).
 log_view_text() {
-    click 70 450
-    xdotool key --clearmodifiers ctrl+a ctrl+c
-    xclip -o -selection clipboard 2>/dev/null || true
+    local text tries=25
+    while [ "$tries" -gt 0 ]; do
+        if [ $((tries % 5)) -eq 0 ]; then
+            click 70 450
+            xdotool key --clearmodifiers ctrl+a ctrl+c
+        fi
+        text=$(xclip -o -selection clipboard 2>/dev/null) || text=
+        [ -z "$text" ] || break
+        sleep 0.2
+        tries=$((tries - 1))
+    done
+    printf '%s\n' "$text"
 }
 
 # --- pictures for a person -------------------------------------------------------------------
