@@ -52,11 +52,6 @@ stage_start() {
     STAGE_INI=$STAGE/app/Kanalino.ini
     STAGE_RECORD=$STAGE/box/boxsim.log
     : >"$STAGE_RECORD"
-    # A fresh runtime folder, as on Linux: the scenarios share one Wine prefix, and a copy
-    # ended at once (the power symbol) leaves its lock file there. Wine hands out the same
-    # process ids again once its server has restarted, so such a lock would name a process
-    # that seems to run.
-    rm -f "${WINEPREFIX:?}"/drive_c/users/*/Kanalino-*.lock
     # Wine's server makes the program's sockets, so it must start inside the stage's network
     # namespace: one lingering from an earlier Wine run outside would connect the program to
     # this machine's loopback instead of the simulator's.
@@ -135,6 +130,21 @@ second_start_brings_it_forward() {
     [ "$(xdotool search --name '^Kanalino\.' | wc -l)" -eq 1 ] || fail "a second window showed"
 }
 
+# The Linux process of Kanalino.exe: the Wine program that wine-run ($APP) started.
+app_program() {
+    local child
+    for child in $(pgrep -P "$APP"); do
+        if grep -qaF 'Kanalino.exe' "/proc/$child/cmdline" 2>/dev/null; then
+            echo "$child"
+        fi
+    done
+}
+
+# The process id that the lock file of the running copy names (Windows' id, as Wine gave it).
+lock_process_id() { head -n1 "${WINEPREFIX:?}"/drive_c/users/*/Kanalino-*.lock 2>/dev/null; }
+connect_count() { grep -cxF 'telnet connect' "$STAGE_RECORD" || true; }
+error_box_shown() { xdotool search --name '^%&irgendwas$' >/dev/null 2>&1; }
+
 # --- scenarios ---------------------------------------------------------------------------------
 
 login_keys_message_and_close() {
@@ -178,9 +188,36 @@ closed_by_session_end() {
     expect_ini "$SEVEN_KEYS"
 }
 
+# A copy that ended without a word (killed: a crash, the task manager, a power cut), and Wine's
+# server with it. Wine then hands out the same process ids again, so the lock file left behind
+# names the next copy itself. The next start is the running copy all the same, ten times in a
+# row: it logs in, and no box says that the running copy cannot be reached.
+dead_copy_and_wine_server() {
+    local round program named previous="" reused=0
+    for round in $(seq 1 10); do
+        wait_for 30 at_least "$round" connect_count || fail "start $round did not log in"
+        named=$(lock_process_id)
+        [ "$named" != "$previous" ] || reused=$((reused + 1))
+        previous=$named
+        program=$(app_program)
+        [ -n "$program" ] || fail "start $round: no Kanalino.exe process"
+        kill -KILL "$program"
+        wait_for 10 app_ended || fail "start $round: the killed copy did not end"
+        "${KANALINO_WINESERVER:-/usr/lib/wine/wineserver}" -k 2>/dev/null || true
+        timeout 30 "${KANALINO_WINESERVER:-/usr/lib/wine/wineserver}" -w 2>/dev/null || true
+        app_start
+    done
+    wait_for 30 at_least 11 connect_count || fail "the last start did not log in"
+    [ "$(lock_process_id)" != "$previous" ] || reused=$((reused + 1))
+    ! error_box_shown || fail "a box says the running copy cannot be reached"
+    echo "the next copy had the killed copy's process id in $reused of 10 restarts"
+    [ "$reused" -gt 0 ] || fail "Wine gave no copy its predecessor's process id: nothing tested"
+}
+
 scenario "under Wine: login, second start, a key, a message, closed by the window manager" \
     login_keys_message_and_close
 scenario "under Wine: the power symbol writes nothing" power_symbol
 scenario "under Wine: closed by taskkill" closed_by_taskkill
 scenario "under Wine: the end of the session" closed_by_session_end
+scenario "under Wine: a killed copy and an ended Wine server, ten times" dead_copy_and_wine_server
 finish
