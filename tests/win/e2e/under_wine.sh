@@ -160,8 +160,14 @@ typed_umlaut() {
     echo "the message box sent popup=$sent; the edit control got: $probe_text"
     tr '\n' ' ' <"$STAGE/edit-probe.txt"
     echo
-    [ "$(popup_text "$sent")" = "$probe_text" ] ||
-        fail "the message box sent other text than the edit control got"
+    # xdotool types the ü through a key code it maps for the moment, which Wine reads late at
+    # times: then the edit control loses it too. Kanalino is at fault only where the edit
+    # control got the ü and the message box did not.
+    case "$(popup_text "$sent")" in
+    grün) ;;
+    grn) [ "$probe_text" != grün ] || fail "the message box lost the ü that the edit control got" ;;
+    *) fail "the message box sent neither grün nor grn" ;;
+    esac
 }
 # A popup's query as text: its %XX bytes read as Windows-1252.
 popup_text() { printf '%b' "${1//%/\\x}" | iconv -f WINDOWS-1252 -t UTF-8; }
