@@ -2,6 +2,8 @@
 
 #include "text/HexEscape.h"
 
+#include <QDateTime>
+
 #include <cstdio>
 
 namespace boxsim {
@@ -14,9 +16,19 @@ QByteArray hex(unsigned char value) {
     return out;
 }
 
+bool eventTimes = false;
+
 } // namespace
 
+void setEventTimes(bool on) {
+    eventTimes = on;
+}
+
 void printEvent(const QByteArray& event) {
+    if (eventTimes) {
+        const QByteArray now = QByteArray::number(QDateTime::currentMSecsSinceEpoch()) + ' ';
+        std::fwrite(now.constData(), 1, static_cast<size_t>(now.size()), stdout);
+    }
     std::fwrite(event.constData(), 1, static_cast<size_t>(event.size()), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);

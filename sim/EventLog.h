@@ -8,6 +8,9 @@
 namespace boxsim {
 
 void printEvent(const QByteArray& event);
+// Every later event line begins with the wall-clock time in milliseconds since 1970 and a
+// space, so that a test can time what reached the box.
+void setEventTimes(bool on);
 
 // Bytes outside printable ASCII as \xNN (two upper-case hex digits), a backslash as \\.
 QByteArray escapeBytes(const QByteArray& bytes);

@@ -12,7 +12,8 @@ namespace {
 constexpr qsizetype kMaxLine = 4096;
 } // namespace
 
-TelnetSession::TelnetSession(QTcpSocket* socket) : QObject(socket), socket_(socket) {
+TelnetSession::TelnetSession(QTcpSocket* socket, const FloodOptions& flood)
+    : QObject(socket), socket_(socket), flood_(new TelnetFlood(socket, flood)) {
     printEvent("telnet connect");
     socket_->write(QByteArray("\xFF\xFB\x01\xFF\xFB\x03", 6));
     socket_->write("login: ");
@@ -56,11 +57,13 @@ void TelnetSession::handleLine(const QByteArray& line) {
         printEvent("telnet password " + lineText(line));
         socket_->write("\r\nWelcome to the box\r\n" + kPrompt);
         state_ = State::Shell;
+        flood_->loggedIn();
         break;
     case State::Shell:
         printEvent("telnet line " + lineText(line));
         socket_->write(line.endsWith("\r\n") ? line : line + "\r\n");
         socket_->write(kPrompt);
+        flood_->shellLine(line.endsWith("\r\n") ? line.chopped(2) : line);
         break;
     }
 }

@@ -17,6 +17,8 @@
 //   key NAME | key CODE [NAME]               a remote key (neutrino | enigma2)
 //   standby on | standby off                 the box went into or out of standby
 //   wol MAC | udp HEX                        a datagram on the Wake-on-LAN port
+//   telnet flood start | telnet flood end BYTES   a flood (--flood-mb) began | ended
+// With --event-times every line begins with the time in milliseconds since 1970 and a space.
 // In a TEXT a line's CR LF ending is removed; a bare LF ending stays as \x0A. Bytes outside
 // printable ASCII (and in popup texts, control characters) are written as \xNN with two
 // upper-case hex digits, and a backslash as \\.
@@ -53,6 +55,7 @@ struct Options {
     std::optional<quint16> wakePort;
     WebSettings web;
     Box box;
+    FloodOptions flood;
 };
 
 bool parsePort(const QString& text, quint16& port) {
@@ -130,9 +133,24 @@ bool readOptions(const QCoreApplication& app, Options& options) {
     const QCommandLineOption keepAlive(
         QStringLiteral("keep-alive"),
         QStringLiteral("neutrino: keep connections (the firmware closes each one)."));
+    const QCommandLineOption flood(
+        QStringLiteral("flood-mb"),
+        QStringLiteral("After the telnet login, send N MB of shell output as fast as it is read."),
+        QStringLiteral("N"), QStringLiteral("0"));
+    const QCommandLineOption floodAfter(QStringLiteral("flood-after"),
+                                        QStringLiteral("The shell line that starts the flood."),
+                                        QStringLiteral("TEXT"));
+    const QCommandLineOption floodUntil(QStringLiteral("flood-until"),
+                                        QStringLiteral("The shell line that ends the flood early."),
+                                        QStringLiteral("TEXT"));
+    const QCommandLineOption eventTimes(
+        QStringLiteral("event-times"),
+        QStringLiteral("Begin every event line with the time in ms since 1970."));
     parser.addOptions({kind, listen, telnetPort, httpPort, wakePort, wakeListen, user, password,
-                       mac, channel, standby, delay, silent, status, keepAlive});
+                       mac, channel, standby, delay, silent, status, keepAlive, flood, floodAfter,
+                       floodUntil, eventTimes});
     parser.process(app);
+    setEventTimes(parser.isSet(eventTimes));
 
     const QString kindName = parser.value(kind);
     if (kindName == QLatin1String("telnet"))
@@ -180,6 +198,12 @@ bool readOptions(const QCoreApplication& app, Options& options) {
     if (!ok || forced < 100 || forced > 599)
         return fail("--http-status");
     web.forcedStatus = forced == 200 ? 0 : forced;
+    const qint64 floodMb = parser.value(flood).toLongLong(&ok);
+    if (!ok || floodMb < 0 || floodMb > 1024 * 1024)
+        return fail("--flood-mb");
+    options.flood.bytes = floodMb * 1024 * 1024;
+    options.flood.after = parser.value(floodAfter).toLatin1();
+    options.flood.until = parser.value(floodUntil).toLatin1();
 
     options.box.mac = parseMac(parser.value(mac));
     if (options.box.mac.isEmpty())
@@ -211,9 +235,9 @@ int main(int argc, char** argv) {
     if (options.telnetPort) {
         if (!listenOrSay(telnet, options.address, *options.telnetPort, "telnet"))
             return 1;
-        QObject::connect(&telnet, &QTcpServer::newConnection, &telnet, [&telnet] {
+        QObject::connect(&telnet, &QTcpServer::newConnection, &telnet, [&telnet, &options] {
             while (QTcpSocket* socket = telnet.nextPendingConnection())
-                new TelnetSession(socket);
+                new TelnetSession(socket, options.flood);
         });
         ready += " telnet=" + QByteArray::number(telnet.serverPort());
     }

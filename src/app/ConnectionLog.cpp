@@ -5,6 +5,8 @@
 #include <QLoggingCategory>
 #include <QPlainTextEdit>
 
+#include <algorithm>
+
 namespace kanalino {
 
 namespace {
@@ -61,24 +63,32 @@ void ConnectionLog::clear() {
     showText(); // emptying is cheap: show it at once
 }
 
+int ConnectionLog::viewPauseMs() const {
+    return static_cast<int>(std::max<qint64>(kViewIntervalMs, kViewPauseFactor * lastViewCostMs_));
+}
+
 void ConnectionLog::textChanged() {
     if (viewRefresh_.isActive())
         return; // a refresh is due anyway and will show the newest text
-    if (!sinceViewShown_.isValid() || sinceViewShown_.elapsed() >= kViewIntervalMs) {
+    const qint64 pause = viewPauseMs();
+    if (!sinceViewShown_.isValid() || sinceViewShown_.elapsed() >= pause) {
         showText();
         return;
     }
-    viewRefresh_.start(kViewIntervalMs - static_cast<int>(sinceViewShown_.elapsed()));
+    viewRefresh_.start(static_cast<int>(pause - sinceViewShown_.elapsed()));
 }
 
 void ConnectionLog::showText() {
-    sinceViewShown_.start();
+    QElapsedTimer cost;
+    cost.start();
     // Setting the text puts the caret at the start, so the view shows the first lines.
     if (view_) {
         QString shown = text_;
         shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         view_->setPlainText(shown);
     }
+    lastViewCostMs_ = cost.elapsed();
+    sinceViewShown_.start();
 }
 
 } // namespace kanalino

@@ -1,12 +1,12 @@
 #include "app/SingleInstance.h"
 
 #include "app/InstanceHandover.h"
+#include "app/InstanceLock.h"
 #include "app/RuntimeFolder.h"
 
 #include <QElapsedTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
 #include <QThread>
 
 #include <algorithm>
@@ -19,53 +19,94 @@ const QByteArray kActivate = "activate\n";
 const QByteArray kDone = "ok\n";
 // The running copy answers at once; a copy that has not answered by then is asked again.
 constexpr qint64 kAnswerWithinMs = 2000;
+// Takeovers in a row that another copy can win before this one asks again.
+constexpr int kRounds = 3;
+// A lock file just made may not hold its token yet.
+constexpr int kTokenWaitMs = 200;
+
+QByteArray holderToken(const InstanceLock& lock) {
+    QElapsedTimer clock;
+    clock.start();
+    QByteArray token = lock.holderToken();
+    while (token.isEmpty() && clock.elapsed() < kTokenWaitMs) {
+        QThread::msleep(5);
+        token = lock.holderToken();
+    }
+    return token;
+}
 
 } // namespace
 
 SingleInstance::SingleInstance(const QString& key, const QString& folder, QObject* parent)
-    : QObject(parent) {
-    const QString base =
-        (folder.isEmpty() ? runtimeFolder() : folder) + u'/' + key + u'-' + currentUserTag();
-    lockPath_ = base + QStringLiteral(".lock");
-    serverPath_ = base + QStringLiteral(".socket");
-}
+    : QObject(parent),
+      base_((folder.isEmpty() ? runtimeFolder() : folder) + u'/' + key + u'-' + currentUserTag()),
+      lockPath_(base_ + QStringLiteral(".lock")) {}
 
 SingleInstance::~SingleInstance() {
-    if (server_)
-        server_->close();
-    // The lock goes last, so that no new primary's socket is removed by our close.
+    // The server first: a copy that finds the lock gone must find no server of it either.
+    delete server_;
     lock_.reset();
+}
+
+QString SingleInstance::serverPathOf(const QByteArray& token) const {
+    // Named after the lock: a copy that took the lock over never shares a name with the hung
+    // copy it replaced, which still listens (a Windows pipe name takes many servers).
+    return base_ + u'-' + QString::fromLatin1(token) + QStringLiteral(".socket");
+}
+
+QString SingleInstance::serverPath() const {
+    const QByteArray token = InstanceLock(lockPath_).holderToken();
+    return token.isEmpty() ? QString() : serverPathOf(token);
 }
 
 SingleInstance::Role SingleInstance::claim() {
     if (claimed_)
         return role_;
     claimed_ = true;
-    lock_ = std::make_unique<QLockFile>(lockPath_);
-    // Only a lock whose process is gone counts as stale, however long the primary has run.
-    lock_->setStaleLockTime(0);
-    if (lock_->tryLock(0)) {
+    lock_ = std::make_unique<InstanceLock>(lockPath_);
+    // A lock left by a copy that crashed is cleared by the take; its socket is cleared here.
+    const QByteArray before = lock_->holderToken();
+    InstanceLock::Outcome outcome = lock_->tryTake();
+    if (outcome == InstanceLock::Outcome::Failed) {
+        listenError_ = QStringLiteral("cannot create the lock file %1: %2")
+                           .arg(lockPath_, lock_->errorString());
+        lock_.reset();
+        role_ = Role::Primary;
+        return role_;
+    }
+    QByteArray holder = before;
+    QString unanswered;
+    // A copy that takes a hung holder's lock over may be beaten to it by another copy, whose
+    // lock then has a holder of its own to ask.
+    for (int round = 0; outcome == InstanceLock::Outcome::Held && round < kRounds; ++round) {
+        holder = holderToken(*lock_);
+        if (askHolder(holder, &unanswered)) {
+            lock_.reset();
+            role_ = Role::Secondary;
+            return role_;
+        }
+        outcome = lock_->takeOver(holder);
+    }
+    if (outcome == InstanceLock::Outcome::Taken) {
+        if (!holder.isEmpty())
+            QLocalServer::removeServer(serverPathOf(holder));
         role_ = Role::Primary;
         listen();
         return role_;
     }
-    if (lock_->error() == QLockFile::LockFailedError) {
-        lock_.reset();
-        role_ = Role::Secondary;
-        return role_;
-    }
+    role_ = Role::Secondary;
+    QString why = unanswered;
+    if (outcome == InstanceLock::Outcome::Failed)
+        why += QStringLiteral("; its lock cannot be taken over: ") + lock_->errorString();
+    error_ = QStringLiteral("The running copy of the program cannot be reached (%1).").arg(why);
     lock_.reset();
-    role_ = Role::Primary;
-    listenError_ = QStringLiteral("cannot create the lock file %1").arg(lockPath_);
     return role_;
 }
 
 void SingleInstance::listen() {
     server_ = new QLocalServer(this);
     server_->setSocketOptions(QLocalServer::UserAccessOption);
-    // Holding the lock, any socket file here is a crashed copy's leftover.
-    QLocalServer::removeServer(serverPath_);
-    if (!server_->listen(serverPath_)) {
+    if (!server_->listen(serverPathOf(lock_->token()))) {
         listenError_ = server_->errorString();
         return;
     }
@@ -100,21 +141,16 @@ void SingleInstance::answer(QLocalSocket* socket) {
     emit activationRequested();
 }
 
-bool SingleInstance::notifyPrimary(QString* error, int timeoutMs) {
-    if (claimed_ && role_ == Role::Primary) {
-        if (error)
-            *error = QStringLiteral("This copy is the running one.");
-        return false;
-    }
+bool SingleInstance::askHolder(const QByteArray& token, QString* error) {
     allowOtherProcessToTakeForeground();
     QElapsedTimer clock;
     clock.start();
-    auto remaining = [&] { return std::max<qint64>(0, timeoutMs - clock.elapsed()); };
-    QString lastError = QStringLiteral("no answer");
-    // The primary may hold the lock but not listen yet: try again until the time is up.
+    auto remaining = [&] { return std::max<qint64>(0, answerBoundMs_ - clock.elapsed()); };
+    *error = QStringLiteral("no answer");
+    // The holder may not listen yet: try again until the time is up.
     do {
         QLocalSocket socket;
-        socket.connectToServer(serverPath_);
+        socket.connectToServer(serverPathOf(token));
         if (socket.waitForConnected(static_cast<int>(remaining()))) {
             // A connection the primary never takes up (seen with Wine's named pipes when
             // several copies start at once) gets a new one; a repeated request is harmless.
@@ -131,15 +167,12 @@ bool SingleInstance::notifyPrimary(QString* error, int timeoutMs) {
                 answer += socket.readAll();
             if (answer == kDone)
                 return true;
-            lastError = answer.isEmpty() ? QStringLiteral("no answer") : socket.errorString();
+            *error = answer.isEmpty() ? QStringLiteral("no answer") : socket.errorString();
             continue;
         }
-        lastError = socket.errorString();
+        *error = socket.errorString();
         QThread::msleep(50);
     } while (remaining() > 0);
-    if (error)
-        *error = QStringLiteral("The running copy of the program cannot be reached (%1).")
-                     .arg(lastError);
     return false;
 }
 

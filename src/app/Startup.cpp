@@ -36,9 +36,8 @@ int main(int argc, char** argv) {
 
     SingleInstance instance;
     if (instance.claim() == SingleInstance::Role::Secondary) {
-        QString error;
-        if (!instance.notifyPrimary(&error))
-            reportMainFailure(error, 110);
+        if (!instance.error().isEmpty())
+            reportMainFailure(instance.error(), 110);
         return 0;
     }
 

@@ -16,11 +16,20 @@ constexpr qint64 kReadBite = 64 * 1024;
 TelnetConnection::TelnetConnection(quint16 port, QObject* parent)
     : QObject(parent), port_(port), socket_(this), loginTimer_(this) {
     loginTimer_.setInterval(kLoginStepMs);
-    // A box that floods the connection is read in bounded bites: each bite is one short event,
-    // so clicks and key lines in between are not held up, and the rest waits in the system.
+    // A box that floods the connection is read in bounded bites, one per turn of the event
+    // loop: the socket stops reading once a bite waits in its buffer, and the bite is taken
+    // only after everything else that is due (clicks, timers) has run. Taken at once, each
+    // bite would let the next one in: Qt's Windows event loop hands out socket notifications
+    // before the window's input and turns no further while one is pending, so a flood held
+    // every click until the box fell silent.
     socket_.setReadBufferSize(kReadBite);
     connect(&loginTimer_, &QTimer::timeout, this, &TelnetConnection::performLoginStep);
-    connect(&socket_, &QTcpSocket::readyRead, this, &TelnetConnection::readReceived);
+    connect(&socket_, &QTcpSocket::readyRead, this, [this] {
+        if (readDue_)
+            return;
+        readDue_ = true;
+        QMetaObject::invokeMethod(this, &TelnetConnection::readReceived, Qt::QueuedConnection);
+    });
     // An attempt ended by the login's own restart (abort) raises no error: only the box, the
     // network or the name lookup are reported.
     connect(&socket_, &QAbstractSocket::errorOccurred, this, &TelnetConnection::reportFailure);
@@ -88,6 +97,9 @@ bool TelnetConnection::writeLine(const QByteArray& line) {
 }
 
 void TelnetConnection::reportFailure(QAbstractSocket::SocketError error) {
+    // What the box sent before it closed comes first.
+    if (readDue_)
+        readReceived();
     if (host_.isEmpty())
         report(QStringLiteral("Client: no box address to connect to"));
     else
@@ -104,6 +116,7 @@ void TelnetConnection::report(const QString& text) {
 }
 
 void TelnetConnection::readReceived() {
+    readDue_ = false;
     const QByteArray bytes = socket_.readAll();
     if (!bytes.isEmpty())
         emit logged(bytes);

@@ -57,6 +57,7 @@ private:
     QString host_;            // of the latest attempt
     bool connecting_ = false; // inside connectToHost
     QByteArray earlyFailure_; // a failure reported inside it, logged after "Client: connect"
+    bool readDue_ = false;    // a bite of received bytes waits for the next turn of the loop
 };
 
 } // namespace kanalino

@@ -71,14 +71,6 @@ screenshot() { # NAME: the whole headless screen
 }
 
 # The log view's line, as standard error shows it: with its logging category.
-# Pixels of exactly one colour in a picture.
-pixels_of() { # PNG COLOUR
-    convert "$1" -alpha off -fill black +opaque "$2" -fill white -opaque "$2" \
-        -format '%[fx:round(mean*w*h)]' info:
-}
-key_coloured_pixels() { pixels_of "$1" '#0B0C0D'; }
-# The olive of the address and message boxes, which only the remote has.
-picture_pixels() { pixels_of "$1" '#404000'; }
 
 KEYBOARD_LINE='kanalino.app: Keyboard mode: off, Wayland hides keys typed into other windows'
 

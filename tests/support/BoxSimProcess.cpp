@@ -23,8 +23,9 @@ void BoxSimProcess::start(const QStringList& arguments) {
     process_.start(QStringLiteral(KANALINO_SIM_BIN), arguments,
                    // Lines end in CR LF on Windows.
                    QIODevice::ReadWrite | QIODevice::Text);
+    // With --event-times the line begins with the time.
     static const QRegularExpression ready(
-        QStringLiteral("^ready(?: telnet=(\\d+))? http=(\\d+)(?: wol=(\\d+))?$"));
+        QStringLiteral("^(?:\\d+ )?ready(?: telnet=(\\d+))? http=(\\d+)(?: wol=(\\d+))?$"));
     waitUntil([this] {
         const QList<QByteArray>& all = lines();
         if (all.isEmpty())

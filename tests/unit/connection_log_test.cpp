@@ -5,6 +5,7 @@
 
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QThread>
 #include <gtest/gtest.h>
 
 using namespace kanalino;
@@ -77,6 +78,17 @@ TEST_F(ConnectionLogTest, TheViewShowsAtOnceThenAtMostOnceAnInterval) {
     log.clear();
     EXPECT_EQ(view.toPlainText(), QString());
     EXPECT_TRUE(log.text().isEmpty());
+}
+
+// Under a flood every refresh lays out a long line of escapes, which can take tens of
+// milliseconds (under Wine): the view then pauses for three times as long, so that clicks and
+// the connection keep three quarters of the time.
+TEST_F(ConnectionLogTest, AViewThatTakesLongToDrawIsRefreshedLessOften) {
+    EXPECT_EQ(log.viewPauseMs(), ConnectionLog::kViewIntervalMs);
+    constexpr int kSlowMs = 40;
+    QObject::connect(&view, &QPlainTextEdit::textChanged, [] { QThread::msleep(kSlowMs); });
+    log.append("Client: connect\r\n");
+    EXPECT_GE(log.viewPauseMs(), ConnectionLog::kViewPauseFactor * kSlowMs);
 }
 
 } // namespace

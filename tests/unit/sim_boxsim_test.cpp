@@ -58,6 +58,65 @@ TEST(BoxSimulator, PlaysTheTelnetLoginAndRecordsKeyLines) {
     ASSERT_TRUE(sim.waitForLine("telnet disconnect"));
 }
 
+// A runaway process on the box: megabytes of output once a given line arrives, while the key
+// lines sent meanwhile still arrive and are recorded, each event with the time it happened.
+TEST(BoxSimulator, FloodsAfterTheLoginAndStillRecordsKeyLines) {
+    BoxSimProcess sim({QStringLiteral("--flood-mb"), QStringLiteral("2"),
+                       QStringLiteral("--flood-after"), QStringLiteral("go"),
+                       QStringLiteral("--event-times")});
+    ASSERT_TRUE(sim.ready());
+    TelnetConnection connection(sim.telnetPort());
+    connection.setAddressSource([] { return QStringLiteral("127.0.0.1"); });
+    qint64 received = 0;
+    QObject::connect(&connection, &TelnetConnection::logged,
+                     [&](const QByteArray& bytes) { received += bytes.size(); });
+    connection.performLoginStep();
+    ASSERT_TRUE(
+        waitUntil([&] { return connection.socket().state() == QAbstractSocket::ConnectedState; }));
+    connection.performLoginStep();
+    connection.performLoginStep();
+    auto seen = [&](const QByteArray& event) {
+        for (const QByteArray& line : sim.lines()) {
+            const qsizetype space = line.indexOf(' ');
+            bool isTime = false;
+            line.left(space).toLongLong(&isTime);
+            if (isTime && line.mid(space + 1) == event)
+                return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(waitUntil([&] { return seen("telnet password "); }));
+    EXPECT_FALSE(seen("telnet flood start"));
+    connection.writeLine("go\r\n");
+    ASSERT_TRUE(waitUntil([&] { return seen("telnet flood start"); }));
+    connection.writeLine("rcsim KEY_OK 0  300\r\n");
+    EXPECT_TRUE(waitUntil([&] { return seen("telnet line rcsim KEY_OK 0  300"); }));
+    EXPECT_TRUE(waitUntil([&] { return seen("telnet flood end 2097152"); }, 30000));
+    EXPECT_TRUE(waitUntil([&] { return received > 2 * 1024 * 1024; }, 30000)) << received;
+}
+
+TEST(BoxSimulator, AFloodEndsEarlyWhenItsStopLineArrives) {
+    BoxSimProcess sim({QStringLiteral("--flood-mb"), QStringLiteral("100000"),
+                       QStringLiteral("--flood-until"), QStringLiteral("stop")});
+    ASSERT_TRUE(sim.ready());
+    TelnetConnection connection(sim.telnetPort());
+    connection.setAddressSource([] { return QStringLiteral("127.0.0.1"); });
+    connection.performLoginStep();
+    ASSERT_TRUE(
+        waitUntil([&] { return connection.socket().state() == QAbstractSocket::ConnectedState; }));
+    connection.performLoginStep();
+    connection.performLoginStep();
+    ASSERT_TRUE(sim.waitForLine("telnet flood start"));
+    connection.writeLine("stop\r\n");
+    ASSERT_TRUE(sim.waitForLine("telnet line stop"));
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            const QList<QByteArray>& lines = sim.lines();
+            return !lines.isEmpty() && lines.last().startsWith("telnet flood end ");
+        },
+        30000));
+}
+
 TEST(BoxSimulator, ShowsDecodedPopupsAndAnswersOk) {
     BoxSimProcess sim;
     ASSERT_TRUE(sim.ready());

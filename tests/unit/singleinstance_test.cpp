@@ -1,4 +1,5 @@
 #include "app/InstanceHandover.h"
+#include "app/InstanceLock.h"
 #include "app/SingleInstance.h"
 
 #include <QCoreApplication>
@@ -8,6 +9,7 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include "support/LoopbackPeer.h"
 
@@ -18,6 +20,12 @@
 #include <memory>
 #include <vector>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#endif
+
 using namespace kanalino;
 using kanalino::test::waitUntil;
 
@@ -27,6 +35,11 @@ namespace {
 // below and report on stdout in lines beginning with "@@".
 const char* const kChildKey = "KANALINO_SINGLEINSTANCE_CHILD_KEY";
 const char* const kChildFolder = "KANALINO_SINGLEINSTANCE_CHILD_FOLDER";
+// How long the child gives a holder of the lock to answer, in milliseconds.
+const char* const kChildAnswerBound = "KANALINO_SINGLEINSTANCE_CHILD_ANSWER_BOUND";
+// Set: a child that becomes the primary stops running events at once, as a hung copy would.
+// Its socket still accepts connections (the system does that), but nobody answers.
+const char* const kChildHangs = "KANALINO_SINGLEINSTANCE_CHILD_HANGS";
 
 // Children start a whole test program each; give them time on a loaded machine.
 constexpr int kChildTimeoutMs = 15000;
@@ -41,14 +54,19 @@ TEST(SingleInstanceChild, DISABLED_Run) {
     if (key.isEmpty())
         GTEST_SKIP() << "only run as a child of the other tests";
     SingleInstance instance(key, qEnvironmentVariable(kChildFolder));
+    if (qEnvironmentVariableIsSet(kChildAnswerBound))
+        instance.setAnswerBound(qEnvironmentVariableIntValue(kChildAnswerBound));
     if (instance.claim() == SingleInstance::Role::Secondary) {
         report("role secondary");
-        QString error;
-        report(instance.notifyPrimary(&error, 10000) ? "notify ok"
-                                                     : "notify failed " + error.toUtf8());
+        report(instance.error().isEmpty() ? "notify ok"
+                                          : "notify failed " + instance.error().toUtf8());
         return;
     }
     report("role primary");
+    if (qEnvironmentVariableIsSet(kChildHangs)) {
+        for (;;)
+            QThread::sleep(60);
+    }
     int activations = 0;
     QObject::connect(&instance, &SingleInstance::activationRequested,
                      [&] { report("activated " + QByteArray::number(++activations)); });
@@ -56,19 +74,46 @@ TEST(SingleInstanceChild, DISABLED_Run) {
     QEventLoop().exec();
 }
 
+// How a child starts: its answer bound (0: the program's own), whether it hangs as primary, and
+// a command that it runs under (a process-id namespace of its own).
+struct ChildOptions {
+    int answerBoundMs = 0;
+    bool hangs = false;
+    QStringList wrapper;
+};
+
+ChildOptions hanging() {
+    ChildOptions options;
+    options.hangs = true;
+    return options;
+}
+
+ChildOptions withAnswerBound(int ms) {
+    ChildOptions options;
+    options.answerBoundMs = ms;
+    return options;
+}
+
 class Child {
 public:
-    Child(const QString& key, const QString& folder) {
+    Child(const QString& key, const QString& folder, const ChildOptions& options = {}) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QString::fromLatin1(kChildKey), key);
         env.insert(QString::fromLatin1(kChildFolder), folder);
+        if (options.answerBoundMs > 0)
+            env.insert(QString::fromLatin1(kChildAnswerBound),
+                       QString::number(options.answerBoundMs));
+        if (options.hangs)
+            env.insert(QString::fromLatin1(kChildHangs), QStringLiteral("1"));
         process_.setProcessEnvironment(env);
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         QObject::connect(&process_, &QProcess::readyReadStandardOutput,
                          [this] { output_ += process_.readAllStandardOutput(); });
-        process_.start(QCoreApplication::applicationFilePath(),
-                       {QStringLiteral("--gtest_also_run_disabled_tests"),
-                        QStringLiteral("--gtest_filter=SingleInstanceChild.DISABLED_Run")},
+        QStringList command = options.wrapper;
+        command << QCoreApplication::applicationFilePath()
+                << QStringLiteral("--gtest_also_run_disabled_tests")
+                << QStringLiteral("--gtest_filter=SingleInstanceChild.DISABLED_Run");
+        process_.start(command.takeFirst(), command,
                        // Lines end in CR LF on Windows.
                        QIODevice::ReadWrite | QIODevice::Text);
     }
@@ -141,21 +186,42 @@ constexpr bool kServerEndIsAFile = true;
 
 class SingleInstanceTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        key_ = QStringLiteral("KanalinoTest-") +
-               QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
-    }
-    // A private folder, so that nothing here meets a real running copy.
+    // A private folder, so that nothing here meets a real running copy. (Its name, the key's
+    // and the lock's token must fit a Unix socket address together.)
     QTemporaryDir runtime_;
-    QString key_;
+    const QString key_ = QStringLiteral("KanalinoTest");
 };
+
+// The token names the holder's socket: only a whole line of lower-case hex digits counts.
+TEST(InstanceLockFile, HoldsTheProcessIdAndTheToken) {
+    EXPECT_EQ(InstanceLock::contents(32, "0123456789abcdef"), "32\n0123456789abcdef\n");
+    const struct {
+        QByteArray contents;
+        QByteArray token;
+    } cases[] = {
+        {"32\n0123456789abcdef\n", "0123456789abcdef"},
+        {"1\n00000000000000ff\nmore\n", "00000000000000ff"},
+        {"32\n0123456789abcdef", ""}, // still being written
+        {"32\n", ""},
+        {"", ""},
+        // The lock file of an older copy: process id, program name, host, machine and boot ids.
+        {"32\nKanalino\nVM\ne8b52c44\n\n", ""},
+        {"32\n../../etc/x\n", ""},
+        {"32\n0123456789ABCDEF\n", ""},
+        {"32\n" + QByteArray(33, 'a') + "\n", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(InstanceLock::tokenIn(c.contents), c.token) << c.contents.toStdString();
+}
 
 TEST_F(SingleInstanceTest, NamesIncludeTheUserAndLieInTheRuntimeFolder) {
     SingleInstance instance(key_, runtime_.path());
     const QString user = currentUserTag();
     EXPECT_TRUE(instance.lockFilePath().startsWith(runtime_.path() + u'/'));
     EXPECT_TRUE(instance.lockFilePath().contains(key_ + u'-' + user));
-    EXPECT_TRUE(instance.serverPath().startsWith(runtime_.path() + u'/'));
+    EXPECT_TRUE(instance.serverPath().isEmpty()) << "no copy runs";
+    ASSERT_EQ(instance.claim(), SingleInstance::Role::Primary);
+    EXPECT_TRUE(instance.serverPath().startsWith(runtime_.path() + u'/' + key_ + u'-' + user));
     EXPECT_NE(instance.lockFilePath(), instance.serverPath());
 }
 
@@ -173,8 +239,13 @@ TEST_F(SingleInstanceTest, SecondStartReachesThePrimary) {
     EXPECT_TRUE(second.reported("notify ok")) << second.reports().join(' ').toStdString();
     EXPECT_TRUE(waitUntil([&] { return activations == 1; }, kChildTimeoutMs));
 
-    SingleInstance inProcess(key_, runtime_.path());
-    EXPECT_EQ(inProcess.claim(), SingleInstance::Role::Secondary);
+    // Every later start too. (A copy in this process could not be answered: asking waits on
+    // the thread that would answer.)
+    Child third(key_, runtime_.path());
+    EXPECT_EQ(third.role(), "secondary") << third.account();
+    ASSERT_TRUE(waitUntil([&] { return third.finished(); }, kChildTimeoutMs));
+    EXPECT_TRUE(third.reported("notify ok")) << third.account();
+    EXPECT_TRUE(waitUntil([&] { return activations == 2; }, kChildTimeoutMs));
 }
 
 TEST_F(SingleInstanceTest, SimultaneousStartsLeaveExactlyOnePrimary) {
@@ -212,10 +283,12 @@ TEST_F(SingleInstanceTest, CrashedPrimaryDoesNotBlockANewStart) {
     crashed->killHard();
     // The leftovers are still there.
     ASSERT_TRUE(QFile::exists(names.lockFilePath()));
-    ASSERT_EQ(serverEndShows(names.serverPath()), kServerEndIsAFile);
+    const QString leftover = names.serverPath();
+    ASSERT_EQ(serverEndShows(leftover), kServerEndIsAFile);
 
     Child next(key_, runtime_.path());
     EXPECT_EQ(next.role(), "primary");
+    EXPECT_FALSE(serverEndShows(leftover)) << "the crashed copy's socket is cleared";
     Child third(key_, runtime_.path());
     EXPECT_EQ(third.role(), "secondary");
     ASSERT_TRUE(waitUntil([&] { return third.finished(); }, kChildTimeoutMs));
@@ -240,15 +313,115 @@ TEST_F(SingleInstanceTest, ClosedPrimaryLeavesNothingBehind) {
     EXPECT_EQ(next.claim(), SingleInstance::Role::Primary);
 }
 
-TEST_F(SingleInstanceTest, UnreachablePrimaryIsReportedAsAFailure) {
-    SingleInstance secondary(key_, runtime_.path());
-    // A live lock with nobody listening: a primary that hangs before it listens.
-    QLockFile held(secondary.lockFilePath());
+// A lock held by a live process that never listens: a copy of an older kind (its lock is Qt's
+// lock file) that hangs before it listens. Where the system lets the file be moved while its
+// holder lives (Linux) the new copy takes the lock over; Windows keeps a file whose holder opened
+// it without sharing deletion, and the new start then says it cannot reach the running copy.
+TEST_F(SingleInstanceTest, SilentHolderIsTakenOverWhereItsLockCanBeMoved) {
+    SingleInstance next(key_, runtime_.path());
+    next.setAnswerBound(300);
+    QLockFile held(next.lockFilePath());
     ASSERT_TRUE(held.tryLock(0));
-    ASSERT_EQ(secondary.claim(), SingleInstance::Role::Secondary);
-    QString error;
-    EXPECT_FALSE(secondary.notifyPrimary(&error, 300));
-    EXPECT_FALSE(error.isEmpty());
+#ifdef _WIN32
+    EXPECT_EQ(next.claim(), SingleInstance::Role::Secondary);
+    EXPECT_TRUE(next.error().startsWith(
+        QStringLiteral("The running copy of the program cannot be reached (")))
+        << next.error().toStdString();
+#else
+    EXPECT_EQ(next.claim(), SingleInstance::Role::Primary);
+    EXPECT_TRUE(next.error().isEmpty()) << next.error().toStdString();
+    EXPECT_TRUE(next.listenError().isEmpty()) << next.listenError().toStdString();
+#endif
 }
+
+// A copy that holds the lock but no longer answers (hung): a new start waits for its answer no
+// longer than the bound, takes the lock over and becomes the running copy. Two copies starting
+// at that moment end with exactly one, and later starts reach it.
+TEST_F(SingleInstanceTest, HolderThatNeverAnswersIsTakenOver) {
+    Child hung(key_, runtime_.path(), hanging());
+    ASSERT_EQ(hung.role(), "primary") << hung.account();
+
+    const ChildOptions impatient = withAnswerBound(1500);
+    Child first(key_, runtime_.path(), impatient);
+    Child second(key_, runtime_.path(), impatient);
+    Child* primary = nullptr;
+    Child* secondary = nullptr;
+    for (Child* child : {&first, &second}) {
+        const QByteArray role = child->role();
+        (role == "primary" ? primary : secondary) = child;
+        ASSERT_TRUE(role == "primary" || role == "secondary") << child->account();
+    }
+    ASSERT_NE(primary, nullptr) << first.account() << " | " << second.account();
+    ASSERT_NE(secondary, nullptr) << "two primaries: " << first.account() << " | "
+                                  << second.account();
+    ASSERT_TRUE(waitUntil([&] { return secondary->finished(); }, kChildTimeoutMs));
+    EXPECT_TRUE(secondary->reported("notify ok")) << secondary->account();
+
+    Child later(key_, runtime_.path());
+    EXPECT_EQ(later.role(), "secondary") << later.account();
+    ASSERT_TRUE(waitUntil([&] { return later.finished(); }, kChildTimeoutMs));
+    EXPECT_TRUE(later.reported("notify ok")) << later.account();
+    EXPECT_TRUE(waitUntil([&] { return primary->reported("activated 2"); }, kChildTimeoutMs))
+        << primary->account();
+    EXPECT_FALSE(hung.finished()) << "the hung copy is left alone";
+}
+
+#ifndef _WIN32
+ChildOptions under(const QStringList& wrapper) {
+    ChildOptions options;
+    options.wrapper = wrapper;
+    return options;
+}
+
+// The command that runs a child as process 1 of a process-id namespace of its own, as in a
+// container; empty where none can be made (user namespaces switched off).
+QStringList ownProcessNamespace() {
+    const QStringList command{QStringLiteral("unshare"),      QStringLiteral("--pid"),
+                              QStringLiteral("--fork"),       QStringLiteral("--kill-child"),
+                              QStringLiteral("--mount-proc"), QStringLiteral("--map-root-user")};
+    QProcess probe;
+    probe.start(command.first(), command.mid(1) + QStringList{QStringLiteral("true")});
+    if (!probe.waitForFinished(10000) || probe.exitStatus() != QProcess::NormalExit ||
+        probe.exitCode() != 0)
+        return {};
+    return command;
+}
+
+bool heldBySomeone(const QString& lockFile) {
+    const int fd = ::open(QFile::encodeName(lockFile).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    ::close(fd);
+    return held;
+}
+
+// A copy that crashed in a process-id namespace of its own left a lock naming process 1; the
+// next copy runs as process 1 of another such namespace, so the lock names it, a live process of
+// the same program. The lock is stale all the same.
+TEST_F(SingleInstanceTest, LockNamingThisVeryProcessIsStale) {
+    const QStringList inOwnNamespace = ownProcessNamespace();
+    if (inOwnNamespace.isEmpty())
+        GTEST_SKIP() << "no process-id namespace can be made on this machine";
+    const SingleInstance names(key_, runtime_.path());
+    auto crashed = std::make_unique<Child>(key_, runtime_.path(), under(inOwnNamespace));
+    ASSERT_EQ(crashed->role(), "primary") << crashed->account();
+    QFile lock(names.lockFilePath());
+    ASSERT_TRUE(lock.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(lock.readAll().startsWith("1\n"));
+    lock.close();
+    crashed->killHard();
+    ASSERT_TRUE(waitUntil([&] { return !heldBySomeone(names.lockFilePath()); }, kChildTimeoutMs));
+    ASSERT_TRUE(QFile::exists(names.lockFilePath()));
+
+    Child next(key_, runtime_.path(), under(inOwnNamespace));
+    EXPECT_EQ(next.role(), "primary") << next.account();
+    Child third(key_, runtime_.path());
+    EXPECT_EQ(third.role(), "secondary") << third.account();
+    ASSERT_TRUE(waitUntil([&] { return third.finished(); }, kChildTimeoutMs));
+    EXPECT_TRUE(third.reported("notify ok")) << third.account();
+    EXPECT_TRUE(waitUntil([&] { return next.reported("activated 1"); }, kChildTimeoutMs));
+}
+#endif
 
 } // namespace

@@ -1,7 +1,15 @@
 #include "box/TelnetConnection.h"
 #include "support/LoopbackPeer.h"
 
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 using namespace kanalino;
 using kanalino::test::LoopbackTcpPeer;
@@ -176,6 +184,99 @@ TEST(TelnetConnection, ReceivedPiecesAreLoggedUnchangedAndNegotiationIsNotAnswer
     EXPECT_EQ(rig.log, "Client: connect\r\n" + first + "\xE4\r\nroot@box:~# ");
     waitUntil([] { return false; }, 50);
     EXPECT_EQ(peer.received(0), QByteArray());
+}
+
+TEST(TelnetConnection, LastBytesBeforeTheBoxClosesAreLoggedBeforeTheClose) {
+    LoopbackTcpPeer peer;
+    Rig rig(peer.port());
+    rig.connection.performLoginStep();
+    ASSERT_TRUE(rig.connected());
+    ASSERT_TRUE(waitUntil([&] { return peer.connectionCount() == 1; }));
+
+    peer.send("bye\r\n");
+    peer.closeLatest();
+    ASSERT_TRUE(waitUntil([&] { return rig.log.contains("closed"); }));
+    waitUntil([] { return false; }, 50);
+    EXPECT_EQ(rig.log, "Client: connect\r\nbye\r\nClient: connection closed by 127.0.0.1:" +
+                           QByteArray::number(peer.port()) + "\r\n");
+}
+
+// A box that floods the connection: on a thread of its own, it sends to the first connection
+// as fast as that takes it, until `bytes` are sent or it is told to stop.
+class FloodingPeer {
+public:
+    explicit FloodingPeer(qint64 bytes) : thread_([this, bytes] { run(bytes); }) {
+        std::unique_lock lock(mutex_);
+        listening_.wait(lock, [this] { return port_ != 0 || failed_; });
+    }
+    ~FloodingPeer() {
+        stop_ = true;
+        thread_.join();
+    }
+    quint16 port() const { return port_; }
+    bool flooding() const { return started_ && !done_; }
+
+private:
+    void run(qint64 bytes) {
+        QTcpServer server;
+        const bool listening = server.listen(QHostAddress::LocalHost, 0);
+        {
+            std::lock_guard lock(mutex_);
+            port_ = listening ? server.serverPort() : 0;
+            failed_ = !listening;
+        }
+        listening_.notify_all();
+        while (listening && !stop_ && !server.hasPendingConnections())
+            server.waitForNewConnection(50);
+        QTcpSocket* socket = server.nextPendingConnection();
+        if (!socket)
+            return;
+        QByteArray chunk;
+        while (chunk.size() < 64 * 1024)
+            chunk += QByteArray("\xff\xfb\x01\x1b[0m<log> runaway output\r\n");
+        started_ = true;
+        for (qint64 sent = 0; !stop_ && sent < bytes; sent += chunk.size()) {
+            socket->write(chunk);
+            while (!stop_ && socket->bytesToWrite() > 0 &&
+                   socket->state() == QAbstractSocket::ConnectedState)
+                socket->waitForBytesWritten(50);
+        }
+        done_ = true;
+        delete socket;
+    }
+
+    std::mutex mutex_;
+    std::condition_variable listening_;
+    quint16 port_ = 0;
+    bool failed_ = false;
+    std::atomic<bool> started_ = false;
+    std::atomic<bool> done_ = false;
+    std::atomic<bool> stop_ = false;
+    std::thread thread_;
+};
+
+// A flood must not hold up the rest of the program: the event loop turns between two bites of
+// it, so a timer that falls due meanwhile fires while the flood still goes on.
+TEST(TelnetConnection, AFloodDoesNotHoldUpTheEventLoop) {
+    FloodingPeer box(100LL * 1024 * 1024);
+    ASSERT_NE(box.port(), 0);
+    Rig rig(box.port());
+    qint64 received = 0;
+    QObject::connect(&rig.connection, &TelnetConnection::logged,
+                     [&](const QByteArray& bytes) { received += bytes.size(); });
+    rig.connection.performLoginStep();
+    ASSERT_TRUE(rig.connected());
+    ASSERT_TRUE(waitUntil([&] { return received > 1024 * 1024; }));
+
+    bool fired = false;
+    bool floodingWhenDue = false;
+    QTimer::singleShot(20, [&] {
+        fired = true;
+        floodingWhenDue = box.flooding();
+    });
+    waitUntil([&] { return fired; }, 60000);
+    ASSERT_TRUE(fired);
+    EXPECT_TRUE(floodingWhenDue) << "the timer fired only once the flood was over";
 }
 
 TEST(TelnetConnection, WritesAreDroppedBeforeConnectingAndAfterThePeerClosed) {

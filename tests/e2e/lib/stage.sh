@@ -47,8 +47,10 @@ fail() {
 
 # scenario NAME FUNCTION [INI]: a fresh stage (INI is the settings file's content as a printf
 # format; the word "none" leaves the file out), the function run under `set -e`, then the stage taken down.
+# KANALINO_E2E_ONLY=TEXT runs only the scenarios whose name holds TEXT.
 scenario() {
     local name=$1 function=$2 ini=${3:-$E2E_DEFAULT_INI}
+    [[ "$name" == *"${KANALINO_E2E_ONLY:-}"* ]] || return 0
     echo "--- $name"
     local status=0
     if stage_start "$ini"; then
@@ -388,6 +390,16 @@ screenshot() { # NAME
     mkdir -p "$E2E_SHOTS"
     import -window root "$E2E_SHOTS/$1.png"
 }
+
+# Pixels of exactly one colour in a picture.
+pixels_of() { # PNG COLOUR
+    convert "$1" -alpha off -fill black +opaque "$2" -fill white -opaque "$2" \
+        -format '%[fx:round(mean*w*h)]' info:
+}
+# The picture's surround, which must never show.
+key_coloured_pixels() { pixels_of "$1" '#0B0C0D'; }
+# The olive of the address and message boxes, which only the remote has.
+picture_pixels() { pixels_of "$1" '#404000'; }
 
 # A plain window under Kanalino's place, so the shaped outline shows against something.
 backdrop() {

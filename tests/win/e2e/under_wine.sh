@@ -13,129 +13,12 @@
 # shellcheck source=tests/e2e/lib/stage.sh
 source "$(dirname "$0")/../../e2e/lib/stage.sh"
 
-WINE_RUN=$(cd "$E2E_HERE/../../scripts" && pwd)/wine-run
-BOXSIM=${KANALINO_HOST_BIN:?the folder of the Linux kanalino-boxsim}/kanalino-boxsim
-[ -x "$BOXSIM" ] || {
-    echo "no box simulator at $BOXSIM (scripts/setup kanalino-boxsim builds it)"
-    echo "0 passed, 1 failed"
-    exit 1
-}
-
-# --- the stage, with the box simulator as the box ----------------------------------------------
-
-# The program's folder: the zip's one folder, or the build's program alone.
-install_program() { # FOLDER
-    if [ -n "${KANALINO_WIN_ZIP:-}" ]; then
-        mkdir -p "$STAGE/unzip"
-        (cd "$STAGE/unzip" && cmake -E tar xf "$KANALINO_WIN_ZIP") || return 1
-        local inside=("$STAGE"/unzip/*)
-        if [ ${#inside[@]} -ne 1 ] || [ ! -d "${inside[0]}" ]; then
-            fail "the zip holds not one folder"
-            return 1
-        fi
-        mv "${inside[0]}" "$1"
-        WINE_RUN_ARGS=(--bare)
-    else
-        mkdir -p "$1"
-        cp "$E2E_BUILD/bin/Kanalino.exe" "$1/"
-        WINE_RUN_ARGS=(--dll-dir "${KANALINO_WIN_QT:?}/bin")
-    fi
-}
-
-stage_start() {
-    local ini=$1
-    STAGE=$(mktemp -d "$E2E_ROOT/stage.XXXX")
-    mkdir -p "$STAGE/box"
-    install_program "$STAGE/app" || fail "the program could not be installed" || return 1
-    # shellcheck disable=SC2059
-    [ "$ini" = none ] || printf "$ini" >"$STAGE/app/Kanalino.ini"
-    STAGE_INI=$STAGE/app/Kanalino.ini
-    STAGE_RECORD=$STAGE/box/boxsim.log
-    : >"$STAGE_RECORD"
-    # A fresh runtime folder, as on Linux: the scenarios share one Wine prefix, and a copy
-    # ended at once (the power symbol) leaves its lock file there. Wine hands out the same
-    # process ids again once its server has restarted, so such a lock would name a process
-    # that seems to run.
-    rm -f "${WINEPREFIX:?}"/drive_c/users/*/Kanalino-*.lock
-    # Wine's server makes the program's sockets, so it must start inside the stage's network
-    # namespace: one lingering from an earlier Wine run outside would connect the program to
-    # this machine's loopback instead of the simulator's.
-    "${KANALINO_WINESERVER:-/usr/lib/wine/wineserver}" -k 2>/dev/null || true
-    timeout 30 "${KANALINO_WINESERVER:-/usr/lib/wine/wineserver}" -w 2>/dev/null || true
-
-    stage_network_up || return 1
-    (exec nsenter --target "$STAGE_NS" --user --net --preserve-credentials -- \
-        "$BOXSIM" --telnet-port 23 --http-port 80 >"$STAGE_RECORD" 2>"$STAGE/box/boxsim.err") &
-    disown $!
-    wait_for 10 grep -q '^ready ' "$STAGE_RECORD" || fail "the box simulator does not listen" ||
-        return 1
-    app_start
-}
-
-# Starts Kanalino.exe under Wine in the stage's network namespace; APP is the process id of
-# wine-run, which ends with the program and hands back its exit code.
-app_start() {
-    (cd "$STAGE/app" && exec nsenter --target "$STAGE_NS" --user --net --preserve-credentials -- \
-        "$WINE_RUN" "${WINE_RUN_ARGS[@]}" "$STAGE/app/Kanalino.exe" >>"$STAGE/kanalino.out" 2>&1) &
-    APP=$!
-    disown "$APP"
-}
-
-# A Wine program run in the stage (taskkill, wineboot), waited for.
-in_wine() {
-    nsenter --target "$STAGE_NS" --user --net --preserve-credentials -- \
-        "$WINE_RUN" --bare "$@" >>"$STAGE/wine-tools.out" 2>&1
-}
-
-stage_dump() {
-    local file
-    for file in "$STAGE_RECORD" "$STAGE/box/boxsim.err" "$STAGE/kanalino.out" \
-        "$STAGE/second.out" "$STAGE/wine-tools.out" "$STAGE_INI"; do
-        [ -e "$file" ] || continue
-        echo "----- ${file#"$STAGE"/}"
-        cat -A "$file" | tail -n 60
-    done
-}
-
-# --- what reached the box (the simulator's event lines) ---------------------------------------
-
-record_has() { grep -qxF -- "$1" "$STAGE_RECORD"; }
-expect_event() { # LINE [SECONDS]
-    wait_for "${2:-20}" record_has "$1" || fail "the box never saw: $1"
-}
-
-# The first events of the session, in order: the login and the ready announcement.
-expect_login_bytes() {
-    local want got
-    want=$(printf '%s\n' "telnet connect" "telnet line root" \
-        "telnet password $E2E_PASSWORD" "http GET /control/message?popup=kanalino%20bereit.")
-    wait_for 30 record_has "http GET /control/message?popup=kanalino%20bereit." || true
-    # No event yet is a failure to report, not an error that ends the scenario silently.
-    got=$({ grep -v '^ready \|^popup ' "$STAGE_RECORD" || true; } | head -n 4)
-    [ "$got" = "$want" ] || {
-        printf 'expected:\n%s\nactual:\n%s\n' "$want" "$got" >&2
-        fail "the login did not reach the box as expected"
-    }
-}
-
-SEVEN_KEYS='[INI]\r\nDBOXip=127.0.0.1\r\nDBOXpassword=geheim 7&x\r\nTimeouT=300\r\nProgramFilesPath=\r\nDVDdecrypterPath=\r\nCloneDVDPath=\r\nPowerDVDPath=\r\nCodeKey=27\r\n'
-
-expect_ended() { wait_for 20 app_ended || fail "the program did not end"; }
-app_window_active() { [ "$(xdotool getactivewindow)" = "$(app_window)" ]; }
-
-# The window on the desktop, after its hide into the notification area three seconds after
-# start: a second start brings it forward and ends by itself with status 0.
-second_start_brings_it_forward() {
-    wait_for 20 window_hidden || fail "the window did not go into the notification area"
-    (cd "$STAGE/app" && timeout 60 nsenter --target "$STAGE_NS" --user --net \
-        --preserve-credentials -- "$WINE_RUN" "${WINE_RUN_ARGS[@]}" "$STAGE/app/Kanalino.exe" \
-        >>"$STAGE/second.out" 2>&1) || fail "the second copy did not end by itself with status 0"
-    wait_for 20 window_viewable || fail "the second start did not show the window"
-    wait_for 20 app_window_active || fail "the second start did not bring the window forward"
-    [ "$(xdotool search --name '^Kanalino\.' | wc -l)" -eq 1 ] || fail "a second window showed"
-}
+# shellcheck source=tests/win/e2e/lib/wine_stage.sh
+source "$(dirname "$0")/lib/wine_stage.sh"
 
 # --- scenarios ---------------------------------------------------------------------------------
+
+SEVEN_KEYS='[INI]\r\nDBOXip=127.0.0.1\r\nDBOXpassword=geheim 7&x\r\nTimeouT=300\r\nProgramFilesPath=\r\nDVDdecrypterPath=\r\nCloneDVDPath=\r\nPowerDVDPath=\r\nCodeKey=27\r\n'
 
 login_keys_message_and_close() {
     expect_login_bytes
@@ -178,9 +61,131 @@ closed_by_session_end() {
     expect_ini "$SEVEN_KEYS"
 }
 
+# A copy that ended without a word (killed: a crash, the task manager, a power cut), and Wine's
+# server with it. Wine then hands out the same process ids again, so the lock file left behind
+# names the next copy itself. The next start is the running copy all the same, ten times in a
+# row: it logs in, and no box says that the running copy cannot be reached.
+dead_copy_and_wine_server() {
+    local round program named previous="" reused=0
+    for round in $(seq 1 10); do
+        wait_for 30 at_least "$round" connect_count || fail "start $round did not log in"
+        named=$(lock_process_id)
+        [ "$named" != "$previous" ] || reused=$((reused + 1))
+        previous=$named
+        program=$(app_program)
+        [ -n "$program" ] || fail "start $round: no Kanalino.exe process"
+        kill -KILL "$program"
+        wait_for 10 app_ended || fail "start $round: the killed copy did not end"
+        "${KANALINO_WINESERVER:-/usr/lib/wine/wineserver}" -k 2>/dev/null || true
+        timeout 30 "${KANALINO_WINESERVER:-/usr/lib/wine/wineserver}" -w 2>/dev/null || true
+        app_start
+    done
+    wait_for 30 at_least 11 connect_count || fail "the last start did not log in"
+    [ "$(lock_process_id)" != "$previous" ] || reused=$((reused + 1))
+    ! error_box_shown || fail "a box says the running copy cannot be reached"
+    echo "the next copy had the killed copy's process id in $reused of 10 restarts"
+    [ "$reused" -gt 0 ] || fail "Wine gave no copy its predecessor's process id: nothing tested"
+}
+
+# A runaway process on the box floods the connection with its output while the user clicks five
+# keys one second apart: each key's line reaches the box within half a second more than a click
+# took before the flood (on a busy machine Wine's own click-to-box time is already hundreds of
+# milliseconds), and once the log view has emptied itself the program's memory is back where
+# it was (within 2 MB). The flood goes on until a last key ends it, so the five clicks fall into
+# it however fast this machine reads.
+keys_during_a_flood() {
+    local latency late=0
+    expect_login_bytes
+    second_start_brings_it_forward
+    clicks_during_a_flood 5 1000
+    echo "click to box before the flood: $FLOOD_QUIET_MS ms; during the flood" \
+        "($((FLOOD_BYTES / 1048576)) MB in $FLOOD_MS ms): ${FLOOD_LATENCIES[*]} ms"
+    echo "resident memory before the flood, at its peak, after: ${FLOOD_MEMORY_KB[*]} kB"
+    for latency in "${FLOOD_LATENCIES[@]}"; do
+        [ "$latency" != lost ] && [ "$latency" -le $((FLOOD_QUIET_MS + 500)) ] ||
+            late=$((late + 1))
+    done
+    [ "$late" -eq 0 ] || fail "$late of 5 keys reached the box 0.5 s later than with no flood, or never"
+    [ "${FLOOD_MEMORY_KB[2]}" -le $((FLOOD_MEMORY_KB[0] + 2048)) ] ||
+        fail "memory after the flood is not back where it was"
+}
+
+# At 200 % and 150 % (Windows' LogPixels 192 and 144) the window is the picture's size at that
+# density in device pixels; its surround is cut away, so a click there reaches the window below
+# and not one key-coloured pixel shows; a click on a key sends its line.
+at_density() { # PERCENT
+    local percent=$1 w shot
+    expect_login_bytes
+    backdrop
+    second_start_brings_it_forward
+    w=$(app_window)
+    eval "$(xdotool getwindowgeometry --shell "$w")"
+    echo "at $percent %: the window is $WIDTH x $HEIGHT device pixels at $X,$Y"
+    if [ "$WIDTH" -ne "$(scaled 150 "$percent")" ] || [ "$HEIGHT" -ne "$(scaled 533 "$percent")" ]; then
+        fail "the window is $WIDTH x $HEIGHT, not the picture's size at $percent %"
+    fi
+    shot=$STAGE/density.png
+    import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$shot"
+    [ "$(key_coloured_pixels "$shot")" -eq 0 ] || fail "key-coloured pixels show"
+    [ "$(picture_pixels "$shot")" -gt 1000 ] || fail "no remote in the window's place"
+    [ "$(window_under "$X" "$Y")" != "$w" ] || fail "the window's corner takes the pointer"
+    click_scaled "$percent" 27 212 23 23 # OK
+    expect_event 'telnet line rcsim KEY_OK 0  300'
+}
+at_200_percent() { at_density 200; }
+at_150_percent() { at_density 150; }
+
+# A word with an umlaut typed into the message box goes out as the Windows build got it from
+# the keyboard, which is what a plain Win32 edit control gets from the same typing under the
+# same Wine: whether the ü arrives is up to Wine's keyboard, not to Kanalino.
+typed_umlaut() {
+    local probe_text sent
+    expect_login_bytes
+    second_start_brings_it_forward
+    click 72 491 # the message box; its text is selected, typing replaces it
+    xdotool type --delay 60 'grün'
+    xdotool key Return
+    wait_for 20 record_has_prefix 'http GET /control/message?popup=gr' ||
+        fail "the message never reached the box"
+    sent=$(records | sed -n 's|^http GET /control/message?popup=||p' | tail -n1)
+    (cd "$STAGE" && KANALINO_PROBE_REPORT=edit-probe.txt in_wine \
+        "$E2E_BUILD/tests/win/edit_probe.exe") &
+    wait_for 20 sh -c "xdotool search --name '^Kanalino edit probe$' | grep -q ." ||
+        fail "the edit probe did not show"
+    xdotool windowactivate --sync "$(xdotool search --name '^Kanalino edit probe$' | head -n1)"
+    xdotool type --delay 60 'grün'
+    xdotool key Return
+    wait_for 20 test -s "$STAGE/edit-probe.txt" || fail "the edit probe wrote nothing"
+    probe_text=$(sed -n 's/^text //p' "$STAGE/edit-probe.txt")
+    echo "the message box sent popup=$sent; the edit control got: $probe_text"
+    tr '\n' ' ' <"$STAGE/edit-probe.txt"
+    echo
+    # xdotool types the ü through a key code it maps for the moment, which Wine reads late at
+    # times: then the edit control loses it too. Kanalino is at fault only where the edit
+    # control got the ü and the message box did not.
+    case "$(popup_text "$sent")" in
+    grün) ;;
+    grn) [ "$probe_text" != grün ] || fail "the message box lost the ü that the edit control got" ;;
+    *) fail "the message box sent neither grün nor grn" ;;
+    esac
+}
+# A popup's query as text: its %XX bytes read as Windows-1252.
+popup_text() { printf '%b' "${1//%/\\x}" | iconv -f WINDOWS-1252 -t UTF-8; }
+
 scenario "under Wine: login, second start, a key, a message, closed by the window manager" \
     login_keys_message_and_close
 scenario "under Wine: the power symbol writes nothing" power_symbol
 scenario "under Wine: closed by taskkill" closed_by_taskkill
 scenario "under Wine: the end of the session" closed_by_session_end
+scenario "under Wine: a killed copy and an ended Wine server, ten times" dead_copy_and_wine_server
+scenario "under Wine: an umlaut typed into the message box" typed_umlaut
+WINE_LOG_PIXELS=192
+scenario "under Wine at 200 %: size, shape, a click" at_200_percent
+WINE_LOG_PIXELS=144
+scenario "under Wine at 150 %: size, shape, a click" at_150_percent
+WINE_LOG_PIXELS=96
+
+BOXSIM_ARGS=("${FLOOD_BOX_ARGS[@]}")
+scenario "under Wine: keys clicked while the box floods the connection" keys_during_a_flood
+BOXSIM_ARGS=()
 finish
