@@ -43,6 +43,28 @@ INSTANTIATE_TEST_SUITE_P(
                       EncodeCase{"AZaz09-._~", "AZaz09-._~"}, EncodeCase{"/%\\\"", "%2F%25%5C%22"},
                       EncodeCase{"kanalino bereit.", "kanalino%20bereit."}, EncodeCase{"", ""}));
 
+class PopupEncodingUtf8 : public ::testing::TestWithParam<EncodeCase> {};
+
+TEST_P(PopupEncodingUtf8, KeepsUnreservedAndPercentEncodesEveryOtherUtf8Byte) {
+    EXPECT_EQ(encodePopupTextUtf8(QString::fromUtf8(GetParam().message)),
+              QByteArray(GetParam().encoded));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, PopupEncodingUtf8,
+    ::testing::Values(EncodeCase{"Keyboard Mode = DBOX", "Keyboard%20Mode%20%3D%20DBOX"},
+                      EncodeCase{"&=#?+", "%26%3D%23%3F%2B"},
+                      EncodeCase{"gr\xC3\xBCn", "gr%C3%BCn"},
+                      EncodeCase{"\xE2\x82\xAC \xC3\x9F", "%E2%82%AC%20%C3%9F"},
+                      EncodeCase{"\xF0\x9F\x93\xBA", "%F0%9F%93%BA"},
+                      EncodeCase{"AZaz09-._~", "AZaz09-._~"}, EncodeCase{"/%\\\"", "%2F%25%5C%22"},
+                      EncodeCase{"", ""}));
+
+TEST(PopupEncodingUtf8, GivesHalfASurrogatePairAsAQuestionMark) {
+    const QChar lone[] = {QLatin1Char('a'), QChar(0xD83D), QLatin1Char('b')};
+    EXPECT_EQ(encodePopupTextUtf8(QString(lone, 3)), QByteArray("a%3Fb"));
+}
+
 TEST(PopupUrl, JoinsHostPathAndEncodedText) {
     EXPECT_EQ(popupUrl(QStringLiteral("192.168.0.5"), QStringLiteral("a b")),
               QByteArray("http://192.168.0.5/control/message?popup=a%20b"));
