@@ -40,6 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EncodeCase{"Keyboard Mode = DBOX", "Keyboard%20Mode%20%3D%20DBOX"},
                       EncodeCase{"&=#?+", "%26%3D%23%3F%2B"}, EncodeCase{"gr\xC3\xBCn", "gr%FCn"},
                       EncodeCase{"\xE2\x82\xAC \xC3\x9F", "%80%20%DF"},
+                      EncodeCase{"tv \xF0\x9F\x93\xBA", "tv%20%3F"},
                       EncodeCase{"AZaz09-._~", "AZaz09-._~"}, EncodeCase{"/%\\\"", "%2F%25%5C%22"},
                       EncodeCase{"kanalino bereit.", "kanalino%20bereit."}, EncodeCase{"", ""}));
 
