@@ -7,7 +7,7 @@
 // in order; the only other lines are the added keys (and the section, when there was none).
 
 #include "FuzzCheck.h"
-#include "settings/ProfileFile.h"
+#include "settings/ProfileText.h"
 #include "text/Windows1252.h"
 
 #include <QByteArray>
@@ -228,6 +228,29 @@ bool readsBackAsWritten(const QString& value) {
     return !value.isEmpty() && fromWindows1252(toWindows1252(value)) == value;
 }
 
+// Blanks at its ends or quotes around it: written in quotes.
+bool needsQuotes(const QString& value) {
+    return !value.isEmpty() &&
+           (isBlank(value.front().unicode()) || isBlank(value.back().unicode()) ||
+            (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
+             value.back() == value.front()));
+}
+
+// What a value written reads back as: at most 49 characters, and a quoted one of exactly 49
+// loses its last, as Windows' 50-byte buffer then holds the closing quotation mark instead.
+QString readBack(const QString& value) {
+    if (needsQuotes(value) && value.size() == kLongestValue)
+        return value.left(kLongestValue - 1);
+    return value.left(kLongestValue);
+}
+
+QList<std::optional<QString>> readBack(const QList<std::optional<QString>>& values) {
+    QList<std::optional<QString>> back;
+    for (qsizetype k = 0; k < values.size(); ++k)
+        back.append(k < kWrittenKeys && values[k] ? readBack(*values[k]) : values[k]);
+    return back;
+}
+
 QList<ini::KeyValue> writesOf(const QList<std::optional<QString>>& values) {
     QList<ini::KeyValue> writes;
     for (qsizetype k = 0; k < kWrittenKeys; ++k)
@@ -241,23 +264,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray input(reinterpret_cast<const char*>(data), qsizetype(size));
 
     // 1. Read, write back, read.
-    const QList<std::optional<QString>> read = ini::readSettingsFromBytes(input, kKeys);
-    const QByteArray saved = ini::writeSettingsToBytes(input, writesOf(read));
+    const QList<std::optional<QString>> read = ini::readValues(input, kKeys);
+    const QByteArray saved = ini::applyWrites(input, writesOf(read));
     checkOnlyKeyLinesChanged(input, saved);
-    FUZZ_CHECK(ini::readSettingsFromBytes(saved, kKeys) == read);
+    FUZZ_CHECK(ini::readValues(saved, kKeys) == readBack(read));
 
     // 2. The file's own lines as typed values (UTF-8, so that any character can come up).
     const QList<QByteArray> typed = input.split('\n');
     QList<ini::KeyValue> writes;
     for (qsizetype k = 0; k < kWrittenKeys && k < typed.size(); ++k)
         writes.append({kKeys[k], QString::fromUtf8(typed[k])});
-    const QByteArray written = ini::writeSettingsToBytes(saved, writes);
+    const QByteArray written = ini::applyWrites(saved, writes);
     checkOnlyKeyLinesChanged(saved, written);
-    const QList<std::optional<QString>> values = ini::readSettingsFromBytes(written, kKeys);
+    const QList<std::optional<QString>> values = ini::readValues(written, kKeys);
     for (qsizetype k = 0; k < writes.size(); ++k) {
         const QString kept = oneLine(writes[k].value);
         if (readsBackAsWritten(kept))
-            FUZZ_CHECK(values[k] == kept.left(kLongestValue));
+            FUZZ_CHECK(values[k] == readBack(kept));
     }
     FUZZ_CHECK(values[kWrittenKeys] == read[kWrittenKeys]); // the password is never written
     return 0;
