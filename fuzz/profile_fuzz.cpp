@@ -113,10 +113,12 @@ std::size_t nameEnd(const Units& text) {
     return end;
 }
 
+// As C strings: a NUL after the name ends it.
 bool sameName(const Units& text, std::size_t from, std::size_t to, const QString& key) {
-    if (to < from || to - from != std::size_t(key.size()))
+    const auto length = std::size_t(key.size());
+    if (to < from || to - from < length || (to - from > length && text[from + length] != 0))
         return false;
-    for (std::size_t i = 0; i < to - from; ++i) {
+    for (std::size_t i = 0; i < length; ++i) {
         if (folded(text[from + i]) != folded(key[qsizetype(i)].unicode()))
             return false;
     }
