@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 using namespace kanalino;
 
@@ -33,24 +32,23 @@ public:
         }
         for (char c : bytes) {
             const auto byte = static_cast<unsigned char>(c);
-            starts_.push_back(true);
             if ((byte >= 0x20 && byte < 0x7F && byte != '<') || byte == '\r' || byte == '\n' ||
                 byte == '\t') {
                 text_.push_back(char16_t(byte));
+                starts_.push_back(1);
                 continue;
             }
             static const char kDigits[] = "0123456789ABCDEF";
-            text_.push_back(u'<');
-            text_.push_back(char16_t(kDigits[byte >> 4]));
-            text_.push_back(char16_t(kDigits[byte & 0x0F]));
-            text_.push_back(u'>');
-            starts_.insert(starts_.end(), 3, false);
+            const char16_t escape[] = {u'<', char16_t(kDigits[byte >> 4]),
+                                       char16_t(kDigits[byte & 0x0F]), u'>'};
+            text_.append(escape, 4);
+            starts_.append("\1\0\0\0", 4);
         }
         // Only the newest part is kept: the log never holds more.
         if (text_.size() > 4 * limit) {
             const std::size_t drop = text_.size() - 2 * limit;
             text_.erase(0, drop);
-            starts_.erase(starts_.begin(), starts_.begin() + std::ptrdiff_t(drop));
+            starts_.erase(0, drop);
             cut_ = true;
         }
     }
@@ -74,13 +72,13 @@ public:
         }
         // Cut at most to the end of the escape that the limit splits.
         FUZZ_CHECK(tail.size() + 3 >= limit);
-        FUZZ_CHECK(starts_[text.size() - tail.size()]);
+        FUZZ_CHECK(starts_[text.size() - tail.size()] != 0);
     }
 
 private:
     std::u16string text_;
-    std::vector<bool> starts_;
-    bool cut_ = false; // older text was dropped here too
+    std::string starts_; // 1 where a byte's text starts, 0 inside an escape
+    bool cut_ = false;   // older text was dropped here too
 };
 
 // The view shows the log's text with its line ends as lines: the log hands CR LF over as LF,
@@ -99,6 +97,9 @@ constexpr std::size_t kLongestViewedInput = 24;
 QPlainTextEdit* view = nullptr;
 
 constexpr std::size_t kPastTheBound = ConnectionLog::kTextLimit + 1024;
+// Once past the bound a few times, further reads of one input repeat what was checked: a
+// limit on its bytes lets the fuzzer try many inputs rather than a few long ones.
+constexpr std::size_t kMostBytesPerInput = 2 * kPastTheBound;
 
 } // namespace
 
@@ -113,9 +114,12 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider input(data, size);
     ConnectionLog log(nullptr);
-    Expected expected;
+    // Kept from one input to the next, so that its memory is allocated once.
+    static Expected expected;
+    expected.clear();
     bool viewChecked = false;
-    while (input.remaining_bytes() > 0) {
+    std::size_t appended = 0;
+    while (input.remaining_bytes() > 0 && appended < kMostBytesPerInput) {
         const auto length = input.ConsumeIntegralInRange<std::size_t>(0, 256);
         const int times = input.ConsumeIntegralInRange<int>(0, 16);
         // One long read, or a few reads of a few bytes.
@@ -134,6 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (int i = 0; i < (oneRead ? 1 : times); ++i) {
             log.append(QByteArray::fromStdString(whole));
             expected.append(whole);
+            appended += whole.size();
             FUZZ_CHECK(log.text().size() <= ConnectionLog::kTextLimit);
             // A first read is shown at once; later ones wait for the view's next refresh.
             if (!viewChecked && size <= kLongestViewedInput) {

@@ -59,6 +59,7 @@ struct Layout {
 Layout layoutOf(const QByteArray& raw) {
     Layout layout;
     Units units;
+    units.reserve(std::size_t(raw.size()));
     const auto* bytes = reinterpret_cast<const unsigned char*>(raw.constData());
     if (raw.startsWith("\xEF\xBB\xBF")) {
         layout.mark = raw.left(3);
