@@ -11,6 +11,7 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -65,7 +66,10 @@ public:
         const std::u16string_view tail(reinterpret_cast<const char16_t*>(shown.utf16()),
                                        std::size_t(shown.size()));
         FUZZ_CHECK(tail.size() <= limit);
-        FUZZ_CHECK(text.ends_with(tail));
+        // As bytes: char16_t's character traits compare one unit at a time.
+        FUZZ_CHECK(text.size() >= tail.size() &&
+                   std::memcmp(text.data() + (text.size() - tail.size()), tail.data(),
+                               tail.size() * sizeof(char16_t)) == 0);
         if (!cut_ && text.size() <= limit) {
             FUZZ_CHECK(tail.size() == text.size());
             return;
@@ -97,9 +101,10 @@ constexpr std::size_t kLongestViewedInput = 24;
 QPlainTextEdit* view = nullptr;
 
 constexpr std::size_t kPastTheBound = ConnectionLog::kTextLimit + 1024;
-// Once past the bound a few times, further reads of one input repeat what was checked: a
-// limit on its bytes lets the fuzzer try many inputs rather than a few long ones.
-constexpr std::size_t kMostBytesPerInput = 2 * kPastTheBound;
+// Once past the bound, further reads of one input mostly repeat what was checked: a limit on
+// its bytes (a flood and a few reads more, or two floods) lets the fuzzer try many inputs
+// rather than a few long ones.
+constexpr std::size_t kMostBytesPerInput = kPastTheBound + 4096;
 
 } // namespace
 
