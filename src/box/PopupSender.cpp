@@ -20,6 +20,10 @@ QByteArray encodePopupText(const QString& message) {
     return escapeBytes(toWindows1252(message), isUnreserved, "%");
 }
 
+QByteArray encodePopupTextUtf8(const QString& message) {
+    return escapeBytes(message.toUtf8(), isUnreserved, "%");
+}
+
 QByteArray popupUrl(const QString& host, const QString& message, quint16 port) {
     QByteArray url = QByteArrayLiteral("http://") + toWindows1252(host);
     if (port != 80)

@@ -7,6 +7,9 @@ namespace kanalino {
 
 // The message as Windows-1252 bytes, unreserved characters kept, every other byte as %XX.
 QByteArray encodePopupText(const QString& message);
+// The same for boxes that read the popup text as UTF-8: every character is kept, as its UTF-8
+// bytes; half of a surrogate pair, which is no character, becomes "?" as in Windows-1252.
+QByteArray encodePopupTextUtf8(const QString& message);
 
 // "http://" host "/control/message?popup=" and the encoded message, in the bytes that go out;
 // the host is used as typed (in Windows-1252, as the whole URL).

@@ -127,6 +127,7 @@ std::vector<KeyboardModeRow> keyboardModeTable() {
         return tableRank(a.virtualKey) < tableRank(b.virtualKey);
     });
     std::vector<KeyboardModeRow> rows;
+    rows.reserve(bindings.size());
     for (const KeyboardMode::Binding& binding : bindings)
         rows.push_back({keyName(binding.virtualKey), nameOf(binding.action),
                         effectOf(binding.action), binding.action});

@@ -267,6 +267,17 @@ bool usableKey(const QString& key) {
     });
 }
 
+// A read drops the blanks at a value's ends and one pair of quotes around it: such a value is
+// written in quotes, so that it reads back as it was.
+bool readsBackChanged(const QString& value) {
+    if (value.isEmpty())
+        return false;
+    if (isBlank(value.front().unicode()) || isBlank(value.back().unicode()))
+        return true;
+    return value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
+           value.back() == value.front();
+}
+
 bool sameKey(const QString& a, const QString& b) {
     if (a.size() != b.size())
         return false;
@@ -327,6 +338,8 @@ String<Unit> apply(Text<Unit> text, Encoding encoding, const QList<KeyValue>& wr
                          [](QChar c) { return c == u'\r' || c == u'\n' || c == u'\0'; }) -
             value.begin();
         value.truncate(cut);
+        if (readsBackChanged(value))
+            value = u'"' + value + u'"';
         const String<Unit> bytes = encode<Unit>(value, encoding);
         if (const auto& key = scan.keys[std::size_t(i)]) {
             if (key->valueStart >= 0)

@@ -47,7 +47,8 @@ QList<KeyValue> usableWrites(const QList<KeyValue>& writes);
 // The file's bytes after the writes, applied one after the other. Only the value on a key's
 // own line changes, or one line is added for a new key (after the section's last key, with
 // the section itself when there is none); every other byte stays as it was. An empty value
-// leaves "key=", which reads back as no value.
+// leaves "key=", which reads back as no value. A value with a blank at either end, or in
+// quotes, is written in double quotes, so that it reads back as it was.
 QByteArray applyWrites(const QByteArray& fileBytes, const QList<KeyValue>& writes);
 
 } // namespace kanalino::ini

@@ -24,24 +24,37 @@ namespace {
 
 struct EncodeCase {
     const char* message; // UTF-8
-    const char* encoded;
+    const char* windows1252;
+    const char* utf8;
 };
 
 class PopupEncoding : public ::testing::TestWithParam<EncodeCase> {};
 
-TEST_P(PopupEncoding, KeepsUnreservedAndPercentEncodesEveryOtherCp1252Byte) {
-    EXPECT_EQ(encodePopupText(QString::fromUtf8(GetParam().message)),
-              QByteArray(GetParam().encoded));
+TEST_P(PopupEncoding, KeepsUnreservedAndPercentEncodesEveryOtherByte) {
+    const QString message = QString::fromUtf8(GetParam().message);
+    EXPECT_EQ(encodePopupText(message), QByteArray(GetParam().windows1252));
+    EXPECT_EQ(encodePopupTextUtf8(message), QByteArray(GetParam().utf8));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, PopupEncoding,
-    ::testing::Values(EncodeCase{"Keyboard Mode = normal", "Keyboard%20Mode%20%3D%20normal"},
-                      EncodeCase{"Keyboard Mode = DBOX", "Keyboard%20Mode%20%3D%20DBOX"},
-                      EncodeCase{"&=#?+", "%26%3D%23%3F%2B"}, EncodeCase{"gr\xC3\xBCn", "gr%FCn"},
-                      EncodeCase{"\xE2\x82\xAC \xC3\x9F", "%80%20%DF"},
-                      EncodeCase{"AZaz09-._~", "AZaz09-._~"}, EncodeCase{"/%\\\"", "%2F%25%5C%22"},
-                      EncodeCase{"kanalino bereit.", "kanalino%20bereit."}, EncodeCase{"", ""}));
+    ::testing::Values(EncodeCase{"Keyboard Mode = normal", "Keyboard%20Mode%20%3D%20normal",
+                                 "Keyboard%20Mode%20%3D%20normal"},
+                      EncodeCase{"Keyboard Mode = DBOX", "Keyboard%20Mode%20%3D%20DBOX",
+                                 "Keyboard%20Mode%20%3D%20DBOX"},
+                      EncodeCase{"&=#?+", "%26%3D%23%3F%2B", "%26%3D%23%3F%2B"},
+                      EncodeCase{"gr\xC3\xBCn", "gr%FCn", "gr%C3%BCn"},
+                      EncodeCase{"\xE2\x82\xAC \xC3\x9F", "%80%20%DF", "%E2%82%AC%20%C3%9F"},
+                      EncodeCase{"tv \xF0\x9F\x93\xBA", "tv%20%3F", "tv%20%F0%9F%93%BA"},
+                      EncodeCase{"AZaz09-._~", "AZaz09-._~", "AZaz09-._~"},
+                      EncodeCase{"/%\\\"", "%2F%25%5C%22", "%2F%25%5C%22"},
+                      EncodeCase{"kanalino bereit.", "kanalino%20bereit.", "kanalino%20bereit."},
+                      EncodeCase{"", "", ""}));
+
+TEST(PopupEncoding, GivesHalfASurrogatePairAsAQuestionMarkInUtf8) {
+    const QChar lone[] = {QLatin1Char('a'), QChar(0xD83D), QLatin1Char('b')};
+    EXPECT_EQ(encodePopupTextUtf8(QString(lone, 3)), QByteArray("a%3Fb"));
+}
 
 TEST(PopupUrl, JoinsHostPathAndEncodedText) {
     EXPECT_EQ(popupUrl(QStringLiteral("192.168.0.5"), QStringLiteral("a b")),

@@ -3,7 +3,7 @@
 #include <QSocketNotifier>
 
 #include <cerrno>
-#include <signal.h>
+#include <signal.h> // NOLINT(modernize-deprecated-headers): sigaction is POSIX, not <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
 
