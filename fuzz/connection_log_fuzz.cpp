@@ -7,6 +7,7 @@
 #include "app/ConnectionLog.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QPlainTextEdit>
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -153,6 +154,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 FUZZ_CHECK(shown.text() == log.text());
                 shown.clear();
                 FUZZ_CHECK(view->toPlainText().isEmpty());
+                // The events the view posted for itself, which the program's event loop would
+                // deliver; queued up they would grow the process by a hundred bytes a run.
+                QCoreApplication::sendPostedEvents();
             }
             viewChecked = true;
         }
