@@ -25,6 +25,7 @@ namespace {
 // caller that gave up leaves the worker nothing dangling.
 struct Transfer {
     QByteArray url;
+    QByteArray authorization;
     HttpBounds bounds;
     std::atomic<bool> abandoned = false; // the caller stopped waiting
     QSemaphore ended;                    // released once by the worker
@@ -86,8 +87,10 @@ QString targetOf(const QUrl& url) {
     return hostAndPort(url.host(), quint16(url.port(80)));
 }
 
-QNetworkRequest popupRequest(const QUrl& url) {
+QNetworkRequest popupRequest(const QUrl& url, const QByteArray& authorization) {
     QNetworkRequest request(url);
+    if (!authorization.isEmpty())
+        request.setRawHeader("Authorization", authorization);
     // No cached answer can stand in for a request: every send reaches the box.
     request.setRawHeader("Cache-Control", "no-cache");
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
@@ -122,7 +125,7 @@ void HttpWorker::begin(const std::shared_ptr<Transfer>& transfer) {
         return;
     }
 
-    QNetworkReply* reply = manager_->get(popupRequest(url));
+    QNetworkReply* reply = manager_->get(popupRequest(url, transfer->authorization));
     transfer->reply = reply;
     ++running_;
     // Without room for more than the limit, the reply stops reading from the socket and the
@@ -234,9 +237,10 @@ HttpWorker& sharedWorker() {
 
 } // namespace
 
-Fetched<QByteArray> httpGet(const HttpGet& request) {
+Fetched<QByteArray> httpGet(const HttpGet& request, const QByteArray& authorization) {
     auto transfer = std::make_shared<Transfer>();
     transfer->url = request.url;
+    transfer->authorization = authorization;
     transfer->bounds = request.bounds;
     HttpWorker& thread = sharedWorker();
     thread.post([&thread, transfer] { thread.begin(transfer); });

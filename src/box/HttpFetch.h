@@ -41,6 +41,7 @@ template <typename Body> struct Fetched {
 //
 // The transfer runs on one worker thread shared by all calls; the calling thread blocks until
 // it has ended, or until bounds.waitMs have passed, which counts as a failure.
-Fetched<QByteArray> httpGet(const HttpGet& request);
+// `authorization` is the Authorization header's value (none when empty).
+Fetched<QByteArray> httpGet(const HttpGet& request, const QByteArray& authorization = {});
 
 } // namespace kanalino
