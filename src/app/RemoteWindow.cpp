@@ -1,5 +1,7 @@
 #include "app/RemoteWindow.h"
 
+#include "app/StatusLight.h"
+
 #include "app/Assets.h"
 #include "app/ConnectionLog.h"
 #include "app/PaintedKeyToolTips.h"
@@ -104,6 +106,13 @@ void RemoteWindow::createTextBoxes() {
     messageBox_->installEventFilter(this);
     // Enter and Shift+Enter both send; there is no repeat guard for popups.
     connect(messageBox_, &QLineEdit::returnPressed, this, &RemoteWindow::submitMessage);
+
+    statusLight_ = new StatusLight(this);
+}
+
+void RemoteWindow::showStatus(quint32 rgb, const QString& description) {
+    statusLight_->show(rgb, description);
+    tray_->setStatusText(description);
 }
 
 void RemoteWindow::bringForward() {

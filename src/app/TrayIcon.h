@@ -30,6 +30,8 @@ public:
     // Icon shown, window hidden; the window state is left as it is. Without a notification
     // area the window stays where the user can reach it: nothing is hidden.
     void minimiseToTray();
+    // The box's status in words, on the tooltip's second line.
+    void setStatusText(const QString& text);
     // Window state normal, icon removed, window shown, raised and activated.
     void restoreFromTray();
 
@@ -40,6 +42,7 @@ public:
     void onActivated(QSystemTrayIcon::ActivationReason reason);
 
 private:
+    QString toolTip() const;
     // Made on the first add: creating it looks for a session bus, which start-up need not wait for.
     QSystemTrayIcon& tray();
 
@@ -48,6 +51,7 @@ private:
     std::unique_ptr<QSystemTrayIcon> tray_;
     Availability trayAvailable_;
     bool handlingActivation_ = false;
+    QString statusText_;
 };
 
 } // namespace kanalino
