@@ -72,6 +72,7 @@ Remote::Remote(RemoteOptions options, PlatformServices services, RemoteWindow& w
         .password = settings_.telnetPassword,
         .mac = normalisedMac(settings_.boxMac.value_or(QString())),
     });
+    boxLink_.setReconnect(settings_.reconnect.value_or(QString()).trimmed() == QLatin1String("1"));
     boxLink_.setTimeout(settings_.timeout);
     keyboardMode_.setCodeKey(settings_.codeKey);
     keyboardMode_.setSwitchGuardMs(boxLink_.keySender().guardTimeMs());

@@ -6,11 +6,14 @@
 #include "box/WakeOnLan.h"
 
 #include <QUrl>
+#include <utility>
 
 namespace kanalino {
 
 namespace {
 const QString kPowerKey = QStringLiteral("KEY_POWER");
+const QByteArray kConnectLine("Client: connect\r\n");
+constexpr qint16 kPasswordStep = 2; // the login's last step
 } // namespace
 
 BoxLink::BoxLink(const QString& temporaryFolder, Ports ports, QObject* parent)
@@ -19,22 +22,25 @@ BoxLink::BoxLink(const QString& temporaryFolder, Ports ports, QObject* parent)
       macros_([this](const QByteArray& line) { return writeLine(line); }),
       popup_(temporaryFolder, ports.http), poller_(web_) {
     telnet_.setAddressSource([this] { return box_.address; });
-    connect(&telnet_, &TelnetConnection::logged, this, &BoxLink::logged);
-    connect(&telnet_, &TelnetConnection::announcementDue, this, &BoxLink::announce);
+    connect(&telnet_, &TelnetConnection::logged, this, &BoxLink::telnetLogged);
+    connect(&telnet_, &TelnetConnection::announcementDue, this, &BoxLink::telnetLoginEnded);
     connect(&keys_, &KeySender::keySent, this, &BoxLink::keySent);
 
     // The old box's status is its connection's: logged in, or lost.
-    connect(&telnet_, &TelnetConnection::announcementDue, this, [this] {
-        if (telnet_.socket().state() == QAbstractSocket::ConnectedState)
-            setStatus({BoxStatus::State::Running, {}});
-    });
     connect(&telnet_.socket(), &QAbstractSocket::errorOccurred, this, [this] {
         setStatus({BoxStatus::State::Unreachable, {}});
+        telnetLost();
     });
     connect(&telnet_.socket(), &QAbstractSocket::disconnected, this, [this] {
         if (!row_)
             setStatus({BoxStatus::State::Unreachable, {}});
+        telnetLost();
     });
+    connect(&telnet_.socket(), &QAbstractSocket::connected, this, [this] {
+        if (!heldConnectLine_.isEmpty())
+            emit logged(std::exchange(heldConnectLine_, {}));
+    });
+    connect(&reconnect_, &ReconnectBackoff::attemptDue, &telnet_, &TelnetConnection::restartLogin);
 
     connect(&poller_, &StatusPoller::statusSeen, this, &BoxLink::statusSeen);
     connect(&poller_, &StatusPoller::macLearned, this, [this](const QString& mac) {
@@ -43,10 +49,17 @@ BoxLink::BoxLink(const QString& temporaryFolder, Ports ports, QObject* parent)
     });
 }
 
+BoxLink::~BoxLink() {
+    // The socket's end says it is disconnected; by then the parts that would hear it are gone.
+    telnet_.socket().disconnect(this);
+}
+
 void BoxLink::setBox(const BoxAccess& box) {
     const bool addressChanges = box.address != box_.address;
     web_.clear();
     poller_.stop();
+    reconnect_.succeeded();
+    heldConnectLine_.clear();
     box_ = box;
     row_ = httpKindRow(box_.kind);
     telnet_.setPassword(box_.password);
@@ -129,6 +142,42 @@ void BoxLink::restartLogin() {
         poller_.pollNow();
     else
         telnet_.restartLogin();
+}
+
+void BoxLink::telnetLogged(const QByteArray& bytes) {
+    // An attempt of the reconnect's that has not got through speaks once at most, and only
+    // when its turn has come: a box that stays away does not fill the log view.
+    if (reconnect_.attempting() && telnet_.socket().state() != QAbstractSocket::ConnectedState) {
+        if (bytes == kConnectLine)
+            heldConnectLine_ = bytes;
+        else if (reconnect_.takeLogTurn())
+            emit logged(bytes);
+        return;
+    }
+    emit logged(bytes);
+}
+
+void BoxLink::telnetLoginEnded(const QString& announcement) {
+    const bool connected = telnet_.socket().state() == QAbstractSocket::ConnectedState;
+    // An attempt of the reconnect's that did not get through tells the television nothing.
+    if (connected || !reconnect_.attempting())
+        announce(announcement);
+    if (connected)
+        setStatus({BoxStatus::State::Running, {}});
+    if (row_ || !reconnect_.enabled())
+        return;
+    if (connected)
+        reconnect_.succeeded();
+    else if (telnet_.socket().state() == QAbstractSocket::UnconnectedState)
+        reconnect_.lost();
+    heldConnectLine_.clear();
+}
+
+void BoxLink::telnetLost() {
+    // While the login's steps run, its own end tells whether it got through; its restart's
+    // abort is no loss either.
+    if (!row_ && telnet_.loginStep() > kPasswordStep)
+        reconnect_.lost();
 }
 
 bool BoxLink::writeLine(const QByteArray& line) {

@@ -6,6 +6,7 @@
 #include "box/KeyMacros.h"
 #include "box/KeySender.h"
 #include "box/PopupSender.h"
+#include "box/ReconnectBackoff.h"
 #include "box/StatusPoller.h"
 #include "box/TelnetConnection.h"
 
@@ -39,6 +40,7 @@ public:
 
     // temporaryFolder holds the popup's temporary file while it is sent.
     BoxLink(const QString& temporaryFolder, Ports ports, QObject* parent = nullptr);
+    ~BoxLink() override;
 
     // Makes another box current (or the same one with other credentials); once started, the
     // login or the status request starts for it at once. Nothing more goes to the one before.
@@ -52,6 +54,8 @@ public:
     void setPassword(const QString& password);
     // The repeat-guard time, and the number at the end of every key and macro line.
     void setTimeout(qint16 timeout);
+    // Reconnect=1: a telnet connection that fails or drops is tried again by itself.
+    void setReconnect(bool reconnect) { reconnect_.setEnabled(reconnect); }
     // Someone looks (the window is shown or keyboard mode is on): the status is asked more often.
     void setWatched(bool watched) { poller_.setWatched(watched); }
 
@@ -80,6 +84,7 @@ public:
     KeyMacros& macros() { return macros_; }
     BoxWebClient& web() { return web_; }
     StatusPoller& statusPoller() { return poller_; }
+    ReconnectBackoff& reconnectBackoff() { return reconnect_; }
 
 signals:
     // What the connection shows, and a line for each failed connection, key or popup.
@@ -94,6 +99,9 @@ signals:
 
 private:
     bool writeLine(const QByteArray& line);
+    void telnetLogged(const QByteArray& bytes);
+    void telnetLoginEnded(const QString& announcement);
+    void telnetLost();
     void sendWebKey(const QString& keyName);
     void statusSeen(const BoxStatus& status, const QString& failure);
     void setStatus(const BoxStatus& status);
@@ -112,6 +120,8 @@ private:
     PopupSender popup_;
     BoxWebClient web_;
     StatusPoller poller_;
+    ReconnectBackoff reconnect_;
+    QByteArray heldConnectLine_;      // an attempt's "Client: connect", shown once it gets through
     QList<QHostAddress> wakeTargets_; // empty: the box's broadcast addresses
     quint16 wakePort_ = 9;
 };
