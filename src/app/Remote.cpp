@@ -57,6 +57,8 @@ Remote::Remote(RemoteOptions options, PlatformServices services, RemoteWindow& w
     connect(&boxLink_, &BoxLink::statusChanged, this, [this](const BoxStatus& status) {
         window_.showStatus(status.rgb(), status.describe(boxLink_.address()));
     });
+    // "Wake the box" from the tray icon's menu: the magic packet, whatever the light says.
+    connect(&window_, &RemoteWindow::wakeRequested, &boxLink_, &BoxLink::wake);
     // A learned MAC is written at the close, like the other keys.
     connect(&boxLink_, &BoxLink::macLearned, this,
             [this](const QString& mac) { settings_.boxMac = mac; });

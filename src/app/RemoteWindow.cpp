@@ -80,6 +80,7 @@ RemoteWindow::RemoteWindow(QWidget* parent)
 
     log_ = std::make_unique<ConnectionLog>(logView_);
     tray_ = std::make_unique<TrayIcon>(this, windowIcon());
+    connect(tray_.get(), &TrayIcon::wakeRequested, this, &RemoteWindow::wakeRequested);
     dragger_ = std::make_unique<WindowDragger>(this);
 
     setFixedSize(layout::kPictureSize);

@@ -57,6 +57,8 @@ signals:
     // The system closed the window (the window manager, the end of the session, a signal to
     // end): the notification-area icon is gone, and the program ends once this returns.
     void closedBySystem();
+    // "Wake the box" chosen from the tray icon's menu.
+    void wakeRequested();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QAction>
 #include <QIcon>
+#include <QMenu>
 #include <QObject>
 #include <QSystemTrayIcon>
 
@@ -12,7 +14,7 @@ class QWidget;
 namespace kanalino {
 
 // The notification-area icon that stands in for the hidden main window. A left click on the
-// icon brings the window back; other buttons and hovering do nothing, and there is no menu.
+// icon brings the window back; its menu has one item, "Wake the box".
 class TrayIcon : public QObject {
     Q_OBJECT
 public:
@@ -35,11 +37,18 @@ public:
     // Window state normal, icon removed, window shown, raised and activated.
     void restoreFromTray();
 
+    // The menu's "Wake the box".
+    QAction& wakeAction() { return *wakeAction_; }
+
     bool iconShown() const { return tray_ && tray_->isVisible(); }
     const QSystemTrayIcon& icon() { return tray(); }
 
     // The icon's notification, public so that tests can deliver nested ones.
     void onActivated(QSystemTrayIcon::ActivationReason reason);
+
+signals:
+    // "Wake the box" chosen from the icon's menu.
+    void wakeRequested();
 
 private:
     QString toolTip() const;
@@ -52,6 +61,8 @@ private:
     Availability trayAvailable_;
     bool handlingActivation_ = false;
     QString statusText_;
+    QMenu menu_;
+    QAction* wakeAction_ = nullptr; // owned by menu_
 };
 
 } // namespace kanalino
