@@ -112,7 +112,7 @@ void RemoteWindow::createTextBoxes() {
 }
 
 void RemoteWindow::showStatus(quint32 rgb, const QString& description) {
-    statusLight_->show(rgb, description);
+    statusLight_->showStatus(rgb, description);
     tray_->setStatusText(description);
 }
 

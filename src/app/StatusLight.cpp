@@ -11,10 +11,10 @@ StatusLight::StatusLight(QWidget* parent) : QWidget(parent), colour_(0x9A9A9A) {
     setGeometry(layout::kStatusLight);
     setAttribute(Qt::WA_NoSystemBackground);
     setAccessibleName(QStringLiteral("Status light"));
-    show(0x9A9A9A, QStringLiteral("Box: not known yet"));
+    showStatus(0x9A9A9A, QStringLiteral("Box: not known yet"));
 }
 
-void StatusLight::show(quint32 rgb, const QString& description) {
+void StatusLight::showStatus(quint32 rgb, const QString& description) {
     colour_ = QColor::fromRgb(rgb);
     setToolTip(description);
     setAccessibleDescription(description);

@@ -15,7 +15,7 @@ public:
     explicit StatusLight(QWidget* parent);
 
     // The colour (0xRRGGBB) and the words ("Box 192.168.1.20: running, Das Erste HD").
-    void show(quint32 rgb, const QString& description);
+    void showStatus(quint32 rgb, const QString& description);
     QColor colour() const { return colour_; }
 
 protected:
