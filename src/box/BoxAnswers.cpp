@@ -50,7 +50,9 @@ bool isEnigma2Ok(const QByteArray& body) {
 }
 
 std::optional<bool> neutrinoInStandby(const QByteArray& body) {
-    const QByteArray text = body.left(kLongestLine).trimmed();
+    if (body.size() > kLongestLine)
+        return std::nullopt;
+    const QByteArray text = body.trimmed();
     if (text == "on")
         return true;
     if (text == "off")
@@ -59,7 +61,9 @@ std::optional<bool> neutrinoInStandby(const QByteArray& body) {
 }
 
 QByteArray neutrinoChannelId(const QByteArray& body) {
-    const QByteArray id = body.left(kLongestLine).trimmed();
+    if (body.size() > kLongestLine)
+        return {};
+    const QByteArray id = body.trimmed();
     if (id.isEmpty() || id.size() > 32)
         return {};
     for (const char c : id)

@@ -2,24 +2,22 @@
 
 #include "box/BoxAnswers.h"
 #include "box/Enigma2Keys.h"
-#include "text/HexEscape.h"
+#include "box/PopupSender.h"
 
 namespace kanalino {
 
 namespace {
 
-bool isUnreserved(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-           c == '.' || c == '_' || c == '~';
-}
-
 // Key names are the painted keys' own: letters, digits and '_'.
 bool isKeyName(const QString& keyName) {
     if (keyName.isEmpty() || keyName.size() > 32)
         return false;
-    for (const QChar c : keyName)
-        if (c.unicode() > 127 || !(isUnreserved(static_cast<unsigned char>(c.unicode()))))
+    for (const QChar c : keyName) {
+        const char16_t u = c.unicode();
+        if (!((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') ||
+              u == '_'))
             return false;
+    }
     return true;
 }
 
@@ -37,11 +35,11 @@ QByteArray enigma2Key(const QString& keyName) {
 }
 
 QByteArray neutrinoPopup(const QString& text) {
-    return QByteArrayLiteral("/control/message?popup=") + percentEncodedUtf8(text);
+    return QByteArrayLiteral("/control/message?popup=") + encodePopupTextUtf8(text);
 }
 
 QByteArray enigma2Popup(const QString& text) {
-    return QByteArrayLiteral("/api/message?text=") + percentEncodedUtf8(text) +
+    return QByteArrayLiteral("/api/message?text=") + encodePopupTextUtf8(text) +
            QByteArrayLiteral("&type=1&timeout=10");
 }
 
@@ -86,10 +84,6 @@ const BoxKindRow* httpKindRow(BoxKind kind) {
         if (row.kind == kind)
             return &row;
     return nullptr;
-}
-
-QByteArray percentEncodedUtf8(const QString& text) {
-    return escapeBytes(text.toUtf8(), isUnreserved, "%");
 }
 
 } // namespace kanalino

@@ -43,7 +43,4 @@ struct BoxKindRow {
 // The row of an HTTP kind; nullptr for the old box, which speaks telnet.
 const BoxKindRow* httpKindRow(BoxKind kind);
 
-// The text as UTF-8, unreserved characters kept, every other byte as %XX.
-QByteArray percentEncodedUtf8(const QString& text);
-
 } // namespace kanalino

@@ -318,6 +318,9 @@ TEST(BoxAnswers, Neutrino) {
     EXPECT_EQ(neutrinoInStandby("on\r\n"), true);
     EXPECT_EQ(neutrinoInStandby("off\n"), false);
     EXPECT_EQ(neutrinoInStandby("maybe"), std::nullopt);
+    // A one-word answer with more after a long run of blanks is not that word.
+    EXPECT_EQ(neutrinoInStandby("on" + QByteArray(600, ' ') + "x"), std::nullopt);
+    EXPECT_EQ(neutrinoChannelId("ab" + QByteArray(600, ' ') + "x"), QByteArray());
     EXPECT_EQ(neutrinoChannelId("C003fb0001283d\n"), QByteArray("c003fb0001283d"));
     EXPECT_EQ(neutrinoChannelId("no id"), QByteArray());
     EXPECT_EQ(neutrinoChannelName("1 One\r\n2 Two Three\r\n", "2"), QStringLiteral("Two Three"));
