@@ -7,6 +7,7 @@
 #include <QNetworkRequest>
 #include <QUrl>
 
+#include <algorithm>
 #include <utility>
 
 namespace kanalino {
@@ -118,7 +119,7 @@ void BoxWebClient::startNext() {
     QNetworkReply* reply = manager_.get(get);
     current_ = reply;
     connect(reply, &QNetworkReply::readyRead, this, [this, reply] {
-        body_ += reply->read(kLongestAnswer + 1 - body_.size());
+        readSome(reply);
         if (body_.size() > kLongestAnswer) {
             tooLong_ = true;
             reply->abort();
@@ -128,6 +129,13 @@ void BoxWebClient::startNext() {
     bound_.start();
 }
 
+void BoxWebClient::readSome(QNetworkReply* reply) {
+    // What has arrived, up to one byte past the bound; read(n) would allocate all n at once.
+    const qint64 wanted = std::min(reply->bytesAvailable(), kLongestAnswer + 1 - body_.size());
+    if (wanted > 0)
+        body_ += reply->read(wanted);
+}
+
 void BoxWebClient::finish(QNetworkReply* reply) {
     bound_.stop();
     if (reply != current_)
@@ -135,7 +143,7 @@ void BoxWebClient::finish(QNetworkReply* reply) {
     current_ = nullptr;
     reply->deleteLater();
     if (!tooLong_ && reply->isOpen())
-        body_ += reply->read(kLongestAnswer + 1 - body_.size());
+        readSome(reply);
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QString where = target();
     Answer answer;

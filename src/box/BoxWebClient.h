@@ -68,6 +68,7 @@ private:
         Done done;
     };
     void startNext();
+    void readSome(QNetworkReply* reply);
     void finish(QNetworkReply* reply);
 
     WebAccess access_;

@@ -170,6 +170,7 @@ struct FailureCase {
     int status;       // the box's answer; 0: nothing listens; -1: the box never answers
     const char* line; // %1: the port
     BoxStatus::State state;
+    qsizetype bodySize = 0; // of the box's answer
 };
 
 class FailingBox : public ::testing::TestWithParam<FailureCase> {};
@@ -178,7 +179,7 @@ TEST_P(FailingBox, AKeyGivesOneLineAndTurnsTheLightRed) {
     const FailureCase& c = GetParam();
     WebBoxPeer box;
     if (c.status > 0)
-        box.answer("/", "", c.status);
+        box.answer("/", QByteArray(c.bodySize, 'x'), c.status);
     box.setSilent(c.status < 0);
     const quint16 port = c.status == 0 ? unusedTcpPort() : box.port();
     Rig rig(BoxKind::Neutrino, port);
@@ -191,13 +192,15 @@ TEST_P(FailingBox, AKeyGivesOneLineAndTurnsTheLightRed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FailingBox,
-    ::testing::Values(FailureCase{"refused", 0, "Box: connection refused by 127.0.0.1:%1",
-                                  BoxStatus::State::Unreachable},
-                      FailureCase{"login asked", 401,
-                                  "Box: 127.0.0.1:%1 asks for a user name and password",
-                                  BoxStatus::State::LoginAsked},
-                      FailureCase{"never answers", -1, "Box: no answer from 127.0.0.1:%1 in time",
-                                  BoxStatus::State::Unreachable}));
+    ::testing::Values(
+        FailureCase{"refused", 0, "Box: connection refused by 127.0.0.1:%1",
+                    BoxStatus::State::Unreachable},
+        FailureCase{"login asked", 401, "Box: 127.0.0.1:%1 asks for a user name and password",
+                    BoxStatus::State::LoginAsked},
+        FailureCase{"never answers", -1, "Box: no answer from 127.0.0.1:%1 in time",
+                    BoxStatus::State::Unreachable},
+        FailureCase{"too long an answer", 200, "Box: 127.0.0.1:%1 sent too long an answer",
+                    BoxStatus::State::Unreachable, BoxWebClient::kLongestAnswer + 1}));
 
 TEST(HttpStatus, NeutrinoRunningWithItsChannelThenStandby) {
     WebBoxPeer box;
