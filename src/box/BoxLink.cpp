@@ -251,6 +251,13 @@ void BoxLink::sendPopup(const QString& message) {
         box.setPort(httpPort_);
         const Fetched<QByteArray> answer =
             httpGet({box.toEncoded() + row_->popupTarget(message), {}}, web_.authorization());
+        if (answer.status == kHttpUnauthorized) {
+            // As a key command's 401: the box's words, and the light says it.
+            log(QStringLiteral("Box: %1 asks for a user name and password")
+                    .arg(hostAndPort(box_.address, httpPort_)));
+            setStatus({BoxStatus::State::LoginAsked, {}});
+            return;
+        }
         if (!answer.body)
             failure = answer.failure;
         else if (!row_->tookIt(*answer.body))

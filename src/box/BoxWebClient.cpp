@@ -1,6 +1,7 @@
 #include "box/BoxWebClient.h"
 
 #include "box/FailureText.h"
+#include "box/HttpFetch.h"
 
 #include <QNetworkProxy>
 #include <QNetworkReply>
@@ -11,10 +12,6 @@
 #include <utility>
 
 namespace kanalino {
-
-namespace {
-constexpr int kUnauthorized = 401;
-} // namespace
 
 BoxWebClient::BoxWebClient(QObject* parent) : QObject(parent), manager_(this), bound_(this) {
     // The box sits on the local network; a proxy from the environment must not carry its keys.
@@ -149,7 +146,7 @@ void BoxWebClient::finish(QNetworkReply* reply) {
     Answer answer;
     if (tooLong_ || body_.size() > kLongestAnswer) {
         answer.failure = QStringLiteral("%1 sent too long an answer").arg(where);
-    } else if (status == kUnauthorized) {
+    } else if (status == kHttpUnauthorized) {
         answer.outcome = Answer::Outcome::LoginAsked;
         answer.failure = QStringLiteral("%1 asks for a user name and password").arg(where);
     } else if (reply->error() == QNetworkReply::NoError && status >= 200 && status < 300) {

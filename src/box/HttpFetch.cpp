@@ -32,6 +32,7 @@ struct Transfer {
     // Written by the worker before `ended` is released, read by the caller after.
     QByteArray body;
     bool delivered = false;
+    int status = 0;  // the answer's HTTP status, 0 without an answer
     QString failure; // why it was not delivered
     // The worker's own.
     QPointer<QNetworkReply> reply;
@@ -176,6 +177,7 @@ void HttpWorker::end(const std::shared_ptr<Transfer>& transfer, QNetworkReply* r
         reply->error() == QNetworkReply::NoError ||
         (transfer->cutAtLimit && reply->error() == QNetworkReply::OperationCanceledError);
     transfer->delivered = completed && status >= 200 && status < 300;
+    transfer->status = status;
     const QString target = targetOf(reply->url());
     // An answer that is not a 2xx counts as failed with its status, whatever Qt makes of it.
     if (!transfer->delivered && status == 0)
@@ -255,8 +257,8 @@ Fetched<QByteArray> httpGet(const HttpGet& request, const QByteArray& authorizat
                     .arg(targetOf(QUrl::fromEncoded(request.url, QUrl::TolerantMode)))};
     }
     if (!transfer->delivered)
-        return {std::nullopt, std::move(transfer->failure)};
-    return {std::move(transfer->body), {}};
+        return {std::nullopt, std::move(transfer->failure), transfer->status};
+    return {std::move(transfer->body), {}, transfer->status};
 }
 
 } // namespace kanalino

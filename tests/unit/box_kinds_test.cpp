@@ -135,6 +135,17 @@ INSTANTIATE_TEST_SUITE_P(
         PopupCase{BoxKind::Enigma2,
                   "/api/message?text=a%26b%3Dc%20d%20%C3%BC%20%E2%82%AC&type=1&timeout=10"}));
 
+TEST_P(PopupRequests, ToABoxThatAsksForALoginGiveTheBoxLineAndTurnTheLightRed) {
+    WebBoxPeer box;
+    box.answer("/", "", 401);
+    Rig rig(GetParam().kind, box.port());
+    rig.link.sendPopup(QStringLiteral("x"));
+    EXPECT_EQ(rig.log, QStringLiteral("Box: 127.0.0.1:%1 asks for a user name and password\r\n")
+                           .arg(box.port())
+                           .toLatin1());
+    EXPECT_EQ(rig.link.status().state, BoxStatus::State::LoginAsked);
+}
+
 TEST(HttpKeys, TheRepeatGuardHoldsTheSameKeyBack) {
     WebBoxPeer box;
     Rig rig(BoxKind::Neutrino, box.port());
