@@ -81,13 +81,25 @@ void save(const QString& path, const QByteArray& bytes) {
 } // namespace
 
 QList<std::optional<QString>> readSettings(const QString& iniPath, const QStringList& keys) {
+    return readSettings(iniPath, QList<SectionKeys>{{QStringLiteral("INI"), keys}}).front();
+}
+
+QList<QList<std::optional<QString>>> readSettings(const QString& iniPath,
+                                                  const QList<SectionKeys>& sections) {
     QByteArray raw;
-    if (!load(iniPath, &raw))
-        return QList<std::optional<QString>>(keys.size());
-    return readValues(raw, keys);
+    if (load(iniPath, &raw))
+        return readSections(raw, sections);
+    QList<QList<std::optional<QString>>> none;
+    for (const SectionKeys& section : sections)
+        none.append(QList<std::optional<QString>>(section.keys.size()));
+    return none;
 }
 
 void writeSettings(const QString& iniPath, const QList<KeyValue>& values) {
+    writeSettings(iniPath, QList<SectionWrites>{{QStringLiteral("INI"), values}});
+}
+
+void writeSettings(const QString& iniPath, const QList<SectionWrites>& values) {
     // Nothing to write: the file is not even read.
     if (usableWrites(values).isEmpty())
         return;

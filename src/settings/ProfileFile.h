@@ -18,6 +18,9 @@ namespace kanalino::ini {
 // 49 characters; no value when the file, the section or the key is missing or the value is
 // empty.
 QList<std::optional<QString>> readSettings(const QString& iniPath, const QStringList& keys);
+// The same for the keys of several sections, from one reading of the file.
+QList<QList<std::optional<QString>>> readSettings(const QString& iniPath,
+                                                  const QList<SectionKeys>& sections);
 
 // Sets each key to its value, one after the other, and saves the file at once, creating the
 // file and the section when missing. Only the value on a key's own line changes (or one line
@@ -29,5 +32,7 @@ QList<std::optional<QString>> readSettings(const QString& iniPath, const QString
 // error; the file is replaced only by a fully written and synced copy. A file that exists but
 // cannot be read is never replaced.
 void writeSettings(const QString& iniPath, const QList<KeyValue>& values);
+// The same for the keys of several sections, in one atomic save.
+void writeSettings(const QString& iniPath, const QList<SectionWrites>& values);
 
 } // namespace kanalino::ini

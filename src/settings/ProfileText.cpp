@@ -146,18 +146,23 @@ struct KeyEntry {
     qsizetype contentEnd = 0;
 };
 
-// What reading and writing need to know of the first section "INI", found in one pass.
+// What reading and writing need to know of the first section of one name, found in one pass.
 struct SectionScan {
     bool found = false;
     Line anchor; // a new key goes after this line: the section's last key line or its header
     std::vector<std::optional<KeyEntry>> keys; // one for each name asked for
 };
 
+// The first section of each name, all in one pass over the text; a later section of a name
+// already seen is never read or changed.
 template <typename Unit>
-SectionScan scanSection(Text<Unit> text, const String<Unit>& section,
-                        const std::vector<String<Unit>>& names) {
-    SectionScan scan;
-    scan.keys.resize(names.size());
+std::vector<SectionScan> scanSections(Text<Unit> text, const std::vector<String<Unit>>& sections,
+                                      const std::vector<std::vector<String<Unit>>>& names) {
+    std::vector<SectionScan> scans(sections.size());
+    for (std::size_t s = 0; s < sections.size(); ++s)
+        scans[s].keys.resize(names[s].size());
+    std::size_t unseen = sections.size();
+    SectionScan* scan = nullptr; // the section the lines belong to, when one asked for
     const qsizetype size = qsizetype(text.size());
     qsizetype pos = 0;
     // The next CR and the next LF, each searched for again only once the scan has passed it,
@@ -186,20 +191,28 @@ SectionScan scanSection(Text<Unit> text, const String<Unit>& section,
             while (close > first && text[close] != ']')
                 --close;
             if (close > first) {
-                // Later sections, another "INI" among them, are never read or changed.
-                if (scan.found)
-                    return scan;
+                // Every section asked for has been read to its end.
+                if (scan && unseen == 0)
+                    return scans;
+                scan = nullptr;
                 const qsizetype nameStart = skipBlanks(text, first + 1, close);
-                scan.found = sameName(text, nameStart, trimEnd(text, nameStart, close), section);
-                scan.anchor = line;
+                const qsizetype nameEnd = trimEnd(text, nameStart, close);
+                for (std::size_t s = 0; s < sections.size() && !scan; ++s) {
+                    if (!scans[s].found && sameName(text, nameStart, nameEnd, sections[s])) {
+                        scan = &scans[s];
+                        scan->found = true;
+                        scan->anchor = line;
+                        --unseen;
+                    }
+                }
                 continue;
             }
         }
-        if (!scan.found || first == line.contentEnd)
+        if (!scan || first == line.contentEnd)
             continue;
         // A comment before the next section belongs to that section; new keys go above it.
         if (text[first] != ';')
-            scan.anchor = line;
+            scan->anchor = line;
 
         // Within the line only: a search to the end of the file for every line without '='
         // would make reading quadratic in the file's size.
@@ -211,12 +224,13 @@ SectionScan scanSection(Text<Unit> text, const String<Unit>& section,
         key.contentEnd = line.contentEnd;
         if (equals < line.contentEnd)
             key.valueStart = skipBlanks(text, equals + 1, line.contentEnd);
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            if (!scan.keys[i] && sameName(text, first, key.nameEnd, names[i]))
-                scan.keys[i] = key;
+        const std::vector<String<Unit>>& asked = names[std::size_t(scan - scans.data())];
+        for (std::size_t i = 0; i < asked.size(); ++i) {
+            if (!scan->keys[i] && sameName(text, first, key.nameEnd, asked[i]))
+                scan->keys[i] = key;
         }
     }
-    return scan;
+    return scans;
 }
 
 // A value as the profile functions see it: the line's text after the '=', blanks at both ends
@@ -264,6 +278,19 @@ bool usableKey(const QString& key) {
         return false;
     return std::none_of(key.begin(), key.end(), [](QChar c) {
         return c == u'=' || c == u'\r' || c == u'\n' || c == u'\0';
+    });
+}
+
+// A section name that reads back as itself: no ']' (the name ends at the last one), no line
+// end or NUL, no blank at either end.
+bool usableSection(const QString& name) {
+    if (name.isEmpty())
+        return false;
+    const auto blank = [](QChar c) { return isBlank(c.unicode()); };
+    if (blank(name.front()) || blank(name.back()))
+        return false;
+    return std::none_of(name.begin(), name.end(), [](QChar c) {
+        return c == u']' || c == u'\r' || c == u'\n' || c == u'\0';
     });
 }
 
@@ -318,50 +345,60 @@ template <typename Unit> struct Edit {
 };
 
 // The text after the writes, changing nothing but the keys' lines and adding lines for new
-// keys. `writes` hold distinct, usable keys.
+// keys. Each section's writes hold distinct, usable keys.
 template <typename Unit>
-String<Unit> apply(Text<Unit> text, Encoding encoding, const QList<KeyValue>& writes) {
-    std::vector<String<Unit>> names;
-    for (const KeyValue& kv : writes)
-        names.push_back(encode<Unit>(kv.key, encoding));
-    const String<Unit> section = encode<Unit>(kSection, encoding);
-    const SectionScan scan = scanSection<Unit>(text, section, names);
+String<Unit> apply(Text<Unit> text, Encoding encoding, const QList<SectionWrites>& sections) {
+    std::vector<String<Unit>> sectionNames;
+    std::vector<std::vector<String<Unit>>> names;
+    for (const SectionWrites& section : sections) {
+        sectionNames.push_back(encode<Unit>(section.section, encoding));
+        names.emplace_back();
+        for (const KeyValue& kv : section.writes)
+            names.back().push_back(encode<Unit>(kv.key, encoding));
+    }
+    const std::vector<SectionScan> scans = scanSections<Unit>(text, sectionNames, names);
     const Unit equals = '=';
+    const qsizetype size = qsizetype(text.size());
+    // Whether the text, with what has been added at its end so far, ends with a line end.
+    bool endsLine = size == 0 || isLineEnd(text.back());
 
     std::vector<Edit<Unit>> edits;
-    std::vector<String<Unit>> added;
-    for (qsizetype i = 0; i < writes.size(); ++i) {
-        QString value = writes[i].value;
-        // A value stays on its own line, and a NUL would end it anyway.
-        const qsizetype cut =
-            std::find_if(value.begin(), value.end(),
-                         [](QChar c) { return c == u'\r' || c == u'\n' || c == u'\0'; }) -
-            value.begin();
-        value.truncate(cut);
-        if (readsBackChanged(value))
-            value = u'"' + value + u'"';
-        const String<Unit> bytes = encode<Unit>(value, encoding);
-        if (const auto& key = scan.keys[std::size_t(i)]) {
-            if (key->valueStart >= 0)
-                edits.push_back({key->valueStart, key->contentEnd, bytes});
-            else
-                edits.push_back({key->nameEnd, key->contentEnd, equals + bytes});
-        } else {
-            added.push_back(names[std::size_t(i)] + equals + bytes);
+    for (std::size_t s = 0; s < scans.size(); ++s) {
+        const SectionScan& scan = scans[s];
+        const QList<KeyValue>& writes = sections[qsizetype(s)].writes;
+        std::vector<String<Unit>> added;
+        for (qsizetype i = 0; i < writes.size(); ++i) {
+            QString value = writes[i].value;
+            // A value stays on its own line, and a NUL would end it anyway.
+            const qsizetype cut =
+                std::find_if(value.begin(), value.end(),
+                             [](QChar c) { return c == u'\r' || c == u'\n' || c == u'\0'; }) -
+                value.begin();
+            value.truncate(cut);
+            if (readsBackChanged(value))
+                value = u'"' + value + u'"';
+            const String<Unit> bytes = encode<Unit>(value, encoding);
+            if (const auto& key = scan.keys[std::size_t(i)]) {
+                if (key->valueStart >= 0)
+                    edits.push_back({key->valueStart, key->contentEnd, bytes});
+                else
+                    edits.push_back({key->nameEnd, key->contentEnd, equals + bytes});
+            } else {
+                added.push_back(names[s][std::size_t(i)] + equals + bytes);
+            }
         }
-    }
-
-    if (!added.empty()) {
-        const qsizetype size = qsizetype(text.size());
+        if (added.empty())
+            continue;
         String<Unit> lines;
         if (!scan.found) {
             const String<Unit> eol = lineEndOf(text);
-            if (size > 0 && !isLineEnd(text.back()))
+            if (!endsLine)
                 lines += eol;
-            lines += Unit('[') + section + Unit(']') + eol;
+            lines += Unit('[') + sectionNames[s] + Unit(']') + eol;
             for (const String<Unit>& line : added)
                 lines += line + eol;
             edits.push_back({size, size, lines});
+            endsLine = true;
         } else if (scan.anchor.end > scan.anchor.contentEnd) {
             // Right after the anchor's own line end, before any blank lines that follow it.
             const Text<Unit> eol = firstBreak(text, scan.anchor.contentEnd, scan.anchor.end);
@@ -374,11 +411,13 @@ String<Unit> apply(Text<Unit> text, Encoding encoding, const QList<KeyValue>& wr
             for (const String<Unit>& line : added)
                 lines += eol + line;
             edits.push_back({size, size, lines});
+            endsLine = false;
         }
     }
 
-    std::sort(edits.begin(), edits.end(),
-              [](const Edit<Unit>& a, const Edit<Unit>& b) { return a.from < b.from; });
+    // Stable: lines added at the same place keep the order of their sections.
+    std::stable_sort(edits.begin(), edits.end(),
+                     [](const Edit<Unit>& a, const Edit<Unit>& b) { return a.from < b.from; });
     String<Unit> out;
     out.reserve(text.size());
     qsizetype pos = 0;
@@ -419,36 +458,52 @@ QByteArray utf16Bytes(const QByteArray& raw, Encoding encoding, const std::u16st
 }
 
 template <typename Unit>
-QList<std::optional<QString>> lookup(Text<Unit> text, Encoding encoding, const QStringList& keys) {
-    std::vector<String<Unit>> names;
-    for (const QString& key : keys)
-        names.push_back(usableKey(key) ? encode<Unit>(key, encoding) : String<Unit>());
-    const SectionScan scan = scanSection<Unit>(text, encode<Unit>(kSection, encoding), names);
-    QList<std::optional<QString>> values(keys.size());
-    for (qsizetype i = 0; i < keys.size(); ++i) {
-        const auto& key = scan.keys[std::size_t(i)];
-        if (!key)
-            continue;
-        const Value<Unit> stored = valueOf(text, *key);
-        const QString value = fitted(decode<Unit>(stored.text, encoding), stored.quoted);
-        if (!value.isEmpty())
-            values[i] = value;
+QList<QList<std::optional<QString>>> lookup(Text<Unit> text, Encoding encoding,
+                                            const QList<SectionKeys>& asked) {
+    std::vector<String<Unit>> sections;
+    std::vector<std::vector<String<Unit>>> names;
+    for (const SectionKeys& section : asked) {
+        sections.push_back(encode<Unit>(section.section, encoding));
+        names.emplace_back();
+        for (const QString& key : section.keys)
+            names.back().push_back(usableKey(key) ? encode<Unit>(key, encoding) : String<Unit>());
+    }
+    const std::vector<SectionScan> scans = scanSections<Unit>(text, sections, names);
+    QList<QList<std::optional<QString>>> values;
+    for (qsizetype s = 0; s < asked.size(); ++s) {
+        const SectionScan& scan = scans[std::size_t(s)];
+        QList<std::optional<QString>> found(asked[s].keys.size());
+        for (qsizetype i = 0; i < found.size(); ++i) {
+            const auto& key = scan.keys[std::size_t(i)];
+            if (!key)
+                continue;
+            const Value<Unit> stored = valueOf(text, *key);
+            const QString value = fitted(decode<Unit>(stored.text, encoding), stored.quoted);
+            if (!value.isEmpty())
+                found[i] = value;
+        }
+        values.append(found);
     }
     return values;
 }
 
 } // namespace
 
-QList<std::optional<QString>> readValues(const QByteArray& fileBytes, const QStringList& keys) {
+QList<QList<std::optional<QString>>> readSections(const QByteArray& fileBytes,
+                                                  const QList<SectionKeys>& sections) {
     const Encoding encoding = encodingOf(fileBytes);
     if (encoding == Encoding::Utf16LE || encoding == Encoding::Utf16BE) {
         const std::u16string units = utf16Units(fileBytes, encoding);
-        return lookup<char16_t>(units, encoding, keys);
+        return lookup<char16_t>(units, encoding, sections);
     }
     const qsizetype mark = markSize(encoding);
     return lookup<char>(
         Text<char>(fileBytes.constData() + mark, std::size_t(fileBytes.size() - mark)), encoding,
-        keys);
+        sections);
+}
+
+QList<std::optional<QString>> readValues(const QByteArray& fileBytes, const QStringList& keys) {
+    return readSections(fileBytes, {{kSection, keys}}).front();
 }
 
 QList<KeyValue> usableWrites(const QList<KeyValue>& values) {
@@ -467,8 +522,27 @@ QList<KeyValue> usableWrites(const QList<KeyValue>& values) {
     return writes;
 }
 
-QByteArray applyWrites(const QByteArray& fileBytes, const QList<KeyValue>& values) {
-    const QList<KeyValue> writes = usableWrites(values);
+QList<SectionWrites> usableWrites(const QList<SectionWrites>& sections) {
+    QList<SectionWrites> usable;
+    for (const SectionWrites& section : sections) {
+        if (!usableSection(section.section))
+            continue;
+        QList<KeyValue> writes = usableWrites(section.writes);
+        if (writes.isEmpty())
+            continue;
+        const auto same = std::find_if(usable.begin(), usable.end(), [&](const SectionWrites& u) {
+            return sameKey(u.section, section.section);
+        });
+        if (same != usable.end())
+            same->writes = usableWrites(same->writes + writes);
+        else
+            usable.append({section.section, writes});
+    }
+    return usable;
+}
+
+QByteArray applyWrites(const QByteArray& fileBytes, const QList<SectionWrites>& sections) {
+    const QList<SectionWrites> writes = usableWrites(sections);
     if (writes.isEmpty())
         return fileBytes;
     const Encoding encoding = encodingOf(fileBytes);
@@ -481,6 +555,10 @@ QByteArray applyWrites(const QByteArray& fileBytes, const QList<KeyValue>& value
         apply<char>(Text<char>(fileBytes.constData() + mark, std::size_t(fileBytes.size() - mark)),
                     encoding, writes);
     return fileBytes.left(mark) + QByteArray(text.data(), qsizetype(text.size()));
+}
+
+QByteArray applyWrites(const QByteArray& fileBytes, const QList<KeyValue>& values) {
+    return applyWrites(fileBytes, {{kSection, values}});
 }
 
 } // namespace kanalino::ini

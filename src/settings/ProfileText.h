@@ -14,8 +14,9 @@ namespace kanalino::ini {
 //
 // - Lines end at any run of CR and LF bytes (CR LF, LF, a lone CR, CR CR LF).
 // - A line whose first non-blank character is '[' and that holds a ']' starts a section named
-//   by the text between the '[' and the last ']'. Only the first section named "INI" counts,
-//   for reading and for writing; later ones are never read or changed.
+//   by the text between the '[' and the last ']' (blanks around it do not count). Only the
+//   first section of a name counts, for reading and for writing; later ones are never read or
+//   changed. Kanalino's own section is "INI"; each known box has one of its own ("Box 1"...).
 // - The key of any other line is the text before its first '=', or the whole line when it has
 //   none (a key without a value). The first line of a key counts.
 // - Names match without regard to ASCII letter case; blanks (space, tab, VT, FF and Ctrl-Z)
@@ -34,8 +35,23 @@ struct KeyValue {
     QString value;
 };
 
-// The values of `keys` in the file's bytes, in the order asked; no value when the section or
-// the key is missing or the value is empty.
+// The keys asked of one section, and the writes to one.
+struct SectionKeys {
+    QString section;
+    QStringList keys;
+};
+struct SectionWrites {
+    QString section;
+    QList<KeyValue> writes;
+};
+
+// The values of each section's keys, in the order asked, from one pass over the file's bytes;
+// no value when the section or the key is missing or the value is empty.
+QList<QList<std::optional<QString>>> readSections(const QByteArray& fileBytes,
+                                                  const QList<SectionKeys>& sections);
+
+// The values of `keys` of the section "INI" in the file's bytes, in the order asked; no value when
+// the section or the key is missing or the value is empty.
 QList<std::optional<QString>> readValues(const QByteArray& fileBytes, const QStringList& keys);
 
 // The writes that take effect, in order: keys that could not be found again after writing
@@ -43,12 +59,18 @@ QList<std::optional<QString>> readValues(const QByteArray& fileBytes, const QStr
 // out, and a key written twice (in any letter case) is written once, at its first place, with
 // its last value.
 QList<KeyValue> usableWrites(const QList<KeyValue>& writes);
+// The same for each section; a section whose name would not read back as itself is left out,
+// and one named twice is written once, at its first place.
+QList<SectionWrites> usableWrites(const QList<SectionWrites>& sections);
 
-// The file's bytes after the writes, applied one after the other. Only the value on a key's
-// own line changes, or one line is added for a new key (after the section's last key, with
-// the section itself when there is none); every other byte stays as it was. An empty value
-// leaves "key=", which reads back as no value. A value with a blank at either end, or in
+// The file's bytes after the writes to the section "INI", applied one after the other. Only the
+// value on a key's own line changes, or one line is added for a new key (after the section's last
+// key, with the section itself when there is none); every other byte stays as it was. An empty
+// value leaves "key=", which reads back as no value. A value with a blank at either end, or in
 // quotes, is written in double quotes, so that it reads back as it was.
 QByteArray applyWrites(const QByteArray& fileBytes, const QList<KeyValue>& writes);
+// The writes to several sections, in one pass; a section that is missing is added at the end
+// of the file, in the order given.
+QByteArray applyWrites(const QByteArray& fileBytes, const QList<SectionWrites>& sections);
 
 } // namespace kanalino::ini

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "settings/KnownBoxes.h"
+
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
@@ -14,7 +17,7 @@ struct Settings {
     QString dvdDecrypterPath;   // DVDdecrypterPath, below programFilesFolder
     QString cloneDvdPath;       // CloneDVDPath, below programFilesFolder
     QString powerDvdPath;       // PowerDVDPath, below programFilesFolder
-    QString telnetPassword;     // DBOXpassword: read only, never written back, shown or logged
+    QString telnetPassword;     // DBOXpassword as read: never written back, shown or logged
     qint32 codeKey = 27;        // CodeKey: the virtual-key code that arms keyboard mode
     qint16 timeout = 300;       // TimeouT: the repeat-guard time in ms, ending every key line
 
@@ -26,6 +29,14 @@ struct Settings {
     std::optional<QString> boxUser;   // BoxUser: the user name of HTTP Basic authentication
     std::optional<QString> reconnect; // Reconnect: "1" tries a lost telnet connection again
     std::optional<QString> boxMac;    // BoxMac: the box's MAC for Wake-on-LAN, learned when empty
+
+    // DBOXpassword to write back: the current box's password, set only once another box was
+    // made current or the box's login was asked for.
+    std::optional<QString> newPassword;
+
+    // The boxes that have answered, most recently used first: the sections "Box 1", "Box 2"...
+    // after [INI], which keeps describing the current box.
+    QList<KnownBox> knownBoxes;
 };
 
 } // namespace kanalino

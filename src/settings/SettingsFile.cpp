@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -42,12 +43,61 @@ std::optional<qint64> toInteger(const std::optional<QString>& stored, qint64 low
     return value;
 }
 
+const QStringList kBoxKeys{QStringLiteral("Address"), QStringLiteral("Kind"),
+                           QStringLiteral("Name"),    QStringLiteral("User"),
+                           QStringLiteral("Mac"),     QStringLiteral("Password")};
+
+QString boxSection(qsizetype index) {
+    return QStringLiteral("Box %1").arg(index + 1);
+}
+
+QStringList boxValues(const KnownBox& box) {
+    return {box.address, box.kind, box.name, box.user, box.mac, box.password};
+}
+
+// An address the box link can reach: a host name or an IPv4 or IPv6 address, nothing else.
+bool isHost(const QString& address) {
+    return !address.isEmpty() && std::all_of(address.begin(), address.end(), [](QChar c) {
+        return (c.unicode() < 0x80 && c.isLetterOrNumber()) || c == u'.' || c == u'-' ||
+               c == u'_' || c == u':' || c == u'%';
+    });
+}
+
+// The boxes of the sections read; a section without a usable address is skipped.
+QList<KnownBox> knownBoxesOf(const QList<QList<std::optional<QString>>>& sections) {
+    QList<KnownBox> boxes;
+    for (const QList<std::optional<QString>>& stored : sections) {
+        const auto text = [&](qsizetype i) { return stored[i].value_or(QString()); };
+        KnownBox box{text(0), text(1), text(2), text(3), text(4), text(5)};
+        if (!isHost(box.address))
+            continue;
+        if (box.name.isEmpty())
+            box.name = box.address;
+        boxes.append(box);
+    }
+    return boxes;
+}
+
 template <typename T> std::optional<T> toField(const std::optional<QString>& stored) {
     const auto value =
         toInteger(stored, std::numeric_limits<T>::min(), std::numeric_limits<T>::max());
     if (!value)
         return std::nullopt;
     return static_cast<T>(*value);
+}
+
+// The sections read: "INI", then one for each place of a known box.
+QList<ini::SectionKeys> sectionsRead() {
+    QList<ini::SectionKeys> sections{
+        {QStringLiteral("INI"),
+         {QStringLiteral("DBOXip"), QStringLiteral("ProgramFilesPath"),
+          QStringLiteral("DVDdecrypterPath"), QStringLiteral("CloneDVDPath"),
+          QStringLiteral("PowerDVDPath"), QStringLiteral("CodeKey"), QStringLiteral("TimeouT"),
+          QStringLiteral("DBOXpassword"), QStringLiteral("BoxKind"), QStringLiteral("BoxUser"),
+          QStringLiteral("Reconnect"), QStringLiteral("BoxMac")}}};
+    for (qsizetype i = 0; i < KnownBoxes::kMost; ++i)
+        sections.append({boxSection(i), kBoxKeys});
+    return sections;
 }
 
 } // namespace
@@ -62,13 +112,9 @@ std::optional<qint16> toInt16(const std::optional<QString>& stored) {
 
 Settings loadSettings(const QString& iniPath) {
     // One reading of the file for all keys: a large file is scanned once, not once per key.
-    const QList<std::optional<QString>> stored = ini::readSettings(
-        iniPath,
-        {QStringLiteral("DBOXip"), QStringLiteral("ProgramFilesPath"),
-         QStringLiteral("DVDdecrypterPath"), QStringLiteral("CloneDVDPath"),
-         QStringLiteral("PowerDVDPath"), QStringLiteral("CodeKey"), QStringLiteral("TimeouT"),
-         QStringLiteral("DBOXpassword"), QStringLiteral("BoxKind"), QStringLiteral("BoxUser"),
-         QStringLiteral("Reconnect"), QStringLiteral("BoxMac")});
+    const QList<QList<std::optional<QString>>> sections =
+        ini::readSettings(iniPath, sectionsRead());
+    const QList<std::optional<QString>>& stored = sections.front();
     const auto text = [&](qsizetype i) { return stored[i].value_or(QString()); };
     Settings s;
     s.boxAddress = text(0);
@@ -88,6 +134,12 @@ Settings loadSettings(const QString& iniPath) {
         s.timeout = 300;
     if (s.codeKey == 0)
         s.codeKey = 27;
+    s.knownBoxes = KnownBoxes(knownBoxesOf(sections.mid(1))).boxes();
+    // The current box's password lives in [INI].
+    for (KnownBox& box : s.knownBoxes) {
+        if (box.address.compare(s.boxAddress, Qt::CaseInsensitive) == 0)
+            box.password = s.telnetPassword;
+    }
     return s;
 }
 
@@ -117,7 +169,30 @@ void saveSettings(const QString& iniPath, const Settings& s) {
     for (const auto& [key, value] : newer)
         if (*value)
             values.append({QString::fromLatin1(key), **value});
-    ini::writeSettings(iniPath, values);
+
+    // The password and the known boxes only where they differ from what the file says (no
+    // value and an empty one alike), so that a file reads back and writes back unchanged.
+    const QList<QList<std::optional<QString>>> stored = ini::readSettings(iniPath, sectionsRead());
+    const auto differs = [](const std::optional<QString>& was, const QString& is) {
+        return was.value_or(QString()) != is;
+    };
+    if (s.newPassword && differs(stored[0][7], *s.newPassword))
+        values.append({QStringLiteral("DBOXpassword"), *s.newPassword});
+    QList<ini::SectionWrites> sections{{QStringLiteral("INI"), values}};
+    const QList<KnownBox> boxes = KnownBoxes(s.knownBoxes).boxes();
+    for (qsizetype i = 0; i < boxes.size(); ++i) {
+        KnownBox box = boxes[i];
+        if (box.address.compare(s.boxAddress, Qt::CaseInsensitive) == 0)
+            box.password.clear();
+        const QStringList is = boxValues(box);
+        ini::SectionWrites section{boxSection(i), {}};
+        for (qsizetype k = 0; k < kBoxKeys.size(); ++k) {
+            if (differs(stored[i + 1][k], is[k]))
+                section.writes.append({kBoxKeys[k], is[k]});
+        }
+        sections.append(section);
+    }
+    ini::writeSettings(iniPath, sections);
 }
 
 } // namespace kanalino
