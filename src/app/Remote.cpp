@@ -1,8 +1,9 @@
 #include "app/Remote.h"
 
 #include "app/ConnectionLog.h"
+#include "app/LoginDialog.h"
+#include "app/RemoteMenu.h"
 #include "app/RemoteWindow.h"
-#include "box/BoxAnswers.h"
 #include "panel/HotZones.h"
 #include "settings/SettingsFile.h"
 
@@ -23,6 +24,7 @@ Remote::Remote(RemoteOptions options, PlatformServices services, RemoteWindow& w
     : QObject(parent), options_(std::move(options)), services_(std::move(services)),
       window_(window), settings_(loadSettings(options_.settingsFile)),
       boxLink_(options_.temporaryFolder, {options_.telnetPort, options_.httpPort}),
+      switcher_(boxLink_, settings_),
       tools_(*services_.windowSystem, *services_.programStarter, *services_.errorReporter,
              settings_, [this] { return WindowId(window_.winId()); }),
       actions_(panelTargets()), keyboardMode_(readableKeys(), actions_) {
@@ -67,13 +69,23 @@ Remote::Remote(RemoteOptions options, PlatformServices services, RemoteWindow& w
     window_.installEventFilter(this);
     connect(&keyboardMode_, &KeyboardMode::announcementDue, this, &Remote::updateWatched);
 
-    boxLink_.setBox({
-        .address = settings_.boxAddress,
-        .kind = boxKindNamed(settings_.boxKind),
-        .user = settings_.boxUser.value_or(QString()),
-        .password = settings_.telnetPassword,
-        .mac = normalisedMac(settings_.boxMac.value_or(QString())),
-    });
+    // The known boxes in the menu, and switching between them; a chosen box that asks for a
+    // login gets the dialog.
+    RemoteMenu& menu = window_.menu();
+    connect(&switcher_, &BoxSwitcher::boxesChanged, this,
+            [this, &menu] { menu.showBoxes(switcher_.menuBoxes()); });
+    menu.showBoxes(switcher_.menuBoxes());
+    connect(&menu, &RemoteMenu::boxChosen, &switcher_, &BoxSwitcher::choose);
+    connect(&window_, &RemoteWindow::addressEntered, &switcher_, &BoxSwitcher::enterAddress);
+    connect(
+        &switcher_, &BoxSwitcher::credentialsWanted, this,
+        [this](const QString& address, const QString& user) { loginDialog().ask(address, user); });
+    // Keyboard mode from the menu, switched as Scroll Lock does; the menu shows either's.
+    connect(&menu, &RemoteMenu::keyboardModeChosen, &keyboardMode_, &KeyboardMode::setLatched);
+    connect(&keyboardMode_, &KeyboardMode::announcementDue, this,
+            [this, &menu] { menu.showKeyboardMode(keyboardMode_.state().latched); });
+
+    switcher_.useSettingsBox();
     boxLink_.setReconnect(settings_.reconnect.value_or(QString()).trimmed() == QLatin1String("1"));
     boxLink_.setTimeout(settings_.timeout);
     keyboardMode_.setCodeKey(settings_.codeKey);
@@ -128,9 +140,18 @@ void Remote::bringForward() {
     services_.windowSystem->activate(WindowId(window_.winId()));
 }
 
+LoginDialog& Remote::loginDialog() {
+    if (!login_) {
+        login_ = new LoginDialog(&window_);
+        connect(login_, &LoginDialog::credentialsGiven, &switcher_, &BoxSwitcher::giveCredentials);
+    }
+    return *login_;
+}
+
 void Remote::writeSettingsBack() {
-    // An address typed into the address box is what the user wants next time.
+    // An address typed into the address box, or a box chosen, is what the user wants next time.
     settings_.boxAddress = boxLink_.address();
+    switcher_.writeBack(settings_);
     saveSettings(options_.settingsFile, settings_);
 }
 

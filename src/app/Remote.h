@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/BoxSwitcher.h"
 #include "box/BoxLink.h"
 #include "panel/KeyboardMode.h"
 #include "panel/PanelActions.h"
@@ -11,12 +12,14 @@
 #include "tools/ToolLauncher.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <memory>
 
 namespace kanalino {
 
+class LoginDialog;
 class RemoteWindow;
 
 struct RemoteOptions {
@@ -59,6 +62,9 @@ public:
 
     BoxLink& boxLink() { return boxLink_; }
     KeyboardMode& keyboardMode() { return keyboardMode_; }
+    BoxSwitcher& switcher() { return switcher_; }
+    // The dialog that asks for a box's login; made the first time it is needed.
+    LoginDialog& loginDialog();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -75,9 +81,11 @@ private:
     RemoteWindow& window_;
     Settings settings_;
     BoxLink boxLink_;
+    BoxSwitcher switcher_;
     ToolLauncher tools_;
     PanelActions actions_;
     KeyboardMode keyboardMode_;
+    QPointer<LoginDialog> login_; // owned by the window
 };
 
 } // namespace kanalino

@@ -6,6 +6,7 @@
 #include "app/ConnectionLog.h"
 #include "app/PaintedKeyToolTips.h"
 #include "app/PaintedKeysAccessible.h"
+#include "app/RemoteMenu.h"
 #include "app/TrayIcon.h"
 #include "app/WindowDragger.h"
 #include "panel/HotZones.h"
@@ -13,6 +14,7 @@
 #include "text/ApplicationTitle.h"
 
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -79,8 +81,11 @@ RemoteWindow::RemoteWindow(QWidget* parent)
     installPaintedKeysAccessibility();
 
     log_ = std::make_unique<ConnectionLog>(logView_);
-    tray_ = std::make_unique<TrayIcon>(this, windowIcon());
-    connect(tray_.get(), &TrayIcon::wakeRequested, this, &RemoteWindow::wakeRequested);
+    menu_ = std::make_unique<RemoteMenu>();
+    connect(menu_.get(), &RemoteMenu::wakeRequested, this, &RemoteWindow::wakeRequested);
+    // "Quit" is the user's own close: the settings are written, as at the system's.
+    connect(menu_.get(), &RemoteMenu::quitRequested, this, &QWidget::close, Qt::QueuedConnection);
+    tray_ = std::make_unique<TrayIcon>(this, windowIcon(), menu_->menu());
     dragger_ = std::make_unique<WindowDragger>(this);
 
     setFixedSize(layout::kPictureSize);
@@ -92,6 +97,8 @@ RemoteWindow::~RemoteWindow() = default;
 void RemoteWindow::createTextBoxes() {
     addressBox_ = makeLineBox(this, QStringLiteral("addressBox"), QString(), layout::kAddressBox);
     connect(addressBox_, &QLineEdit::textChanged, this, &RemoteWindow::addressBoxChanged);
+    connect(addressBox_, &QLineEdit::returnPressed, this,
+            [this] { emit addressEntered(addressBox_->text()); });
 
     logView_ = new QPlainTextEdit(this);
     logView_->setObjectName(QStringLiteral("logView"));
@@ -196,6 +203,11 @@ bool RemoteWindow::eventFilter(QObject* watched, QEvent* event) {
         });
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void RemoteWindow::contextMenuEvent(QContextMenuEvent* event) {
+    menu_->menu().popup(event->globalPos());
+    event->accept();
 }
 
 void RemoteWindow::closeEvent(QCloseEvent* event) {

@@ -12,6 +12,7 @@ class QPlainTextEdit;
 namespace kanalino {
 
 class ConnectionLog;
+class RemoteMenu;
 class StatusLight;
 class TrayIcon;
 class WindowDragger;
@@ -48,6 +49,8 @@ public:
     ConnectionLog& log() { return *log_; }
     StatusLight& statusLight() { return *statusLight_; }
     TrayIcon& tray() { return *tray_; }
+    // The menu of a right click on the remote, also the tray icon's.
+    RemoteMenu& menu() { return *menu_; }
 
 signals:
     void zoneClicked(const HotZone& zone);
@@ -57,8 +60,10 @@ signals:
     // The system closed the window (the window manager, the end of the session, a signal to
     // end): the notification-area icon is gone, and the program ends once this returns.
     void closedBySystem();
-    // "Wake the box" chosen from the tray icon's menu.
+    // "Wake the box" chosen from the menu.
     void wakeRequested();
+    // Enter pressed in the address box: its address is to be the current box.
+    void addressEntered(const QString& address);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -67,6 +72,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -80,6 +86,7 @@ private:
     StatusLight* statusLight_ = nullptr;
 
     std::unique_ptr<ConnectionLog> log_;
+    std::unique_ptr<RemoteMenu> menu_;
     std::unique_ptr<TrayIcon> tray_;
     std::unique_ptr<WindowDragger> dragger_;
 

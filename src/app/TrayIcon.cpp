@@ -6,11 +6,10 @@
 
 namespace kanalino {
 
-TrayIcon::TrayIcon(QWidget* window, const QIcon& icon, Availability trayAvailable, QObject* parent)
-    : QObject(parent), window_(window), icon_(icon), trayAvailable_(std::move(trayAvailable)) {
-    wakeAction_ = menu_.addAction(QStringLiteral("Wake the box"));
-    connect(wakeAction_, &QAction::triggered, this, &TrayIcon::wakeRequested);
-}
+TrayIcon::TrayIcon(QWidget* window, const QIcon& icon, QMenu& menu, Availability trayAvailable,
+                   QObject* parent)
+    : QObject(parent), window_(window), icon_(icon), trayAvailable_(std::move(trayAvailable)),
+      menu_(menu) {}
 
 QSystemTrayIcon& TrayIcon::tray() {
     if (!tray_) {

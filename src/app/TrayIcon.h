@@ -1,28 +1,27 @@
 #pragma once
 
-#include <QAction>
 #include <QIcon>
-#include <QMenu>
 #include <QObject>
 #include <QSystemTrayIcon>
 
 #include <functional>
 #include <memory>
 
+class QMenu;
 class QWidget;
 
 namespace kanalino {
 
 // The notification-area icon that stands in for the hidden main window. A left click on the
-// icon brings the window back; its menu has one item, "Wake the box".
+// icon brings the window back; its menu is the remote's own (RemoteMenu).
 class TrayIcon : public QObject {
     Q_OBJECT
 public:
     using Availability = std::function<bool()>;
 
-    // `window` must outlive this object. `trayAvailable` tells whether a notification area
-    // is there right now; it is asked on every minimiseToTray.
-    TrayIcon(QWidget* window, const QIcon& icon,
+    // `window` and `menu` must outlive this object. `trayAvailable` tells whether a
+    // notification area is there right now; it is asked on every minimiseToTray.
+    TrayIcon(QWidget* window, const QIcon& icon, QMenu& menu,
              Availability trayAvailable = &QSystemTrayIcon::isSystemTrayAvailable,
              QObject* parent = nullptr);
 
@@ -37,18 +36,11 @@ public:
     // Window state normal, icon removed, window shown, raised and activated.
     void restoreFromTray();
 
-    // The menu's "Wake the box".
-    QAction& wakeAction() { return *wakeAction_; }
-
     bool iconShown() const { return tray_ && tray_->isVisible(); }
     const QSystemTrayIcon& icon() { return tray(); }
 
     // The icon's notification, public so that tests can deliver nested ones.
     void onActivated(QSystemTrayIcon::ActivationReason reason);
-
-signals:
-    // "Wake the box" chosen from the icon's menu.
-    void wakeRequested();
 
 private:
     QString toolTip() const;
@@ -61,8 +53,7 @@ private:
     Availability trayAvailable_;
     bool handlingActivation_ = false;
     QString statusText_;
-    QMenu menu_;
-    QAction* wakeAction_ = nullptr; // owned by menu_
+    QMenu& menu_;
 };
 
 } // namespace kanalino

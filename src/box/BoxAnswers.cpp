@@ -13,6 +13,7 @@ namespace {
 // No answer these parsers read is longer; more is not looked at.
 constexpr qsizetype kLongestJson = 256 * 1024;
 constexpr qsizetype kLongestLine = 512;
+constexpr qsizetype kLongestName = 64;
 
 std::optional<QJsonObject> jsonObject(const QByteArray& body) {
     if (body.size() > kLongestJson)
@@ -124,6 +125,25 @@ QString enigma2Mac(const QByteArray& body) {
             return mac;
     }
     return {};
+}
+
+QString enigma2Name(const QByteArray& body) {
+    const auto object = jsonObject(body);
+    if (!object)
+        return {};
+    const auto text = [&](const char* key) {
+        QString value = object->value(QLatin1String(key)).toString().left(kLongestName);
+        value.removeIf([](QChar c) { return !c.isPrint(); });
+        return value.simplified();
+    };
+    const QString brand = text("brand");
+    const QString model = text("model");
+    if (model.isEmpty())
+        return text("boxtype");
+    // Some images put the brand into the model already.
+    if (brand.isEmpty() || model.startsWith(brand, Qt::CaseInsensitive))
+        return model;
+    return brand + u' ' + model;
 }
 
 QString normalisedMac(const QString& text) {

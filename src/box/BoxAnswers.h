@@ -34,6 +34,10 @@ std::optional<Enigma2Status> enigma2Status(const QByteArray& body);
 // The first usable "mac" of "ifaces" in Enigma2's /api/deviceinfo, as "00:11:22:33:44:55".
 QString enigma2Mac(const QByteArray& body);
 
+// What an Enigma2 box calls itself, from /api/deviceinfo: its "brand" and "model" ("Vu+ Uno 4K
+// SE"), else its "boxtype"; printable characters only, each part at most 64; empty when none.
+QString enigma2Name(const QByteArray& body);
+
 // A MAC in any letter case with ':' or '-' between its six pairs, as "00:11:22:33:44:55";
 // empty when it is not one (or all zeros).
 QString normalisedMac(const QString& text);

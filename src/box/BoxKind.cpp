@@ -62,9 +62,9 @@ std::optional<BoxStatus> enigma2StatusOf(const QByteArray& body) {
 constexpr BoxKindRow kHttpKinds[] = {
     {BoxKind::Neutrino, "neutrino", &neutrinoKey, &isNeutrinoOk, &neutrinoPopup, "/control/standby",
      &neutrinoStatus, "/control/zapto", "/control/channellist", "/control/info?hwinfo",
-     &neutrinoMac},
+     &neutrinoMac, nullptr},
     {BoxKind::Enigma2, "enigma2", &enigma2Key, &isEnigma2Ok, &enigma2Popup, "/api/statusinfo",
-     &enigma2StatusOf, "", "", "/api/deviceinfo", &enigma2Mac},
+     &enigma2StatusOf, "", "", "/api/deviceinfo", &enigma2Mac, &enigma2Name},
 };
 
 } // namespace
@@ -77,6 +77,11 @@ BoxKind boxKindNamed(const std::optional<QString>& stored) {
         if (name.compare(QLatin1String(row.name), Qt::CaseInsensitive) == 0)
             return row.kind;
     return BoxKind::Telnet;
+}
+
+QString boxKindName(BoxKind kind) {
+    const BoxKindRow* row = httpKindRow(kind);
+    return row ? QString::fromLatin1(row->name) : QStringLiteral("telnet");
 }
 
 const BoxKindRow* httpKindRow(BoxKind kind) {

@@ -15,6 +15,8 @@ enum class BoxKind { Telnet, Neutrino, Enigma2 };
 // BoxKind as stored ("telnet", "neutrino", "enigma2", in any letter case); anything else, and
 // no value, is the old box.
 BoxKind boxKindNamed(const std::optional<QString>& stored);
+// The name BoxKind stores for a kind: "telnet", "neutrino", "enigma2".
+QString boxKindName(BoxKind kind);
 
 // What one kind of box is asked, and how its answers read: one row per kind. The targets are
 // the request's path and query, percent-encoded, as they go out.
@@ -38,6 +40,8 @@ struct BoxKindRow {
     // The device's details, with its MAC.
     const char* infoTarget;
     QString (*macOf)(const QByteArray& body);
+    // What the box calls itself, from the same answer; nullptr: the box does not say.
+    QString (*nameOf)(const QByteArray& body);
 };
 
 // The row of an HTTP kind; nullptr for the old box, which speaks telnet.

@@ -47,6 +47,10 @@ BoxLink::BoxLink(const QString& temporaryFolder, Ports ports, QObject* parent)
         box_.mac = mac;
         emit macLearned(mac);
     });
+    connect(&poller_, &StatusPoller::nameLearned, this, [this](const QString& name) {
+        box_.name = name;
+        emit nameLearned(name);
+    });
 }
 
 BoxLink::~BoxLink() {
@@ -65,7 +69,7 @@ void BoxLink::setBox(const BoxAccess& box) {
     telnet_.setPassword(box_.password);
     web_.setAccess(webAccess());
     poller_.setKind(row_);
-    poller_.setMacWanted(row_ && box_.mac.isEmpty());
+    poller_.setDetailsWanted(row_ && box_.mac.isEmpty(), row_ && box_.name.isEmpty());
     answered_ = false;
     setStatus({});
     if (addressChanges)
@@ -162,8 +166,10 @@ void BoxLink::telnetLoginEnded(const QString& announcement) {
     // An attempt of the reconnect's that did not get through tells the television nothing.
     if (connected || !reconnect_.attempting())
         announce(announcement);
-    if (connected)
+    if (connected) {
         setStatus({BoxStatus::State::Running, {}});
+        emit answered();
+    }
     if (row_ || !reconnect_.enabled())
         return;
     if (connected)
@@ -225,6 +231,7 @@ void BoxLink::statusSeen(const BoxStatus& status, const QString& failure) {
     setStatus(status);
     if (!answered_ && !status.isRed() && status.state != BoxStatus::State::Unknown) {
         answered_ = true;
+        emit answered();
         announce(QStringLiteral("kanalino bereit."));
     }
 }

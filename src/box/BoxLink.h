@@ -25,6 +25,7 @@ struct BoxAccess {
     QString user;     // HTTP Basic authentication's user name; none when empty
     QString password; // the telnet login's, and HTTP Basic authentication's
     QString mac;      // "00:11:22:33:44:55"; empty until the box tells it
+    QString name;     // what the box calls itself; empty: asked for where its kind tells it
 };
 
 // Everything that talks to the box: the telnet connection and its login, or the web server of
@@ -47,6 +48,7 @@ public:
     void setBox(const BoxAccess& box);
     BoxKind kind() const { return box_.kind; }
     const QString& mac() const { return box_.mac; }
+    const BoxAccess& box() const { return box_; }
 
     // Where the box is; the next connection and every popup use it.
     void setAddress(const QString& address);
@@ -96,6 +98,11 @@ signals:
     void statusChanged(const kanalino::BoxStatus& status);
     // The box told its MAC (asked only while none is known).
     void macLearned(const QString& mac);
+    // The box told what it calls itself (asked only while no name is known).
+    void nameLearned(const QString& name);
+    // The current box answered: a telnet login got through, or a box of an HTTP kind answered
+    // its first status request since it became current.
+    void answered();
 
 private:
     bool writeLine(const QByteArray& line);

@@ -2,6 +2,8 @@
 
 #include "box/BoxAnswers.h"
 
+#include <utility>
+
 namespace kanalino {
 
 using Outcome = BoxWebClient::Answer::Outcome;
@@ -107,26 +109,33 @@ void StatusPoller::failed(const BoxWebClient::Answer& answer) {
 void StatusPoller::seen(const BoxStatus& status, const QString& failure) {
     asking_ = false;
     emit statusSeen(status, failure);
-    if (macWanted_ && !status.isRed() && status.state != BoxStatus::State::Unknown)
-        askMac();
+    if (detailsWanted() && !status.isRed() && status.state != BoxStatus::State::Unknown)
+        askDetails();
 }
 
-void StatusPoller::askMac() {
-    macWanted_ = false;
+void StatusPoller::askDetails() {
+    const bool mac = std::exchange(macWanted_, false);
+    const bool name = std::exchange(nameWanted_, false);
+    const auto again = [this, mac, name] {
+        macWanted_ = macWanted_ || mac;
+        nameWanted_ = nameWanted_ || name;
+    };
     const BoxKindRow* row = row_;
-    const bool queued = web_.get(row->infoTarget, [this, row](const BoxWebClient::Answer& answer) {
-        if (row != row_)
-            return;
-        if (answer.outcome != Outcome::Answered) {
-            macWanted_ = true; // asked again after the next answer
-            return;
-        }
-        const QString mac = row->macOf(answer.body);
-        if (!mac.isEmpty())
-            emit macLearned(mac);
-    });
+    const bool queued = web_.get(
+        row->infoTarget, [this, row, mac, name, again](const BoxWebClient::Answer& answer) {
+            if (row != row_)
+                return;
+            if (answer.outcome != Outcome::Answered)
+                return again(); // asked again after the next answer
+            const QString learnedMac = mac ? row->macOf(answer.body) : QString();
+            if (!learnedMac.isEmpty())
+                emit macLearned(learnedMac);
+            const QString learnedName = name && row->nameOf ? row->nameOf(answer.body) : QString();
+            if (!learnedName.isEmpty())
+                emit nameLearned(learnedName);
+        });
     if (!queued)
-        macWanted_ = true;
+        again();
 }
 
 } // namespace kanalino

@@ -23,8 +23,12 @@ public:
     // The kind asked; nullptr (the old box) stops the polling.
     void setKind(const BoxKindRow* row);
     void setWatched(bool watched);
-    // The MAC is asked once, after the first answer, while it is wanted.
-    void setMacWanted(bool wanted) { macWanted_ = wanted; }
+    // The device's details are asked once, after the first answer, while its MAC or its name
+    // is wanted (the name only of a kind that tells it).
+    void setDetailsWanted(bool mac, bool name) {
+        macWanted_ = mac;
+        nameWanted_ = name;
+    }
 
     // Starts polling with a request now.
     void start();
@@ -39,11 +43,13 @@ signals:
     // Each answer, or failure, of a status request; `failure` says why the box is red.
     void statusSeen(const kanalino::BoxStatus& status, const QString& failure);
     void macLearned(const QString& mac);
+    void nameLearned(const QString& name);
 
 private:
     void seen(const BoxStatus& status, const QString& failure);
     void askChannel(BoxStatus status);
-    void askMac();
+    void askDetails();
+    bool detailsWanted() const { return macWanted_ || (nameWanted_ && row_->nameOf); }
     void failed(const BoxWebClient::Answer& answer);
 
     BoxWebClient& web_;
@@ -51,6 +57,7 @@ private:
     QTimer timer_;
     bool asking_ = false;
     bool macWanted_ = false;
+    bool nameWanted_ = false;
     QByteArray channelId_; // of the name below
     QString channelName_;
 };

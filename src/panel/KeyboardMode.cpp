@@ -179,14 +179,19 @@ void KeyboardMode::perform(const Entry& entry) {
     }
 }
 
+void KeyboardMode::setLatched(bool latched) {
+    if (latched == state_.latched)
+        return;
+    // The state changes before the announcement, which lets events run while it blocks.
+    state_.latched = latched;
+    state_.active = latched;
+    emit announcementDue(latched ? QStringLiteral("Keyboard Mode = DBOX")
+                                 : QStringLiteral("Keyboard Mode = normal"));
+}
+
 void KeyboardMode::switchLatchedMode() {
-    if (!switchGuard_.isActive()) {
-        // The state changes before the announcement, which lets events run while it blocks.
-        state_.latched = !state_.latched;
-        state_.active = state_.latched;
-        emit announcementDue(state_.latched ? QStringLiteral("Keyboard Mode = DBOX")
-                                            : QStringLiteral("Keyboard Mode = normal"));
-    }
+    if (!switchGuard_.isActive())
+        setLatched(!state_.latched);
     // Every poll that finds Scroll Lock down starts the guard anew, so a held key switches once.
     switchGuard_.start();
     emit scrollLockSeen();

@@ -34,6 +34,8 @@ public:
     // The switch guard's tick: Scroll Lock may switch again.
     void endSwitchGuard();
     bool switchGuarded() const { return switchGuard_.isActive(); }
+    // Switches keyboard mode on or off for good, as Scroll Lock does (announced the same way).
+    void setLatched(bool latched);
 
     // One poll of every entry. Key commands act on every poll their key is down; macros,
     // tools and reconnecting only on the first.

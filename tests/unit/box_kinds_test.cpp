@@ -40,8 +40,12 @@ const QByteArray kBasic = "Basic cm9vdDpkcmVhbWJveA==";
 struct Rig {
     explicit Rig(BoxKind kind, quint16 port, const QString& user = {})
         : link(folder.path(), {unusedTcpPort(), port}) {
-        link.setBox({QStringLiteral("127.0.0.1"), kind, user, QStringLiteral("dreambox"),
-                     QStringLiteral("00:11:22:33:44:55")});
+        link.setBox({QStringLiteral("127.0.0.1"),
+                     kind,
+                     user,
+                     QStringLiteral("dreambox"),
+                     QStringLiteral("00:11:22:33:44:55"),
+                     {}});
         QObject::connect(&link, &BoxLink::logged,
                          [this](const QByteArray& bytes) { log += bytes; });
     }
@@ -220,7 +224,7 @@ TEST(HttpStatus, NeutrinoRunningWithItsChannelThenStandby) {
     box.answer("/control/channellist", "c003fb0001283c ZDF HD\nc003fb0001283d Das Erste HD\n");
     box.answer("/control/info", "CST Neo (arm)\nMAC:00:11:22:33:44:aa\n");
     Rig rig(BoxKind::Neutrino, box.port());
-    rig.link.setBox({QStringLiteral("127.0.0.1"), BoxKind::Neutrino, {}, {}, {}});
+    rig.link.setBox({QStringLiteral("127.0.0.1"), BoxKind::Neutrino, {}, {}, {}, {}});
     QStringList macs;
     int announced = 0;
     QObject::connect(&rig.link, &BoxLink::macLearned,

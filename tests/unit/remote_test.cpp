@@ -132,15 +132,15 @@ TEST(RemoteOnThePlatform, RunsWithThePlatformsOwnServices) {
 
 namespace {
 
-// "Wake the box" in the tray icon's menu sends the magic packet to the box's MAC, whatever the
-// status light says.
+// "Wake the box" in the menu (the tray icon's and the right click's) sends the magic packet to the
+// box's MAC, whatever the status light says.
 TEST(RemoteTray, WakeTheBoxSendsTheMagicPacket) {
     QUdpSocket listener;
     ASSERT_TRUE(listener.bind(QHostAddress::LocalHost, 0));
     WindowRig rig(unusedTcpPort(), unusedTcpPort(),
                   "[INI]\r\nDBOXip=127.0.0.1\r\nBoxMac=00:11:22:33:44:55\r\n");
     rig.remote->boxLink().setWakeTargets({QHostAddress::LocalHost}, listener.localPort());
-    QAction& wake = rig.window->tray().wakeAction();
+    QAction& wake = rig.window->menu().wakeAction();
     EXPECT_EQ(wake.text(), QStringLiteral("Wake the box"));
     wake.trigger();
     ASSERT_TRUE(waitUntil([&] { return listener.hasPendingDatagrams(); }));

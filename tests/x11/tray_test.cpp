@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QProcess>
 #include <QScreen>
 #include <QThread>
@@ -106,7 +107,8 @@ protected:
     }
 
     QWidget window;
-    TrayIcon tray{&window, testIcon()};
+    QMenu menu;
+    TrayIcon tray{&window, testIcon(), menu};
 };
 
 TEST_F(Tray, DocksInTrayerAndLeftClickRestores) {
@@ -215,7 +217,7 @@ TEST_F(Tray, NestedNotificationIsDropped) {
 
 TEST_F(Tray, NoNotificationAreaKeepsTheWindowShown) {
     bool available = false;
-    TrayIcon injected(&window, testIcon(), [&] { return available; });
+    TrayIcon injected(&window, testIcon(), menu, [&] { return available; });
     injected.minimiseToTray();
     EXPECT_TRUE(window.isVisible());
     EXPECT_FALSE(injected.iconShown());
@@ -249,7 +251,8 @@ TEST(TrayAbsent, WindowStaysAndALaterTrayIsUsed) {
     window.setGeometry(200, 150, 150, 533);
     window.show();
     ASSERT_TRUE(waitUntil([&] { return window.windowHandle()->isExposed(); }));
-    TrayIcon tray(&window, testIcon());
+    QMenu menu;
+    TrayIcon tray(&window, testIcon(), menu);
 
     tray.minimiseToTray();
     settle();

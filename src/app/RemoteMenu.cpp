@@ -1,0 +1,94 @@
+#include "app/RemoteMenu.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QColor>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
+
+#include <utility>
+
+namespace kanalino {
+
+namespace {
+
+// A round dot in the status light's colour, drawn for screens of up to twice the density.
+QIcon dot(quint32 rgb) {
+    constexpr int kSize = 32;
+    QPixmap pixmap(kSize, kSize);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0, 0, 0, 96), 2));
+    painter.setBrush(QColor::fromRgb(rgb));
+    painter.drawEllipse(QRectF(7, 7, 18, 18));
+    return QIcon(pixmap);
+}
+
+// A box's item: its name and its address, '&' shown as itself rather than as a mnemonic.
+QString itemText(const MenuBox& box) {
+    const QString text = box.name.isEmpty() || box.name == box.address
+                             ? box.address
+                             : QStringLiteral("%1 (%2)").arg(box.name, box.address);
+    return QString(text).replace(u'&', QStringLiteral("&&"));
+}
+
+} // namespace
+
+RemoteMenu::RemoteMenu(QObject* parent) : QObject(parent) {
+    boxes_ = menu_.addMenu(QStringLiteral("Boxes"));
+    boxes_->setObjectName(QStringLiteral("boxesMenu"));
+    find_ = menu_.addAction(QStringLiteral("Find boxes on the network…"));
+    wake_ = menu_.addAction(QStringLiteral("Wake the box"));
+    keyboardMode_ = menu_.addAction(QStringLiteral("Keyboard mode"));
+    keyboardMode_->setCheckable(true);
+    menu_.addSeparator();
+    quit_ = menu_.addAction(QStringLiteral("Quit"));
+    // Nothing looks for boxes yet.
+    find_->setEnabled(false);
+    connect(find_, &QAction::triggered, this, &RemoteMenu::findRequested);
+    connect(wake_, &QAction::triggered, this, &RemoteMenu::wakeRequested);
+    connect(keyboardMode_, &QAction::triggered, this, &RemoteMenu::keyboardModeChosen);
+    connect(quit_, &QAction::triggered, this, &RemoteMenu::quitRequested);
+    showBoxes({});
+}
+
+RemoteMenu::~RemoteMenu() = default;
+
+void RemoteMenu::showBoxes(const QList<MenuBox>& boxes) {
+    // The same boxes in the same order change in place, so that an open menu stays as it is
+    // while a status comes in.
+    const QList<QAction*> items = boxes_->actions();
+    bool same = items.size() == boxes.size() && !boxes.isEmpty();
+    for (qsizetype i = 0; same && i < boxes.size(); ++i)
+        same = items[i]->data().toString() == boxes[i].address;
+    if (!same) {
+        boxes_->clear();
+        delete std::exchange(group_, new QActionGroup(boxes_));
+    }
+    if (boxes.isEmpty()) {
+        boxes_->addAction(QStringLiteral("No box has answered yet"))->setEnabled(false);
+        return;
+    }
+    for (qsizetype i = 0; i < boxes.size(); ++i) {
+        const MenuBox& box = boxes[i];
+        QAction* item = same ? items[i] : boxes_->addAction(QString());
+        if (!same) {
+            item->setCheckable(true);
+            item->setActionGroup(group_);
+            item->setData(box.address);
+            connect(item, &QAction::triggered, this,
+                    [this, address = box.address] { emit boxChosen(address); });
+        }
+        item->setIcon(dot(box.rgb));
+        item->setText(itemText(box));
+        item->setChecked(box.current);
+    }
+}
+
+void RemoteMenu::showKeyboardMode(bool on) {
+    keyboardMode_->setChecked(on);
+}
+
+} // namespace kanalino
