@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
+#include <QPolygonF>
 
 #include <utility>
 
@@ -13,8 +14,10 @@ namespace kanalino {
 
 namespace {
 
-// A round dot in the status light's colour, drawn for screens of up to twice the density.
-QIcon dot(quint32 rgb) {
+// A round dot in the colour of the box's status, drawn for screens of up to twice the
+// density; the current box's carries a check mark, since a menu style draws an item's icon in
+// place of its check mark.
+QIcon dot(quint32 rgb, bool checked) {
     constexpr int kSize = 32;
     QPixmap pixmap(kSize, kSize);
     pixmap.fill(Qt::transparent);
@@ -22,7 +25,15 @@ QIcon dot(quint32 rgb) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(QColor(0, 0, 0, 96), 2));
     painter.setBrush(QColor::fromRgb(rgb));
-    painter.drawEllipse(QRectF(7, 7, 18, 18));
+    painter.drawEllipse(QRectF(5, 5, 22, 22));
+    if (checked) {
+        const QPolygonF tick{{10.5, 16.5}, {14.5, 20.5}, {21.5, 11.5}};
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(QColor(0, 0, 0, 160), 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawPolyline(tick);
+        painter.setPen(QPen(Qt::white, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawPolyline(tick);
+    }
     return QIcon(pixmap);
 }
 
@@ -81,7 +92,7 @@ void RemoteMenu::showBoxes(const QList<MenuBox>& boxes) {
             connect(item, &QAction::triggered, this,
                     [this, address = box.address] { emit boxChosen(address); });
         }
-        item->setIcon(dot(box.rgb));
+        item->setIcon(dot(box.rgb, box.current));
         item->setText(itemText(box));
         item->setChecked(box.current);
     }

@@ -13,6 +13,7 @@
 #include "panel/Layout.h"
 #include "text/ApplicationTitle.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -165,6 +166,10 @@ void RemoteWindow::paintEvent(QPaintEvent*) {
 }
 
 void RemoteWindow::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) {
+        rightPress_ = event->globalPosition().toPoint();
+        windowAtRightPress_ = pos();
+    }
     // A press on a hot zone belongs to that zone and never drags the window.
     if (const HotZone* zone = hotZoneAt(event->position().toPoint())) {
         pressedZone_ = event->button() == Qt::LeftButton ? zone : nullptr;
@@ -181,6 +186,11 @@ void RemoteWindow::mouseMoveEvent(QMouseEvent* event) {
 
 void RemoteWindow::mouseReleaseEvent(QMouseEvent* event) {
     dragger_->release(event);
+    // A right click, not a right drag, shows the menu.
+    const QPoint at = event->globalPosition().toPoint();
+    if (event->button() == Qt::RightButton && pos() == windowAtRightPress_ &&
+        (at - rightPress_).manhattanLength() < QApplication::startDragDistance())
+        menu_->menu().popup(at);
     // A click is a press and a release of the left button on the same zone.
     const HotZone* zone = std::exchange(pressedZone_, nullptr);
     if (zone && event->button() == Qt::LeftButton && hotZoneAt(event->position().toPoint()) == zone)
@@ -206,7 +216,10 @@ bool RemoteWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void RemoteWindow::contextMenuEvent(QContextMenuEvent* event) {
-    menu_->menu().popup(event->globalPos());
+    // The mouse's comes with the right button's press, which may begin a drag: its release
+    // shows the menu instead. The keyboard's shows it at once.
+    if (event->reason() != QContextMenuEvent::Mouse)
+        menu_->menu().popup(mapToGlobal(rect().center()));
     event->accept();
 }
 

@@ -91,6 +91,8 @@ private:
     std::unique_ptr<WindowDragger> dragger_;
 
     const HotZone* pressedZone_ = nullptr;
+    QPoint rightPress_;         // where the right button went down, on the screen
+    QPoint windowAtRightPress_; // and where the window was then
 };
 
 } // namespace kanalino

@@ -1,6 +1,7 @@
 #include "AppUnderTest.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QThread>
@@ -95,6 +96,14 @@ void settle() {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::msleep(10);
     }
+}
+
+QString screenshotDir() {
+    // The test runs from <build>/tests.
+    QDir dir(QCoreApplication::applicationDirPath());
+    dir.cdUp();
+    dir.mkpath(QStringLiteral("screenshots"));
+    return dir.filePath(QStringLiteral("screenshots"));
 }
 
 QStringList visibleWindows(const QString& title) {

@@ -55,6 +55,9 @@ int runInOwnSession(const QStringList& variables, const QString& filter);
 // Lets the X server and the window manager deliver whatever an action set off.
 void settle();
 
+// Where tests save the pictures they take: <build>/screenshots, made when missing.
+QString screenshotDir();
+
 // The X window ids of visible windows whose title matches the pattern exactly.
 QStringList visibleWindows(const QString& title);
 

@@ -5,7 +5,6 @@
 
 #include "support/AppUnderTest.h"
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -79,14 +78,6 @@ private:
     WindowDragger dragger_;
 };
 
-QString screenshotDir() {
-    // The test runs from <build>/tests; screenshots go to <build>/screenshots.
-    QDir dir(QCoreApplication::applicationDirPath());
-    dir.cdUp();
-    dir.mkpath(QStringLiteral("screenshots"));
-    return dir.filePath(QStringLiteral("screenshots"));
-}
-
 bool wmRunning() {
     return qgetenv("KANALINO_NO_WM") != "1";
 }
@@ -126,7 +117,7 @@ TEST_F(ShapedWindow, KeyPixelsShowTheWindowBeneath) {
     ASSERT_EQ(hotZoneAt(barePicture()), nullptr);
     const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(
         QImage::Format_RGB32);
-    shot.save(screenshotDir() + QStringLiteral("/shaped_window.png"));
+    shot.save(kanalino::test::screenshotDir() + QStringLiteral("/shaped_window.png"));
     int keyPixels = 0;
     for (int y = 0; y < picture.height(); ++y) {
         for (int x = 0; x < picture.width(); ++x) {
