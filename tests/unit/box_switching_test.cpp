@@ -1,0 +1,205 @@
+// The known boxes and switching between them, with the remote put together: the menu's
+// choices, the address box's Enter, a chosen box that asks for a login, and what the close
+// writes; against the box simulator (the old box and an Enigma2 box) and a telnet peer on
+// loopback.
+#include "app/LoginDialog.h"
+#include "app/Remote.h"
+#include "app/RemoteMenu.h"
+#include "app/RemoteWindow.h"
+#include "support/BoxSimProcess.h"
+#include "support/HttpTestServer.h"
+#include "support/LoopbackPeer.h"
+#include "support/QtPrinters.h"
+#include "support/WindowRig.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <gtest/gtest.h>
+
+using namespace kanalino;
+using namespace kanalino::test;
+
+namespace {
+
+QByteArray settingsFile(const WindowRig& rig) {
+    QFile file(rig.folder.filePath(QStringLiteral("Kanalino.ini")));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QAction* boxItem(RemoteWindow& window, const QString& address) {
+    for (QAction* item : window.menu().boxesMenu().actions())
+        if (item->data().toString() == address)
+            return item;
+    return nullptr;
+}
+
+// The old box on a telnet peer: once its login has got through it is known, and the close
+// writes it in a section of its own after [INI], which stays as it was.
+TEST(BoxSwitching, ABoxThatAnsweredIsKnownAndWrittenAfterIni) {
+    LoopbackTcpPeer telnet;
+    HttpTestServer http{HttpTestServer::Reply{}};
+    WindowRig rig(telnet.port(), http.port(), "[INI]\r\nDBOXip=127.0.0.1\r\nDBOXpassword=pw\r\n");
+    RemoteMenu& menu = rig.window->menu();
+    ASSERT_EQ(menu.boxesMenu().actions().size(), 1);
+    EXPECT_FALSE(menu.boxesMenu().actions()[0]->isEnabled()) << "none known yet";
+
+    ASSERT_TRUE(rig.connect());
+    TelnetConnection& login = rig.remote->boxLink().telnet();
+    login.performLoginStep();
+    login.performLoginStep();
+    ASSERT_NE(boxItem(*rig.window, QStringLiteral("127.0.0.1")), nullptr);
+    EXPECT_EQ(boxItem(*rig.window, QStringLiteral("127.0.0.1"))->text(),
+              QStringLiteral("127.0.0.1"));
+    EXPECT_TRUE(boxItem(*rig.window, QStringLiteral("127.0.0.1"))->isChecked());
+
+    rig.window->close();
+    EXPECT_EQ(settingsFile(rig), "[INI]\r\nDBOXip=127.0.0.1\r\nDBOXpassword=pw\r\nTimeouT=300\r\n"
+                                 "ProgramFilesPath=\r\nDVDdecrypterPath=\r\nCloneDVDPath=\r\n"
+                                 "PowerDVDPath=\r\nCodeKey=27\r\n"
+                                 "[Box 1]\r\nAddress=127.0.0.1\r\nKind=telnet\r\n"
+                                 "Name=127.0.0.1\r\n");
+}
+
+// Two known boxes, the current one an old box whose telnet port nobody listens on, the other
+// the Enigma2 simulator on 127.0.0.2 asking for a login.
+class LoginAsked : public ::testing::TestWithParam<bool> {
+protected:
+    LoginAsked()
+        : box(QStringLiteral("enigma2"),
+              {QStringLiteral("--listen"), QStringLiteral("127.0.0.2"), QStringLiteral("--user"),
+               QStringLiteral("root"), QStringLiteral("--password"), QStringLiteral("geheim")}),
+          rig(unusedTcpPort(), box.httpPort(),
+              "[INI]\r\nDBOXip=127.0.0.1\r\nDBOXpassword=pw\r\n"
+              "[Box 1]\r\nAddress=127.0.0.1\r\nKind=telnet\r\nName=127.0.0.1\r\n"
+              "[Box 2]\r\nAddress=127.0.0.2\r\nKind=enigma2\r\nName=127.0.0.2\r\n") {}
+
+    BoxSimProcess box;
+    WindowRig rig;
+};
+
+TEST_P(LoginAsked, AChosenBoxAskingForALoginGetsTheDialog) {
+    const bool remember = GetParam();
+    ASSERT_TRUE(box.ready());
+    rig.remote->boxLink().start();
+    QAction* item = boxItem(*rig.window, QStringLiteral("127.0.0.2"));
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    EXPECT_EQ(rig.window->addressBox()->text(), QStringLiteral("127.0.0.2"));
+
+    LoginDialog& dialog = rig.remote->loginDialog();
+    ASSERT_TRUE(waitUntil([&] { return dialog.isVisible(); }));
+    EXPECT_TRUE(box.lines().contains("auth refused"));
+    EXPECT_EQ(dialog.passwordBox().echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(dialog.rememberBox().isChecked());
+    EXPECT_EQ(dialog.userBox().text(), QString());
+    dialog.userBox().setText(QStringLiteral("root"));
+    dialog.passwordBox().setText(QStringLiteral("geheim"));
+    dialog.rememberBox().setChecked(remember);
+    dialog.accept();
+
+    // "root:geheim"
+    ASSERT_TRUE(box.waitForLine("http authorization Basic cm9vdDpnZWhlaW0="));
+    ASSERT_TRUE(box.waitForLine("popup kanalino bereit.", 10000));
+    // The name and the MAC the box tells are learned.
+    ASSERT_TRUE(waitUntil([&] {
+        return boxItem(*rig.window, QStringLiteral("127.0.0.2"))->text() ==
+               QStringLiteral("Vu+ Uno 4K SE (127.0.0.2)");
+    }));
+    ASSERT_TRUE(waitUntil([&] { return !rig.remote->boxLink().mac().isEmpty(); }));
+    EXPECT_FALSE(dialog.isVisible());
+
+    rig.window->close();
+    const QByteArray written = settingsFile(rig);
+    const QByteArray ini = remember ? "[INI]\r\nDBOXip=127.0.0.2\r\nDBOXpassword=geheim\r\n"
+                                      "TimeouT=300\r\nProgramFilesPath=\r\nDVDdecrypterPath=\r\n"
+                                      "CloneDVDPath=\r\nPowerDVDPath=\r\nCodeKey=27\r\n"
+                                      "BoxKind=enigma2\r\nBoxUser=root\r\n"
+                                      "BoxMac=00:11:22:33:44:55\r\n"
+                                    : "[INI]\r\nDBOXip=127.0.0.2\r\nDBOXpassword=\r\n"
+                                      "TimeouT=300\r\nProgramFilesPath=\r\nDVDdecrypterPath=\r\n"
+                                      "CloneDVDPath=\r\nPowerDVDPath=\r\nCodeKey=27\r\n"
+                                      "BoxKind=enigma2\r\nBoxMac=00:11:22:33:44:55\r\n";
+    const QByteArray boxes =
+        remember ? "[Box 1]\r\nAddress=127.0.0.2\r\nKind=enigma2\r\nName=Vu+ Uno 4K SE\r\n"
+                   "User=root\r\nMac=00:11:22:33:44:55\r\n"
+                   "[Box 2]\r\nAddress=127.0.0.1\r\nKind=telnet\r\nName=127.0.0.1\r\n"
+                   "Password=pw\r\n"
+                 : "[Box 1]\r\nAddress=127.0.0.2\r\nKind=enigma2\r\nName=Vu+ Uno 4K SE\r\n"
+                   "Mac=00:11:22:33:44:55\r\n"
+                   "[Box 2]\r\nAddress=127.0.0.1\r\nKind=telnet\r\nName=127.0.0.1\r\n"
+                   "Password=pw\r\n";
+    EXPECT_EQ(written, ini + boxes);
+    EXPECT_FALSE(rig.window->logView()->toPlainText().contains(QStringLiteral("geheim")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Remember, LoginAsked, ::testing::Bool());
+
+// Enter in the address box makes the address current: a known box's with its kind.
+TEST(BoxSwitching, EnterInTheAddressBoxMakesAKnownBoxCurrentWithItsKind) {
+    BoxSimProcess box(QStringLiteral("enigma2"),
+                      {QStringLiteral("--listen"), QStringLiteral("127.0.0.2")});
+    ASSERT_TRUE(box.ready());
+    WindowRig rig(unusedTcpPort(), box.httpPort(),
+                  "[INI]\r\nDBOXip=127.0.0.1\r\n"
+                  "[Box 1]\r\nAddress=127.0.0.2\r\nKind=enigma2\r\nName=Wohnzimmer\r\n"
+                  "Mac=00:11:22:33:44:66\r\n");
+    rig.remote->boxLink().start();
+    QLineEdit& address = *rig.window->addressBox();
+    address.setText(QStringLiteral("127.0.0.2"));
+    EXPECT_EQ(rig.remote->boxLink().kind(), BoxKind::Telnet) << "typing alone switches nothing";
+    emit address.returnPressed();
+    EXPECT_EQ(rig.remote->boxLink().kind(), BoxKind::Enigma2);
+    EXPECT_EQ(rig.remote->boxLink().mac(), QStringLiteral("00:11:22:33:44:66"));
+    ASSERT_TRUE(box.waitForLine("popup kanalino bereit.", 10000));
+    EXPECT_EQ(box.lines().mid(1),
+              (QList<QByteArray>{"http GET /api/statusinfo",
+                                 "http GET /api/message?text=kanalino%20bereit.&type=1&timeout=10",
+                                 "popup kanalino bereit."}))
+        << "name and MAC known: no device details asked";
+    EXPECT_EQ(boxItem(*rig.window, QStringLiteral("127.0.0.2"))->text(),
+              QStringLiteral("Wohnzimmer (127.0.0.2)"));
+}
+
+// Keyboard mode from the menu is switched and announced as Scroll Lock switches it.
+TEST(BoxSwitching, KeyboardModeFromTheMenuIsSwitchedAsScrollLockSwitchesIt) {
+    HttpTestServer http{HttpTestServer::Reply{}};
+    WindowRig rig(unusedTcpPort(), http.port(), "[INI]\r\nDBOXip=127.0.0.1\r\n");
+    QAction& mode = rig.window->menu().keyboardModeAction();
+    EXPECT_EQ(mode.text(), QStringLiteral("Keyboard mode"));
+    EXPECT_FALSE(mode.isChecked());
+    mode.trigger();
+    EXPECT_TRUE(rig.remote->keyboardMode().state().latched);
+    EXPECT_TRUE(mode.isChecked());
+    mode.trigger();
+    EXPECT_FALSE(rig.remote->keyboardMode().state().latched);
+    EXPECT_FALSE(mode.isChecked());
+    EXPECT_EQ(http.requestLines(),
+              (QList<QByteArray>{"GET /control/message?popup=Keyboard%20Mode%20%3D%20DBOX HTTP/1.1",
+                                 "GET /control/message?popup=Keyboard%20Mode%20%3D%20normal "
+                                 "HTTP/1.1"}));
+}
+
+// The menu's entries, in order; "Quit" closes as the system does, writing the settings.
+TEST(BoxSwitching, TheMenuHasItsEntriesAndQuitWritesTheSettings) {
+    WindowRig rig(unusedTcpPort(), unusedTcpPort(), "[INI]\r\nDBOXip=127.0.0.1\r\n");
+    QStringList texts;
+    for (const QAction* action : rig.window->menu().menu().actions())
+        texts.append(action->text());
+    EXPECT_EQ(texts,
+              (QStringList{QStringLiteral("Boxes"), QStringLiteral("Find boxes on the network…"),
+                           QStringLiteral("Wake the box"), QStringLiteral("Keyboard mode"),
+                           QString(), QStringLiteral("Quit")}));
+    EXPECT_EQ(rig.window->menu().menu().actions()[0]->menu(), &rig.window->menu().boxesMenu());
+    rig.window->show();
+    bool closed = false;
+    QObject::connect(rig.window.get(), &RemoteWindow::closedBySystem, [&] { closed = true; });
+    rig.window->menu().quitAction().trigger();
+    ASSERT_TRUE(waitUntil([&] { return closed; }));
+    EXPECT_TRUE(settingsFile(rig).contains("\r\nTimeouT=300\r\n"));
+}
+
+} // namespace
