@@ -68,6 +68,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (const auto status = enigma2Status(body))
         FUZZ_CHECK(status->channel.size() <= kLongestName);
 
+    // A box's own name: one line of printable text, within its bound, as simplified.
+    const QString boxName = enigma2Name(body);
+    FUZZ_CHECK(boxName.size() <= 2 * 64 + 1);
+    FUZZ_CHECK(boxName == boxName.simplified());
+    for (const QChar c : boxName)
+        FUZZ_CHECK(c.isPrint());
+
     checkMac(neutrinoMac(body));
     checkMac(enigma2Mac(body));
     checkMac(normalisedMac(QString::fromUtf8(body)));

@@ -162,7 +162,9 @@ std::vector<SectionScan> scanSections(Text<Unit> text, const std::vector<String<
     for (std::size_t s = 0; s < sections.size(); ++s)
         scans[s].keys.resize(names[s].size());
     std::size_t unseen = sections.size();
-    SectionScan* scan = nullptr; // the section the lines belong to, when one asked for
+    // The sections asked for that the lines belong to: every one of the name of the last header,
+    // at that name's first section.
+    std::vector<std::size_t> current;
     const qsizetype size = qsizetype(text.size());
     qsizetype pos = 0;
     // The next CR and the next LF, each searched for again only once the scan has passed it,
@@ -192,28 +194,24 @@ std::vector<SectionScan> scanSections(Text<Unit> text, const std::vector<String<
                 --close;
             if (close > first) {
                 // Every section asked for has been read to its end.
-                if (scan && unseen == 0)
+                if (!current.empty() && unseen == 0)
                     return scans;
-                scan = nullptr;
+                current.clear();
                 const qsizetype nameStart = skipBlanks(text, first + 1, close);
                 const qsizetype nameEnd = trimEnd(text, nameStart, close);
-                for (std::size_t s = 0; s < sections.size() && !scan; ++s) {
+                for (std::size_t s = 0; s < sections.size(); ++s) {
                     if (!scans[s].found && sameName(text, nameStart, nameEnd, sections[s])) {
-                        scan = &scans[s];
-                        scan->found = true;
-                        scan->anchor = line;
+                        scans[s].found = true;
+                        scans[s].anchor = line;
+                        current.push_back(s);
                         --unseen;
                     }
                 }
                 continue;
             }
         }
-        if (!scan || first == line.contentEnd)
+        if (current.empty() || first == line.contentEnd)
             continue;
-        // A comment before the next section belongs to that section; new keys go above it.
-        if (text[first] != ';')
-            scan->anchor = line;
-
         // Within the line only: a search to the end of the file for every line without '='
         // would make reading quadratic in the file's size.
         const std::size_t found = text.substr(first, line.contentEnd - first).find(Unit('='));
@@ -224,10 +222,15 @@ std::vector<SectionScan> scanSections(Text<Unit> text, const std::vector<String<
         key.contentEnd = line.contentEnd;
         if (equals < line.contentEnd)
             key.valueStart = skipBlanks(text, equals + 1, line.contentEnd);
-        const std::vector<String<Unit>>& asked = names[std::size_t(scan - scans.data())];
-        for (std::size_t i = 0; i < asked.size(); ++i) {
-            if (!scan->keys[i] && sameName(text, first, key.nameEnd, asked[i]))
-                scan->keys[i] = key;
+        for (const std::size_t s : current) {
+            SectionScan& scan = scans[s];
+            // A comment before the next section belongs to that section; new keys go above it.
+            if (text[first] != ';')
+                scan.anchor = line;
+            for (std::size_t i = 0; i < names[s].size(); ++i) {
+                if (!scan.keys[i] && sameName(text, first, key.nameEnd, names[s][i]))
+                    scan.keys[i] = key;
+            }
         }
     }
     return scans;

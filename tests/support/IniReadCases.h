@@ -187,4 +187,59 @@ inline const std::vector<ReadCase>& iniReadCases() {
     return cases;
 }
 
+// Sections other than "INI", as the known boxes use them ("Box 1"...): how a section's name
+// is matched, and that each section's keys are its own.
+struct SectionExpect {
+    const char* section;
+    const char* key;
+    std::optional<QString> value;
+};
+
+struct SectionReadCase {
+    const char* what;
+    std::string file;
+    std::vector<SectionExpect> expected;
+};
+
+inline void PrintTo(const SectionReadCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+inline const std::vector<SectionReadCase>& sectionReadCases() {
+    static const std::vector<SectionReadCase> cases{
+        SectionReadCase{"a name with a blank, each section's keys its own",
+                        "[INI]\r\nDBOXip=1\r\n[Box 1]\r\nAddress=a\r\n[Box 2]\r\nAddress=b\r\n",
+                        {{"Box 1", "Address", "a"},
+                         {"Box 2", "Address", "b"},
+                         {"INI", "Address", std::nullopt},
+                         {"Box 1", "DBOXip", std::nullopt},
+                         {"Box 3", "Address", std::nullopt}}},
+        SectionReadCase{"letter case and blanks around the name",
+                        "[ box 1 ]\nAddress=a\n[BOX 2]\nAddress=b\n",
+                        {{"Box 1", "Address", "a"}, {"Box 2", "Address", "b"}}},
+        SectionReadCase{"blanks inside the name count",
+                        "[Box  1]\nAddress=a\n[Box1]\nAddress=b\n",
+                        {{"Box 1", "Address", std::nullopt}}},
+        SectionReadCase{"the first section of a name counts",
+                        "[Box 1]\nName=first\n[INI]\nDBOXip=1\n[Box 1]\nAddress=late\n"
+                        "Name=second\n",
+                        {{"Box 1", "Name", "first"},
+                         {"Box 1", "Address", std::nullopt},
+                         {"INI", "DBOXip", "1"}}},
+        SectionReadCase{"a longer name is another section",
+                        "[Box 10]\nAddress=ten\n[Box 1]\nAddress=one\n",
+                        {{"Box 1", "Address", "one"}, {"Box 10", "Address", "ten"}}},
+        SectionReadCase{"the name ends at the last ']', a line without one opens none",
+                        "[Box 1]]\nAddress=a\n[Box 2\nAddress=b\n[Box 3] x\nAddress=c\n",
+                        {{"Box 1]", "Address", "a"},
+                         {"Box 1", "Address", std::nullopt},
+                         {"Box 2", "Address", std::nullopt}}},
+        SectionReadCase{"comments and blank lines between sections",
+                        "; known boxes\r\n\r\n[Box 1]\r\n; the living room\r\n\r\n"
+                        "Address = 10.0.0.1 \r\nName=\"Vu+ Uno 4K SE\"\r\n",
+                        {{"Box 1", "Address", "10.0.0.1"}, {"Box 1", "Name", "Vu+ Uno 4K SE"}}},
+    };
+    return cases;
+}
+
 } // namespace kanalino::test

@@ -364,6 +364,24 @@ TEST(BoxAnswers, Enigma2) {
                          R"({"name": "eth0", "mac": "00:11:22:33:44:aa"}]})"),
               QStringLiteral("00:11:22:33:44:AA"));
     EXPECT_EQ(enigma2Mac(R"({"ifaces": "none"})"), QString());
+    struct NameCase {
+        const char* body;
+        const char* name;
+    };
+    for (const NameCase& c : {
+             NameCase{R"({"brand": "Vu+", "model": "Uno 4K SE", "boxtype": "vuuno4kse"})",
+                      "Vu+ Uno 4K SE"},
+             NameCase{R"({"brand": "Dreambox", "model": "Dreambox DM920"})", "Dreambox DM920"},
+             NameCase{R"({"boxtype": "dm920"})", "dm920"},
+             NameCase{R"({"brand": " Vu+\n", "model": "Duo\u0007  2"})", "Vu+ Duo 2"},
+             NameCase{R"({"brand": "Vu+"})", ""},
+             NameCase{R"({"model": 7})", ""},
+             NameCase{"no json", ""},
+         })
+        EXPECT_EQ(enigma2Name(c.body), QString::fromUtf8(c.name)) << c.body;
+    EXPECT_EQ(
+        enigma2Name(QByteArray(R"({"model": ")") + QByteArray(100, 'x') + QByteArray("\"}")).size(),
+        64);
     EXPECT_EQ(normalisedMac(QStringLiteral("00-11-22-33-44-5f")),
               QStringLiteral("00:11:22:33:44:5F"));
     EXPECT_EQ(normalisedMac(QStringLiteral("00:11:22:33:44")), QString());

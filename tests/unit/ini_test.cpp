@@ -71,6 +71,28 @@ TEST_P(IniReadTest, ReadsValuesByTheFormatRules) {
 
 INSTANTIATE_TEST_SUITE_P(Rules, IniReadTest, ::testing::ValuesIn(test::iniReadCases()));
 
+class SectionReadTest : public IniFileTest,
+                        public ::testing::WithParamInterface<test::SectionReadCase> {};
+
+TEST_P(SectionReadTest, ReadsEachSectionByTheFormatRules) {
+    const test::SectionReadCase& c = GetParam();
+    put(c.file);
+    QList<ini::SectionKeys> asked;
+    for (const test::SectionExpect& e : c.expected) {
+        const ini::SectionKeys one{QString::fromLatin1(e.section), {QString::fromLatin1(e.key)}};
+        asked.append(one);
+        EXPECT_EQ(ini::readSettings(path(), QList<ini::SectionKeys>{one}).front().front(), e.value)
+            << c.what << ": " << e.section << ", " << e.key;
+    }
+    // All in one pass, as the settings are read.
+    const auto together = ini::readSettings(path(), asked);
+    for (qsizetype i = 0; i < asked.size(); ++i)
+        EXPECT_EQ(together[i].front(), c.expected[std::size_t(i)].value)
+            << c.what << ", read together: " << c.expected[std::size_t(i)].section;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, SectionReadTest, ::testing::ValuesIn(test::sectionReadCases()));
+
 // ---- Writing --------------------------------------------------------------------------
 
 struct WriteCase {

@@ -27,11 +27,12 @@ namespace {
 
 // What the system's reader answers for one key: the value in the ANSI code page (Windows-1252
 // here), nothing for an empty one, as the program treats an empty value as absent.
-std::optional<QString> systemRead(const QString& path, const char* key) {
+std::optional<QString> systemRead(const QString& path, const char* key,
+                                  const char* section = "INI") {
     char buffer[50] = {};
     const QByteArray file = QDir::toNativeSeparators(path).toLocal8Bit();
     const DWORD length =
-        GetPrivateProfileStringA("INI", key, "", buffer, sizeof buffer, file.constData());
+        GetPrivateProfileStringA(section, key, "", buffer, sizeof buffer, file.constData());
     if (length == 0)
         return std::nullopt;
     return kanalino::fromWindows1252(QByteArray(buffer, int(length)));
@@ -85,5 +86,33 @@ TEST_P(ProfileReader, AgreesWithTheSystem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, ProfileReader, ::testing::ValuesIn(kanalino::test::iniReadCases()));
+
+// The known boxes' sections: how a section's name is matched.
+class ProfileSectionReader : public ::testing::TestWithParam<kanalino::test::SectionReadCase> {};
+
+TEST_P(ProfileSectionReader, AgreesWithTheSystem) {
+    const kanalino::test::SectionReadCase& c = GetParam();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("Kanalino.ini"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(c.file.data(), qint64(c.file.size()));
+    file.close();
+    for (const kanalino::test::SectionExpect& e : c.expected) {
+        const kanalino::ini::SectionKeys asked{QString::fromLatin1(e.section),
+                                               {QString::fromLatin1(e.key)}};
+        const std::optional<QString> ours =
+            kanalino::ini::readSettings(path, QList<kanalino::ini::SectionKeys>{asked})
+                .front()
+                .front();
+        EXPECT_EQ(ours, systemRead(path, e.key, e.section))
+            << c.what << ": " << e.section << ", " << e.key << " (ours, then the system's)";
+        EXPECT_EQ(ours, e.value) << c.what << ": " << e.section << ", " << e.key;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, ProfileSectionReader,
+                         ::testing::ValuesIn(kanalino::test::sectionReadCases()));
 
 } // namespace
