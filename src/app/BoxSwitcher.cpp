@@ -84,6 +84,21 @@ void BoxSwitcher::choose(const QString& address) {
     emit boxesChanged();
 }
 
+void BoxSwitcher::useFound(const QString& address, BoxKind kind, const QString& name) {
+    const KnownBox* before = known_.find(address);
+    KnownBox box;
+    if (before)
+        box = *before;
+    box.address = address;
+    box.kind = boxKindName(kind);
+    if (!name.isEmpty())
+        box.name = name;
+    else if (box.name.isEmpty())
+        box.name = address;
+    known_.use(box);
+    choose(address);
+}
+
 void BoxSwitcher::enterAddress(const QString& address) {
     const QString trimmed = address.trimmed();
     if (known_.find(trimmed))

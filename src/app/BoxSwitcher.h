@@ -30,6 +30,9 @@ public:
     // An address entered by hand becomes current: a known box's with its kind and credentials,
     // another with the current kind and credentials.
     void enterAddress(const QString& address);
+    // A box found on the network becomes current and known, with what it told of itself;
+    // what was known of it before (its login, its MAC) stays.
+    void useFound(const QString& address, BoxKind kind, const QString& name);
     // The user name and password asked for; `remember` keeps them for the next start.
     void giveCredentials(const QString& user, const QString& password, bool remember);
 

@@ -1,6 +1,7 @@
 #include "app/Remote.h"
 
 #include "app/ConnectionLog.h"
+#include "app/FinderDialog.h"
 #include "app/LoginDialog.h"
 #include "app/RemoteMenu.h"
 #include "app/RemoteWindow.h"
@@ -27,7 +28,11 @@ Remote::Remote(RemoteOptions options, PlatformServices services, RemoteWindow& w
       switcher_(boxLink_, settings_),
       tools_(*services_.windowSystem, *services_.programStarter, *services_.errorReporter,
              settings_, [this] { return WindowId(window_.winId()); }),
-      actions_(panelTargets()), keyboardMode_(readableKeys(), actions_) {
+      actions_(panelTargets()), keyboardMode_(readableKeys(), actions_),
+      scan_(*services_.serviceBrowser,
+            options_.scanPlan ? options_.scanPlan
+                              : [] { return planScan(localInterfaceAddresses()); },
+            {.http = options_.httpPort, .telnet = options_.telnetPort}) {
     endProgramNow = [] { std::_Exit(0); };
 
     // The box's address lives in the box link; the address box shows it and hands edits back.
@@ -80,6 +85,8 @@ Remote::Remote(RemoteOptions options, PlatformServices services, RemoteWindow& w
     connect(
         &switcher_, &BoxSwitcher::credentialsWanted, this,
         [this](const QString& address, const QString& user) { loginDialog().ask(address, user); });
+    // Finding boxes runs only when asked for; the box chosen becomes current and known.
+    connect(&menu, &RemoteMenu::findRequested, this, [this] { finderDialog().findBoxes(); });
     // Keyboard mode from the menu, switched as Scroll Lock does; the menu shows either's.
     connect(&menu, &RemoteMenu::keyboardModeChosen, &keyboardMode_, &KeyboardMode::setLatched);
     connect(&keyboardMode_, &KeyboardMode::announcementDue, this,
@@ -146,6 +153,16 @@ LoginDialog& Remote::loginDialog() {
         connect(login_, &LoginDialog::credentialsGiven, &switcher_, &BoxSwitcher::giveCredentials);
     }
     return *login_;
+}
+
+FinderDialog& Remote::finderDialog() {
+    if (!finder_) {
+        finder_ = new FinderDialog(scan_, &window_);
+        connect(finder_, &FinderDialog::boxChosen, this, [this](const FoundBox& box) {
+            switcher_.useFound(box.address, box.kind, box.name);
+        });
+    }
+    return *finder_;
 }
 
 void Remote::writeSettingsBack() {

@@ -2,11 +2,13 @@
 
 #include "app/BoxSwitcher.h"
 #include "box/BoxLink.h"
+#include "discovery/BoxScan.h"
 #include "panel/KeyboardMode.h"
 #include "panel/PanelActions.h"
 #include "platform/ErrorReporter.h"
 #include "platform/KeyState.h"
 #include "platform/ProgramStarter.h"
+#include "platform/ServiceBrowser.h"
 #include "platform/WindowSystem.h"
 #include "settings/Settings.h"
 #include "tools/ToolLauncher.h"
@@ -19,6 +21,7 @@
 
 namespace kanalino {
 
+class FinderDialog;
 class LoginDialog;
 class RemoteWindow;
 
@@ -27,6 +30,8 @@ struct RemoteOptions {
     QString temporaryFolder; // holds the popup's temporary file while it is sent
     quint16 telnetPort = 23;
     quint16 httpPort = 80;
+    // What "Find boxes on the network…" asks; empty: the machine's own networks.
+    std::function<ScanPlan()> scanPlan = nullptr;
 };
 
 // The platform services the program works with. None is ever null: where the session lacks
@@ -37,6 +42,7 @@ struct PlatformServices {
     std::unique_ptr<WindowSystem> windowSystem;
     std::unique_ptr<ProgramStarter> programStarter;
     std::unique_ptr<ErrorReporter> errorReporter;
+    std::unique_ptr<ServiceBrowser> serviceBrowser;
 };
 
 // The remote control put together: it owns the settings, the box link, the tool launcher, the
@@ -65,6 +71,9 @@ public:
     BoxSwitcher& switcher() { return switcher_; }
     // The dialog that asks for a box's login; made the first time it is needed.
     LoginDialog& loginDialog();
+    // "Find boxes on the network…"; made the first time it is needed.
+    FinderDialog& finderDialog();
+    BoxScan& scan() { return scan_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -85,7 +94,9 @@ private:
     ToolLauncher tools_;
     PanelActions actions_;
     KeyboardMode keyboardMode_;
-    QPointer<LoginDialog> login_; // owned by the window
+    BoxScan scan_;
+    QPointer<LoginDialog> login_;   // owned by the window
+    QPointer<FinderDialog> finder_; // owned by the window
 };
 
 } // namespace kanalino

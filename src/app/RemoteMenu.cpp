@@ -56,8 +56,6 @@ RemoteMenu::RemoteMenu(QObject* parent) : QObject(parent) {
     keyboardMode_->setCheckable(true);
     menu_.addSeparator();
     quit_ = menu_.addAction(QStringLiteral("Quit"));
-    // Nothing looks for boxes yet.
-    find_->setEnabled(false);
     connect(find_, &QAction::triggered, this, &RemoteMenu::findRequested);
     connect(wake_, &QAction::triggered, this, &RemoteMenu::wakeRequested);
     connect(keyboardMode_, &QAction::triggered, this, &RemoteMenu::keyboardModeChosen);

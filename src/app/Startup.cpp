@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
     services.windowSystem = createWindowSystem();
     services.programStarter = createProgramStarter();
     services.errorReporter = std::make_unique<MessageBoxReporter>();
+    services.serviceBrowser = createServiceBrowser();
 
     RemoteOptions options;
     const QString programFolder = QCoreApplication::applicationDirPath();

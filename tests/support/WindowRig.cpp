@@ -4,6 +4,7 @@
 #include "platform/fake/FakeErrorReporter.h"
 #include "platform/fake/FakeKeyState.h"
 #include "platform/fake/FakeProgramStarter.h"
+#include "platform/fake/FakeServiceBrowser.h"
 #include "platform/fake/FakeWindowSystem.h"
 
 #include "LoopbackPeer.h"
@@ -14,7 +15,8 @@
 namespace kanalino::test {
 
 WindowRig::WindowRig(quint16 telnetPort, quint16 httpPort, const QByteArray& settings,
-                     std::unique_ptr<KeyState> keyState) {
+                     std::unique_ptr<KeyState> keyState,
+                     std::unique_ptr<ServiceBrowser> serviceBrowser) {
     if (!settings.isEmpty()) {
         QFile ini(folder.filePath(QStringLiteral("Kanalino.ini")));
         if (ini.open(QIODevice::WriteOnly))
@@ -36,10 +38,18 @@ WindowRig::WindowRig(quint16 telnetPort, quint16 httpPort, const QByteArray& set
     services.windowSystem = std::move(windowSystem);
     services.programStarter = std::move(starter);
     services.errorReporter = std::move(reporter);
+    if (!serviceBrowser) {
+        auto fake = std::make_unique<FakeServiceBrowser>();
+        browser = fake.get();
+        serviceBrowser = std::move(fake);
+    }
+    services.serviceBrowser = std::move(serviceBrowser);
     window = std::make_unique<RemoteWindow>();
-    remote = std::make_unique<Remote>(RemoteOptions{folder.filePath(QStringLiteral("Kanalino.ini")),
-                                                    folder.path(), telnetPort, httpPort},
-                                      std::move(services), *window);
+    RemoteOptions options{folder.filePath(QStringLiteral("Kanalino.ini")), folder.path(),
+                          telnetPort, httpPort};
+    // A test's scan asks only what the test says, never the machine's own networks.
+    options.scanPlan = [this] { return scanPlan; };
+    remote = std::make_unique<Remote>(std::move(options), std::move(services), *window);
     remote->endProgramNow = [this] { ++ended; };
     if (settings.isEmpty())
         window->addressBox()->setText(QStringLiteral("127.0.0.1"));

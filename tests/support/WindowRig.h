@@ -3,6 +3,7 @@
 #include "app/Remote.h"
 #include "app/RemoteWindow.h"
 #include "platform/KeyState.h"
+#include "platform/ServiceBrowser.h"
 
 #include <QByteArray>
 #include <QTemporaryDir>
@@ -12,6 +13,7 @@ namespace kanalino {
 class FakeErrorReporter;
 class FakeKeyState;
 class FakeProgramStarter;
+class FakeServiceBrowser;
 class FakeWindowSystem;
 } // namespace kanalino
 
@@ -28,10 +30,12 @@ inline QString expectedWindowTitle() {
 // The main window and the remote put together over fake platform services, in a folder of its
 // own (for the settings file and the popup's temporary file), pointed at 127.0.0.1 unless the
 // settings say otherwise. `settings` (if any) is the settings file's content before it is read;
-// `keyState` replaces the fake keyboard (for a real X11 one). Nothing is started.
+// `keyState` replaces the fake keyboard (for a real X11 one), `serviceBrowser` the fake
+// multicast DNS browser. Nothing is started.
 struct WindowRig {
     WindowRig(quint16 telnetPort, quint16 httpPort, const QByteArray& settings = {},
-              std::unique_ptr<KeyState> keyState = nullptr);
+              std::unique_ptr<KeyState> keyState = nullptr,
+              std::unique_ptr<ServiceBrowser> serviceBrowser = nullptr);
     ~WindowRig();
 
     // Runs the login's first step and waits until the connection is established.
@@ -42,7 +46,9 @@ struct WindowRig {
     FakeWindowSystem* windows = nullptr;
     FakeProgramStarter* starts = nullptr;
     FakeErrorReporter* reports = nullptr;
+    FakeServiceBrowser* browser = nullptr; // null when a real browser was given
     int ended = 0; // times the power symbol ended the program
+    ScanPlan scanPlan; // what "Find boxes on the network…" asks: nothing unless set
     std::unique_ptr<RemoteWindow> window;
     std::unique_ptr<Remote> remote;
 };

@@ -5,6 +5,7 @@
 #include "app/RemoteWindow.h"
 #include "app/TrayIcon.h"
 #include "platform/Platform.h"
+#include "platform/ServiceBrowser.h"
 #include "platform/fake/FakeErrorReporter.h"
 #include "platform/fake/FakeKeyState.h"
 #include "platform/fake/FakeWindowSystem.h"
@@ -111,7 +112,9 @@ TEST(RemoteOnThePlatform, RunsWithThePlatformsOwnServices) {
     services.windowSystem = createWindowSystem();
     services.programStarter = createProgramStarter();
     services.errorReporter = std::make_unique<FakeErrorReporter>();
-    ASSERT_TRUE(services.keyState && services.windowSystem && services.programStarter);
+    services.serviceBrowser = createServiceBrowser();
+    ASSERT_TRUE(services.keyState && services.windowSystem && services.programStarter &&
+                services.serviceBrowser);
     const QString noKeys = services.keyState->unavailableReason();
 
     QTemporaryDir folder;

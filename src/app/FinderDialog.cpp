@@ -1,0 +1,148 @@
+#include "app/FinderDialog.h"
+
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace kanalino {
+
+namespace {
+
+enum Column { NameColumn, AddressColumn, KindColumn, ModelColumn };
+
+constexpr int kAddressRole = Qt::UserRole;
+
+} // namespace
+
+QString foundKindText(BoxKind kind) {
+    switch (kind) {
+    case BoxKind::Enigma2:
+        return QStringLiteral("Enigma2");
+    case BoxKind::Neutrino:
+        return QStringLiteral("Neutrino");
+    case BoxKind::Telnet:
+        break;
+    }
+    return QStringLiteral("old box (telnet)");
+}
+
+FinderDialog::FinderDialog(BoxScan& scan, QWidget* parent) : QDialog(parent), scan_(scan) {
+    setObjectName(QStringLiteral("finderDialog"));
+    setWindowTitle(QStringLiteral("Find boxes on the network"));
+    note_ = new QLabel(this);
+    note_->setWordWrap(true);
+    rows_ = new QTreeWidget(this);
+    rows_->setObjectName(QStringLiteral("foundBoxes"));
+    rows_->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Address"),
+                            QStringLiteral("Kind"), QStringLiteral("Model")});
+    rows_->setRootIsDecorated(false);
+    rows_->setUniformRowHeights(true);
+    rows_->setSortingEnabled(false);
+    rows_->header()->setStretchLastSection(true);
+    rows_->setMinimumSize(460, 140);
+    progress_ = new QProgressBar(this);
+    progress_->setTextVisible(false);
+    announcements_ = new QLabel(this);
+    announcements_->setWordWrap(true);
+    announcements_->hide();
+    auto* buttons = new QDialogButtonBox(this);
+    use_ = buttons->addButton(QStringLiteral("Use"), QDialogButtonBox::AcceptRole);
+    use_->setEnabled(false);
+    cancel_ = buttons->addButton(QDialogButtonBox::Cancel);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(note_);
+    layout->addWidget(rows_);
+    layout->addWidget(progress_);
+    layout->addWidget(announcements_);
+    layout->addWidget(buttons);
+
+    connect(use_, &QPushButton::clicked, this, &FinderDialog::useSelected);
+    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(rows_, &QTreeWidget::itemSelectionChanged, this,
+            [this] { use_->setEnabled(!rows_->selectedItems().isEmpty()); });
+    connect(rows_, &QTreeWidget::itemActivated, this, &FinderDialog::useSelected);
+
+    connect(&scan_, &BoxScan::boxFound, this, &FinderDialog::showBox);
+    connect(&scan_, &BoxScan::progressed, this, [this](int done, int total) {
+        progress_->setRange(0, qMax(total, 1));
+        progress_->setValue(done);
+    });
+    connect(&scan_, &BoxScan::announcementsUnavailable, this, [this](const QString& reason) {
+        announcements_->setText(
+            QStringLiteral("Announced boxes are not looked for: %1.").arg(reason));
+        announcements_->show();
+    });
+    connect(&scan_, &BoxScan::finished, this, &FinderDialog::scanEnded);
+}
+
+void FinderDialog::findBoxes() {
+    rows_->clear();
+    use_->setEnabled(false);
+    announcements_->hide();
+    cancel_->setText(QStringLiteral("Cancel"));
+    note_->setText(QStringLiteral("Looking for boxes on the local network…"));
+    progress_->setRange(0, 1);
+    progress_->setValue(0);
+    open();
+    raise();
+    activateWindow();
+    scan_.start();
+}
+
+void FinderDialog::showBox(const FoundBox& box) {
+    QTreeWidgetItem* row = nullptr;
+    for (int i = 0; i < rows_->topLevelItemCount() && !row; ++i) {
+        if (rows_->topLevelItem(i)->data(AddressColumn, kAddressRole).toString() == box.address)
+            row = rows_->topLevelItem(i);
+    }
+    if (!row) {
+        row = new QTreeWidgetItem(rows_);
+        row->setData(AddressColumn, kAddressRole, box.address);
+        if (rows_->topLevelItemCount() == 1)
+            rows_->setCurrentItem(row);
+    }
+    row->setText(NameColumn, box.name.isEmpty() ? box.address : box.name);
+    row->setText(AddressColumn, box.address);
+    row->setText(KindColumn, foundKindText(box.kind));
+    row->setText(ModelColumn, box.model);
+    for (int column = 0; column < ModelColumn; ++column)
+        rows_->resizeColumnToContents(column);
+}
+
+void FinderDialog::useSelected() {
+    const QList<QTreeWidgetItem*> selected = rows_->selectedItems();
+    if (selected.isEmpty())
+        return;
+    const QString address = selected.first()->data(AddressColumn, kAddressRole).toString();
+    for (const FoundBox& box : scan_.found()) {
+        if (box.address == address) {
+            const FoundBox chosen = box;
+            accept();
+            emit boxChosen(chosen);
+            return;
+        }
+    }
+}
+
+void FinderDialog::scanEnded() {
+    progress_->setRange(0, 1);
+    progress_->setValue(1);
+    cancel_->setText(QStringLiteral("Close"));
+    const qsizetype count = scan_.found().size();
+    note_->setText(count == 0   ? QStringLiteral("No box answered.")
+                   : count == 1 ? QStringLiteral("One box found.")
+                                : QStringLiteral("%1 boxes found.").arg(count));
+}
+
+void FinderDialog::done(int result) {
+    // Closing the dialog, by any button or key, stops the scan at once.
+    scan_.cancel();
+    QDialog::done(result);
+}
+
+} // namespace kanalino

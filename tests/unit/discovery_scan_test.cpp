@@ -1,0 +1,229 @@
+// The scan, driven with a fake multicast DNS browser, against the box simulator as each kind of
+// box on its own loopback address: what is found, of which kind; that an announcement outside
+// the local networks is not asked; that the scan goes on without announcements; that a cancel
+// ends it at once; that it never runs by itself; and "Use" in the dialog.
+#include "app/FinderDialog.h"
+#include "app/RemoteMenu.h"
+#include "app/RemoteWindow.h"
+#include "discovery/BoxScan.h"
+#include "platform/fake/FakeServiceBrowser.h"
+#include "support/BoxSimProcess.h"
+#include "support/LoopbackPeer.h"
+#include "support/QtPrinters.h"
+#include "support/WindowRig.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace kanalino;
+using namespace kanalino::test;
+
+namespace {
+
+quint32 address(const char* text) {
+    return ipv4FromText(QString::fromLatin1(text), nullptr);
+}
+
+QStringList args(std::initializer_list<QString> list) {
+    return QStringList(list);
+}
+
+// Three boxes on 127.0.0.11 (the old box), .12 (Neutrino) and .13 (Enigma2) sharing one web
+// port, nobody on .14, and an Enigma2 box outside the scanned network on 127.0.1.13.
+struct ThreeBoxes {
+    ThreeBoxes()
+        : old(args({"--listen", "127.0.0.11"})),
+          neutrino("neutrino", args({"--listen", "127.0.0.12", "--http-port",
+                                     QString::number(old.httpPort())})),
+          enigma2("enigma2",
+                  args({"--listen", "127.0.0.13", "--http-port", QString::number(old.httpPort())})),
+          outside("enigma2", args({"--listen", "127.0.1.13", "--http-port",
+                                   QString::number(old.httpPort())})) {}
+
+    bool ready() const {
+        return old.ready() && neutrino.ready() && enigma2.ready() && outside.ready() &&
+               neutrino.httpPort() == old.httpPort() && enigma2.httpPort() == old.httpPort();
+    }
+    ScanPlan plan() const {
+        ScanPlan plan;
+        plan.networks = {{address("127.0.0.0"), 24}};
+        plan.addresses = {address("127.0.0.11"), address("127.0.0.12"), address("127.0.0.13"),
+                          address("127.0.0.14")};
+        return plan;
+    }
+    ScanPorts ports() const { return {.http = old.httpPort(), .telnet = old.telnetPort()}; }
+    qsizetype requestsSoFar() {
+        qsizetype count = 0;
+        for (BoxSimProcess* sim : {&old, &neutrino, &enigma2, &outside})
+            for (const QByteArray& line : sim->lines())
+                count += line.startsWith("http ") || line == "telnet connect";
+        return count;
+    }
+
+    BoxSimProcess old;
+    BoxSimProcess neutrino;
+    BoxSimProcess enigma2;
+    BoxSimProcess outside;
+};
+
+ResolvedService announced(const char* type, const char* at, quint16 port) {
+    return {.name = QStringLiteral("Vu+ Uno 4K SE"),
+            .type = QString::fromLatin1(type),
+            .host = QStringLiteral("vuuno4kse.local"),
+            .address = QString::fromLatin1(at),
+            .port = port};
+}
+
+const FoundBox* foundAt(const BoxScan& scan, const char* at) {
+    for (const FoundBox& box : scan.found())
+        if (box.address == QLatin1String(at))
+            return &box;
+    return nullptr;
+}
+
+TEST(BoxScan, FindsEachKindOfBoxAndAsksNoAnnouncedAddressOutsideTheLocalNetworks) {
+    ThreeBoxes boxes;
+    ASSERT_TRUE(boxes.ready());
+    FakeServiceBrowser browser;
+    BoxScan scan(
+        browser, [&] { return boxes.plan(); }, boxes.ports());
+    int finished = 0;
+    QObject::connect(&scan, &BoxScan::finished, [&] { ++finished; });
+    scan.start();
+    const QList<QStringList> types{{"_e2stream._tcp", "_http._tcp"}};
+    EXPECT_EQ(browser.browsed, types);
+    browser.announce(announced("_e2stream._tcp", "127.0.0.13", 8001));
+    browser.announce(announced("_http._tcp", "127.0.0.13", boxes.old.httpPort()));
+    browser.announce(announced("_http._tcp", "127.0.1.13", boxes.old.httpPort()));
+    browser.announce(announced("_e2stream._tcp", "127.0.1.13", 8001));
+    browser.finishForNow();
+    ASSERT_TRUE(waitUntil([&] { return finished == 1; }, kScanLimitMs + 2000));
+
+    ASSERT_EQ(scan.found().size(), 3);
+    const FoundBox* old = foundAt(scan, "127.0.0.11");
+    const FoundBox* neutrino = foundAt(scan, "127.0.0.12");
+    const FoundBox* enigma2 = foundAt(scan, "127.0.0.13");
+    ASSERT_TRUE(old && neutrino && enigma2);
+    EXPECT_EQ(*old, (FoundBox{"127.0.0.11", BoxKind::Telnet, {}, {}}));
+    EXPECT_EQ(*neutrino, (FoundBox{"127.0.0.12", BoxKind::Neutrino, {}, "CST Neo (arm)"}));
+    EXPECT_EQ(*enigma2,
+              (FoundBox{"127.0.0.13", BoxKind::Enigma2, "Vu+ Uno 4K SE", "Vu+ Uno 4K SE"}));
+    EXPECT_EQ(boxes.outside.lines().size(), 1) << boxes.outside.lines().join('\n').toStdString();
+    // The old box was asked for its login prompt, and given none of its own.
+    EXPECT_TRUE(boxes.old.lines().contains("telnet connect"));
+    EXPECT_EQ(scan.probes().mostRunning() <= kMostProbes, true);
+    EXPECT_FALSE(browser.browsing);
+}
+
+TEST(BoxScan, WithoutAnnouncementsTheAddressScanGoesOnAndSaysWhy) {
+    ThreeBoxes boxes;
+    ASSERT_TRUE(boxes.ready());
+    FakeServiceBrowser browser;
+    BoxScan scan(
+        browser, [&] { return boxes.plan(); }, boxes.ports());
+    int finished = 0;
+    QObject::connect(&scan, &BoxScan::finished, [&] { ++finished; });
+    QStringList unavailable;
+    QObject::connect(&scan, &BoxScan::announcementsUnavailable,
+                     [&](const QString& reason) { unavailable.append(reason); });
+    scan.start();
+    browser.refuse(QStringLiteral("Avahi is not running"));
+    ASSERT_TRUE(waitUntil([&] { return finished == 1; }, kScanLimitMs + 2000));
+    EXPECT_EQ(unavailable, QStringList{"Avahi is not running"});
+    ASSERT_EQ(scan.found().size(), 2);
+    EXPECT_EQ(foundAt(scan, "127.0.0.11")->kind, BoxKind::Telnet);
+    EXPECT_EQ(foundAt(scan, "127.0.0.12")->kind, BoxKind::Neutrino);
+}
+
+TEST(BoxScan, ACancelEndsTheScanAtOnceAndNothingIsAskedAfter) {
+    ThreeBoxes boxes;
+    ASSERT_TRUE(boxes.ready());
+    FakeServiceBrowser browser;
+    BoxScan scan(
+        browser, [&] { return boxes.plan(); }, boxes.ports());
+    int finished = 0;
+    QObject::connect(&scan, &BoxScan::finished, [&] { ++finished; });
+    int found = 0;
+    QObject::connect(&scan, &BoxScan::boxFound, [&] { ++found; });
+    scan.start();
+    EXPECT_TRUE(browser.browsing);
+    EXPECT_GT(scan.probes().running(), 0);
+    scan.cancel();
+    EXPECT_FALSE(scan.running());
+    EXPECT_FALSE(browser.browsing);
+    EXPECT_EQ(scan.probes().running() + scan.probes().waiting(), 0);
+    // Connections may have been begun; no request went out on any, and none goes later.
+    browser.announce(announced("_e2stream._tcp", "127.0.0.13", 8001));
+    waitUntil([] { return false; }, 2 * kProbeTimeoutMs);
+    EXPECT_EQ(boxes.requestsSoFar(), 0);
+    EXPECT_EQ(found, 0);
+    EXPECT_EQ(finished, 0);
+}
+
+TEST(Finder, NeverRunsByItselfAndTheMenusEntryOpensTheDialogAndScans) {
+    ThreeBoxes boxes;
+    ASSERT_TRUE(boxes.ready());
+    WindowRig rig(boxes.old.telnetPort(), boxes.old.httpPort(),
+                  "[INI]\r\nDBOXip=127.0.0.1\r\nDBOXpassword=pw\r\n");
+    rig.scanPlan = boxes.plan();
+    rig.remote->start();
+    waitUntil([] { return false; }, 2 * kProbeTimeoutMs);
+    EXPECT_TRUE(rig.browser->browsed.isEmpty());
+    EXPECT_EQ(boxes.requestsSoFar(), 0);
+
+    QAction& find = rig.window->menu().findAction();
+    ASSERT_TRUE(find.isEnabled());
+    find.trigger();
+    FinderDialog& dialog = rig.remote->finderDialog();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(rig.browser->browsed.size(), 1);
+    ASSERT_TRUE(waitUntil([&] { return !rig.remote->scan().running(); }, kScanLimitMs + 2000));
+    QTreeWidget& rows = dialog.rows();
+    ASSERT_EQ(rows.topLevelItemCount(), 2);
+    EXPECT_EQ(dialog.cancelButton().text(), "Close");
+
+    // The Neutrino box: name (its address, as it tells none), address, kind, model.
+    QTreeWidgetItem* neutrino = rows.findItems("127.0.0.12", Qt::MatchExactly, 1).value(0);
+    ASSERT_TRUE(neutrino);
+    EXPECT_EQ(neutrino->text(0), "127.0.0.12");
+    EXPECT_EQ(neutrino->text(2), "Neutrino");
+    EXPECT_EQ(neutrino->text(3), "CST Neo (arm)");
+    EXPECT_EQ(rows.findItems("127.0.0.11", Qt::MatchExactly, 1).value(0)->text(2),
+              "old box (telnet)");
+
+    // "Use": current and known.
+    rows.setCurrentItem(neutrino);
+    ASSERT_TRUE(dialog.useButton().isEnabled());
+    dialog.useButton().click();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(rig.remote->boxLink().address(), "127.0.0.12");
+    EXPECT_EQ(rig.remote->boxLink().box().kind, BoxKind::Neutrino);
+    const KnownBox* known = rig.remote->switcher().known().find("127.0.0.12");
+    ASSERT_TRUE(known);
+    EXPECT_EQ(known->kind, "neutrino");
+    EXPECT_EQ(rig.remote->switcher().known().boxes().first().address, "127.0.0.12");
+    EXPECT_TRUE(boxes.neutrino.waitForLine("http GET /control/standby"));
+}
+
+TEST(Finder, CancelStopsTheScanAtOnce) {
+    ThreeBoxes boxes;
+    ASSERT_TRUE(boxes.ready());
+    WindowRig rig(boxes.old.telnetPort(), boxes.old.httpPort(),
+                  "[INI]\r\nDBOXip=127.0.0.1\r\nDBOXpassword=pw\r\n");
+    rig.scanPlan = boxes.plan();
+    rig.window->menu().findAction().trigger();
+    FinderDialog& dialog = rig.remote->finderDialog();
+    ASSERT_TRUE(rig.remote->scan().running());
+    dialog.cancelButton().click();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_FALSE(rig.remote->scan().running());
+    EXPECT_FALSE(rig.browser->browsing);
+    waitUntil([] { return false; }, 2 * kProbeTimeoutMs);
+    EXPECT_EQ(boxes.requestsSoFar(), 0);
+}
+
+} // namespace
