@@ -26,6 +26,7 @@ public:
     QTreeWidget& rows() { return *rows_; }
     QProgressBar& progress() { return *progress_; }
     QLabel& note() { return *note_; }
+    QLabel& announcementsNote() { return *announcements_; }
     QPushButton& useButton() { return *use_; }
     QPushButton& cancelButton() { return *cancel_; }
 

@@ -1,0 +1,167 @@
+// Run by tests/e2e/finder.sh inside its private network: the real dialog, the real scan of the
+// machine's networks and Avahi over D-Bus, against three simulated boxes on the /24.
+#include "app/FinderDialog.h"
+#include "app/RemoteMenu.h"
+#include "app/RemoteWindow.h"
+#include "discovery/LocalNetworks.h"
+#include "platform/ServiceBrowser.h"
+#include "support/LoopbackPeer.h"
+#include "support/QtPrinters.h"
+#include "support/WindowRig.h"
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace kanalino;
+using namespace kanalino::test;
+
+namespace {
+
+// Packets the interface has sent, from the kernel's count for this network namespace
+// (/proc/net/dev: the name, then eight numbers received, the second of those sent).
+qint64 packetsSentBy(const QString& interface) {
+    QFile table(QStringLiteral("/proc/net/dev"));
+    if (!table.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : table.readAll().split('\n')) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon < 0 || line.left(colon).trimmed() != interface.toLatin1())
+            continue;
+        const QList<QByteArray> numbers = line.mid(colon + 1).simplified().split(' ');
+        return numbers.size() > 9 ? numbers[9].toLongLong() : -1;
+    }
+    return -1;
+}
+
+// The requests a simulator has printed: web requests and telnet connections.
+qsizetype requestsAt(const char* box) {
+    QFile log(qEnvironmentVariable("KANALINO_FINDER_LOGS") + u'/' + QLatin1String(box) +
+              QStringLiteral(".log"));
+    if (!log.open(QIODevice::ReadOnly))
+        return -1;
+    qsizetype count = 0;
+    for (const QByteArray& line : log.readAll().split('\n'))
+        count += line.startsWith("http ") || line == "telnet connect";
+    return count;
+}
+
+qsizetype requestsAtAllBoxes() {
+    return requestsAt("telnet-box") + requestsAt("neutrino") + requestsAt("enigma2");
+}
+
+struct Row {
+    QString name, address, kind, model;
+    friend bool operator==(const Row&, const Row&) = default;
+    friend std::ostream& operator<<(std::ostream& out, const Row& row) {
+        return out << '[' << row.name.toStdString() << " | " << row.address.toStdString() << " | "
+                   << row.kind.toStdString() << " | " << row.model.toStdString() << ']';
+    }
+};
+
+QList<Row> rowsOf(QTreeWidget& rows) {
+    QList<Row> out;
+    for (int i = 0; i < rows.topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = rows.topLevelItem(i);
+        out.append({item->text(0), item->text(1), item->text(2), item->text(3)});
+    }
+    std::sort(out.begin(), out.end(),
+              [](const Row& a, const Row& b) { return a.address < b.address; });
+    return out;
+}
+
+std::unique_ptr<WindowRig> lanRig() {
+    auto rig = std::make_unique<WindowRig>(23, 80, "[INI]\r\nDBOXip=10.77.0.99\r\n", nullptr,
+                                           createServiceBrowser());
+    // The real plan, as the program makes it.
+    rig->scanPlan = planScan(localInterfaceAddresses());
+    // Nobody answers at 10.77.0.99: the remote waits for a box to be chosen.
+    rig->remote->start();
+    return rig;
+}
+
+TEST(FinderOnALan, ListsTheThreeBoxesWithTheirKindsAndSendsNothingOutsideTheNetwork) {
+    const QString out = qEnvironmentVariable("KANALINO_FINDER_OUT");
+    auto rig = lanRig();
+    // 10.77.0.0/24 without its network and broadcast addresses and the machine's own.
+    ASSERT_EQ(rig->scanPlan.addresses.size(), 253);
+    const qint64 sentOutBefore = packetsSentBy(out);
+    ASSERT_GE(sentOutBefore, 0);
+
+    QElapsedTimer clock;
+    clock.start();
+    rig->window->menu().findAction().trigger();
+    FinderDialog& dialog = rig->remote->finderDialog();
+    ASSERT_TRUE(dialog.isVisible());
+    qint64 allListedMs = -1;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            if (allListedMs < 0 && dialog.rows().topLevelItemCount() == 3)
+                allListedMs = clock.elapsed();
+            return !rig->remote->scan().running();
+        },
+        kScanLimitMs + 5000));
+    const qint64 scanMs = clock.elapsed();
+    std::cout << "all three listed after " << allListedMs << " ms; the scan took " << scanMs
+              << " ms\n";
+
+    // The scan ends by its own bound, so all three came within it.
+    EXPECT_EQ(rowsOf(dialog.rows()),
+              (QList<Row>{
+                  {"10.77.0.11", "10.77.0.11", "old box (telnet)", ""},
+                  {"10.77.0.12", "10.77.0.12", "Neutrino", "CST Neo (arm)"},
+                  {"Vu+ Uno 4K SE", "10.77.0.13", "Enigma2", "Vu+ Uno 4K SE"},
+              }));
+    EXPECT_EQ(dialog.note().text(), "3 boxes found.");
+    EXPECT_FALSE(dialog.announcementsNote().isVisible())
+        << dialog.announcementsNote().text().toStdString();
+    EXPECT_EQ(packetsSentBy(out), sentOutBefore) << "packets went out of the /24";
+
+    const QString shot = qEnvironmentVariable("KANALINO_FINDER_SHOT");
+    if (!shot.isEmpty()) {
+        // The remote stays on top of other windows; out of the way for the picture.
+        rig->window->hide();
+        dialog.rows().setCurrentItem(dialog.rows().topLevelItem(0));
+        waitUntil([] { return false; }, 300);
+        const int status =
+            QProcess::execute(QStringLiteral("import"),
+                              {QStringLiteral("-window"), QString::number(dialog.winId()), shot});
+        EXPECT_EQ(status, 0) << "import could not take " << shot.toStdString();
+    }
+
+    // "Use" on the Enigma2 box: current, and asked for its status.
+    const qsizetype enigma2Before = requestsAt("enigma2");
+    QTreeWidgetItem* enigma2 =
+        dialog.rows().findItems(QStringLiteral("10.77.0.13"), Qt::MatchExactly, 1).value(0);
+    ASSERT_TRUE(enigma2);
+    dialog.rows().setCurrentItem(enigma2);
+    dialog.useButton().click();
+    EXPECT_EQ(rig->remote->boxLink().address(), "10.77.0.13");
+    EXPECT_EQ(rig->remote->boxLink().box().kind, BoxKind::Enigma2);
+    EXPECT_TRUE(waitUntil([&] { return requestsAt("enigma2") > enigma2Before; }));
+    EXPECT_EQ(packetsSentBy(out), sentOutBefore) << "packets went out of the /24";
+}
+
+TEST(FinderOnALan, CancelStopsTheScanAtOnce) {
+    auto rig = lanRig();
+    rig->window->menu().findAction().trigger();
+    FinderDialog& dialog = rig->remote->finderDialog();
+    // Cancel once the first box is listed, in the middle of the scan.
+    ASSERT_TRUE(waitUntil([&] { return dialog.rows().topLevelItemCount() > 0; }, kScanLimitMs));
+    ASSERT_TRUE(rig->remote->scan().running());
+    dialog.cancelButton().click();
+    EXPECT_FALSE(rig->remote->scan().running());
+    EXPECT_FALSE(dialog.isVisible());
+    // What was on its way before the cancel is printed by now; nothing comes after.
+    waitUntil([] { return false; }, 300);
+    const qsizetype asked = requestsAtAllBoxes();
+    waitUntil([] { return false; }, 2 * kProbeTimeoutMs);
+    EXPECT_EQ(requestsAtAllBoxes(), asked);
+}
+
+} // namespace
