@@ -75,12 +75,12 @@ void BoxScan::start() {
     browserDone_ = false;
     plan_ = planOf_();
     limit_.start();
-    browser_.browse({kStreamService, kWebService});
     for (const quint32 address : std::as_const(plan_.addresses))
         askAddress(address);
     emit progressed(answered_, asked_);
-    if (running_ && plan_.addresses.isEmpty() && browserDone_)
-        end();
+    // Last: a browser may say within browse() that it cannot, which ends a scan with nothing
+    // else to ask.
+    browser_.browse({kStreamService, kWebService});
 }
 
 void BoxScan::asked() {

@@ -139,6 +139,23 @@ TEST(BoxScan, WithoutAnnouncementsTheAddressScanGoesOnAndSaysWhy) {
     EXPECT_EQ(foundAt(scan, "127.0.0.12")->kind, BoxKind::Neutrino);
 }
 
+// A browser that says at once, within browse(), that it cannot browse (no system bus) must not
+// end the scan before the addresses are asked.
+TEST(BoxScan, ABrowserRefusingAtOnceLeavesTheAddressScanGoing) {
+    ThreeBoxes boxes;
+    ASSERT_TRUE(boxes.ready());
+    FakeServiceBrowser browser;
+    browser.refuseAtOnce = QStringLiteral("no system bus, so no Avahi");
+    BoxScan scan(
+        browser, [&] { return boxes.plan(); }, boxes.ports());
+    int finished = 0;
+    QObject::connect(&scan, &BoxScan::finished, [&] { ++finished; });
+    scan.start();
+    EXPECT_TRUE(scan.running());
+    ASSERT_TRUE(waitUntil([&] { return finished == 1; }, kScanLimitMs + 2000));
+    EXPECT_EQ(scan.found().size(), 2);
+}
+
 TEST(BoxScan, ACancelEndsTheScanAtOnceAndNothingIsAskedAfter) {
     ThreeBoxes boxes;
     ASSERT_TRUE(boxes.ready());

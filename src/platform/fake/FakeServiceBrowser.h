@@ -11,6 +11,9 @@ public:
     void browse(const QStringList& types) override {
         browsed.append(types);
         browsing = true;
+        // As a system browser does that cannot even begin.
+        if (!refuseAtOnce.isEmpty())
+            refuse(refuseAtOnce);
     }
     void stop() override { browsing = false; }
 
@@ -28,6 +31,7 @@ public:
             emit unavailable(reason);
     }
 
+    QString refuseAtOnce; // when set, browse() says this at once
     QList<QStringList> browsed;
     bool browsing = false;
 };
