@@ -32,15 +32,11 @@ fi
 
 # --- inside the namespaces ------------------------------------------------------------------
 work=$(mktemp -d)
-lan_pid=
-bus_pid=
+# Every process started here is a job of this shell (daemons in the foreground, each program
+# exec'd by its job), so that all end with it: one left would hold ctest's output open.
 cleanup() {
     set +e # whatever has ended already, the rest is still taken down
     kill $(jobs -p) 2>/dev/null
-    [ -n "$lan_pid" ] && kill "$lan_pid" 2>/dev/null
-    # The daemons are no jobs of this shell; they hold its output open until they end.
-    [ -f "$work/avahi/pid" ] && kill "$(cat "$work/avahi/pid")" 2>/dev/null
-    [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null
     wait 2>/dev/null
     rm -rf "$work"
 }
@@ -63,7 +59,8 @@ ip link set lo up
 # The boxes' side of the /24: a namespace of its own.
 unshare --net sleep infinity &
 lan_pid=$!
-in_lan() { nsenter --net="/proc/$lan_pid/ns/net" "$@"; }
+lan=(nsenter --net="/proc/$lan_pid/ns/net")
+in_lan() { "${lan[@]}" "$@"; }
 for _ in $(seq 100); do
     [ "$(readlink /proc/$lan_pid/ns/net)" != "$(readlink /proc/self/ns/net)" ] && break
     sleep 0.02
@@ -96,19 +93,17 @@ cat >"$work/bus.conf" <<'CONF'
   </policy>
 </busconfig>
 CONF
-bus_pid=$(dbus-daemon --config-file="$work/bus.conf" --fork --nopidfile --print-pid \
-    2>"$work/bus.log" </dev/null)
+dbus-daemon --config-file="$work/bus.conf" --nofork --nopidfile >"$work/bus.log" 2>&1 &
+for _ in $(seq 100); do [ -S /run/dbus/system_bus_socket ] && break; sleep 0.05; done
 printf '[server]\nuse-ipv4=yes\nuse-ipv6=no\nallow-interfaces=lan0\nenable-dbus=yes\n[publish]\npublish-workstation=no\npublish-hinfo=no\n' >"$work/avahi.conf"
-avahi-daemon -f "$work/avahi.conf" --no-drop-root --no-chroot --no-rlimits -D \
-    >"$work/avahi.log" 2>&1 </dev/null ||
-    fail "avahi-daemon did not start"
+avahi-daemon -f "$work/avahi.conf" --no-drop-root --no-chroot --no-rlimits >"$work/avahi.log" 2>&1 &
 for _ in $(seq 100); do avahi-daemon --check 2>/dev/null && break; sleep 0.05; done
 avahi-daemon --check 2>/dev/null || fail "avahi-daemon is not running"
 
 sim=$build/bin/kanalino-boxsim
-in_lan "$sim" --listen 10.77.0.11 >"$work/telnet-box.log" &
-in_lan "$sim" --kind neutrino --listen 10.77.0.12 --wol-listen 0.0.0.0 >"$work/neutrino.log" &
-in_lan "$sim" --kind enigma2 --listen 10.77.0.13 --wol-listen 0.0.0.0 >"$work/enigma2.log" &
+"${lan[@]}" "$sim" --listen 10.77.0.11 >"$work/telnet-box.log" &
+"${lan[@]}" "$sim" --kind neutrino --listen 10.77.0.12 --wol-listen 0.0.0.0 >"$work/neutrino.log" &
+"${lan[@]}" "$sim" --kind enigma2 --listen 10.77.0.13 --wol-listen 0.0.0.0 >"$work/enigma2.log" &
 for log in telnet-box neutrino enigma2; do
     for _ in $(seq 100); do grep -q '^ready' "$work/$log.log" 2>/dev/null && break; sleep 0.05; done
     grep -q '^ready' "$work/$log.log" || fail "the $log simulator did not start"
