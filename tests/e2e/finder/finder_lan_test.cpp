@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -127,6 +128,11 @@ TEST(FinderOnALan, ListsTheThreeBoxesWithTheirKindsAndSendsNothingOutsideTheNetw
         // The remote stays on top of other windows; out of the way for the picture.
         rig->window->hide();
         dialog.rows().setCurrentItem(dialog.rows().topLevelItem(0));
+        dialog.raise();
+        waitUntil([] { return false; }, 300);
+        // What the X server shows, drawn anew from what the dialog says now.
+        dialog.repaint();
+        QGuiApplication::sync();
         waitUntil([] { return false; }, 300);
         const int status =
             QProcess::execute(QStringLiteral("import"),
