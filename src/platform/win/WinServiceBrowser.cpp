@@ -1,7 +1,6 @@
 #include "platform/win/WinServiceBrowser.h"
 
 #include <QHash>
-#include <QHostAddress>
 #include <QMetaObject>
 #include <QPointer>
 #include <QtEndian>
@@ -9,8 +8,9 @@
 #include <mutex>
 #include <string>
 
-#include <windns.h>
 #include <windows.h>
+// After windows.h, whose types it uses.
+#include <windns.h>
 
 namespace kanalino {
 
@@ -21,6 +21,8 @@ using CancelFunction = decltype(&DnsServiceBrowseCancel);
 using FreeFunction = VOID(WINAPI*)(PVOID, DNS_FREE_TYPE);
 
 constexpr int kAllForNowMs = 2000;
+// DNS_REQUEST_PENDING of winerror.h, which mingw-w64's headers lack.
+constexpr DNS_STATUS kRequestPending = 9506;
 
 struct DnsApi {
     BrowseFunction browse = nullptr;
@@ -48,6 +50,16 @@ QString text(PCWSTR value) {
     return value ? QString::fromWCharArray(value) : QString();
 }
 
+// An A record's address, kept in network byte order, as "10.77.0.13".
+QString dotted(IP4_ADDRESS address) {
+    const quint32 value = qFromBigEndian<quint32>(address);
+    return QStringLiteral("%1.%2.%3.%4")
+        .arg(value >> 24)
+        .arg((value >> 16) & 0xff)
+        .arg((value >> 8) & 0xff)
+        .arg(value & 0xff);
+}
+
 // "Vu+ Uno 4K SE._e2stream._tcp.local" → the instance's name and its type.
 void splitInstance(const QString& full, QString& name, QString& type) {
     const qsizetype at = full.indexOf(QLatin1String("._"));
@@ -60,8 +72,7 @@ QList<ResolvedService> servicesOf(const DNS_RECORDW* records) {
     QHash<QString, QString> addresses;
     for (const DNS_RECORDW* r = records; r; r = r->pNext) {
         if (r->wType == DNS_TYPE_A)
-            addresses.insert(text(r->pName).toLower(),
-                             QHostAddress(qFromBigEndian<quint32>(r->Data.A.IpAddress)).toString());
+            addresses.insert(text(r->pName).toLower(), dotted(r->Data.A.IpAddress));
     }
     QList<ResolvedService> services;
     for (const DNS_RECORDW* r = records; r; r = r->pNext) {
@@ -146,7 +157,7 @@ void WinServiceBrowser::browse(const QStringList& types) {
         request.pBrowseCallback = browseCallback;
         request.pQueryContext = browse.get();
         browse->self = browse;
-        if (api.browse(&request, &browse->cancel) != DNS_REQUEST_PENDING) {
+        if (api.browse(&request, &browse->cancel) != kRequestPending) {
             browse->self.reset();
             stop();
             emit unavailable(QStringLiteral("DnsServiceBrowse refused"));
