@@ -366,7 +366,16 @@ String<Unit> apply(Text<Unit> text, Encoding encoding, const QList<SectionWrites
     bool endsLine = size == 0 || isLineEnd(text.back());
 
     std::vector<Edit<Unit>> edits;
-    for (std::size_t s = 0; s < scans.size(); ++s) {
+    // The sections in the file first: what they add at its end comes before the new sections,
+    // as when each section's writes are made one after the other.
+    std::vector<std::size_t> order;
+    for (const bool found : {true, false}) {
+        for (std::size_t s = 0; s < scans.size(); ++s) {
+            if (scans[s].found == found)
+                order.push_back(s);
+        }
+    }
+    for (const std::size_t s : order) {
         const SectionScan& scan = scans[s];
         const QList<KeyValue>& writes = sections[qsizetype(s)].writes;
         std::vector<String<Unit>> added;

@@ -112,6 +112,24 @@ TEST(ProfileSections, ASectionAddedToAFileWithoutALastLineEnd) {
         "[INI]\r\nA=1\r\nB=2\r\n[Box 1]\r\nAddress=a\r\n");
 }
 
+// A key added to the file's last section stays in it, whatever the order of the writes: the
+// bytes are those of the writes made one section after the other.
+TEST(ProfileSections, AKeyAddedToTheLastSectionGoesBeforeTheNewSections) {
+    const QList<ini::SectionWrites> writes{
+        {QStringLiteral("Box 2"), {{QStringLiteral("Address"), QStringLiteral("b")}}},
+        {QStringLiteral("Box 1"), {{QStringLiteral("Mac"), QStringLiteral("m")}}},
+        {QStringLiteral("Box 3"), {{QStringLiteral("Address"), QStringLiteral("c")}}}};
+    for (const char* file : {"[Box 1]\r\nAddress=a\r\n", "[Box 1]\r\nAddress=a"}) {
+        QByteArray oneByOne(file);
+        for (const ini::SectionWrites& section : writes)
+            oneByOne = ini::applyWrites(oneByOne, QList<ini::SectionWrites>{section});
+        EXPECT_EQ(oneByOne.toStdString(), "[Box 1]\r\nAddress=a\r\nMac=m\r\n[Box 2]\r\n"
+                                          "Address=b\r\n[Box 3]\r\nAddress=c\r\n")
+            << file;
+        EXPECT_EQ(ini::applyWrites(QByteArray(file), writes), oneByOne) << file;
+    }
+}
+
 // ---- The settings file -------------------------------------------------------------------
 
 class KnownBoxesFileTest : public ::testing::Test {
