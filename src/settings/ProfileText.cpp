@@ -271,30 +271,28 @@ QString fitted(QString value, bool quoted) {
     return value;
 }
 
-// A key that could not be found again after writing it (or that would break the line
-// structure) is refused.
-bool usableKey(const QString& key) {
-    if (key.isEmpty() || key.startsWith(u'['))
-        return false;
-    const auto blank = [](QChar c) { return isBlank(c.unicode()); };
-    if (blank(key.front()) || blank(key.back()))
-        return false;
-    return std::none_of(key.begin(), key.end(), [](QChar c) {
-        return c == u'=' || c == u'\r' || c == u'\n' || c == u'\0';
-    });
-}
-
-// A section name that reads back as itself: no ']' (the name ends at the last one), no line
-// end or NUL, no blank at either end.
-bool usableSection(const QString& name) {
+// A name that reads back as itself: not empty, no blank at either end, no line end or NUL, and
+// not the character that would end it.
+bool readsBackAsName(const QString& name, QChar ending) {
     if (name.isEmpty())
         return false;
     const auto blank = [](QChar c) { return isBlank(c.unicode()); };
     if (blank(name.front()) || blank(name.back()))
         return false;
-    return std::none_of(name.begin(), name.end(), [](QChar c) {
-        return c == u']' || c == u'\r' || c == u'\n' || c == u'\0';
+    return std::none_of(name.begin(), name.end(), [ending](QChar c) {
+        return c == ending || c == u'\r' || c == u'\n' || c == u'\0';
     });
+}
+
+// A key that could not be found again after writing it (or that would break the line
+// structure) is refused.
+bool usableKey(const QString& key) {
+    return !key.startsWith(u'[') && readsBackAsName(key, u'=');
+}
+
+// A section's name ends at the last ']'.
+bool usableSection(const QString& name) {
+    return readsBackAsName(name, u']');
 }
 
 // A read drops the blanks at a value's ends and one pair of quotes around it: such a value is

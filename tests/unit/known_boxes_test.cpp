@@ -2,10 +2,8 @@
 #include "settings/ProfileText.h"
 #include "settings/SettingsFile.h"
 
+#include "support/IniFileFolder.h"
 #include "support/QtPrinters.h"
-
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -132,23 +130,7 @@ TEST(ProfileSections, AKeyAddedToTheLastSectionGoesBeforeTheNewSections) {
 
 // ---- The settings file -------------------------------------------------------------------
 
-class KnownBoxesFileTest : public ::testing::Test {
-protected:
-    QString path() const { return dir_.filePath(QStringLiteral("Kanalino.ini")); }
-
-    void put(const std::string& bytes) const {
-        QFile file(path());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-    }
-
-    std::string bytes() const {
-        QFile file(path());
-        return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
-    }
-
-    QTemporaryDir dir_;
-};
+class KnownBoxesFileTest : public ::testing::Test, protected test::IniFileFolder {};
 
 const std::string kIniOnly = "[INI]\r\nDBOXip=192.168.1.20\r\nDBOXpassword=dbox2\r\nTimeouT=300\r\n"
                              "ProgramFilesPath=\r\nDVDdecrypterPath=\r\nCloneDVDPath=\r\n"
