@@ -345,18 +345,38 @@ template <typename Unit> struct Edit {
     String<Unit> with;
 };
 
+// The names asked for, in the file's encoding; a key that can never be found is no name.
+template <typename Unit> struct Names {
+    std::vector<String<Unit>> sections;
+    std::vector<std::vector<String<Unit>>> keys;
+};
+
+template <typename Unit>
+Names<Unit> encodedNames(const QList<SectionKeys>& asked, Encoding encoding) {
+    Names<Unit> names;
+    for (const SectionKeys& section : asked) {
+        names.sections.push_back(encode<Unit>(section.section, encoding));
+        names.keys.emplace_back();
+        for (const QString& key : section.keys)
+            names.keys.back().push_back(usableKey(key) ? encode<Unit>(key, encoding)
+                                                       : String<Unit>());
+    }
+    return names;
+}
+
 // The text after the writes, changing nothing but the keys' lines and adding lines for new
 // keys. Each section's writes hold distinct, usable keys.
 template <typename Unit>
 String<Unit> apply(Text<Unit> text, Encoding encoding, const QList<SectionWrites>& sections) {
-    std::vector<String<Unit>> sectionNames;
-    std::vector<std::vector<String<Unit>>> names;
+    QList<SectionKeys> asked;
     for (const SectionWrites& section : sections) {
-        sectionNames.push_back(encode<Unit>(section.section, encoding));
-        names.emplace_back();
+        asked.append({section.section, {}});
         for (const KeyValue& kv : section.writes)
-            names.back().push_back(encode<Unit>(kv.key, encoding));
+            asked.back().keys.append(kv.key);
     }
+    const Names<Unit> encoded = encodedNames<Unit>(asked, encoding);
+    const std::vector<String<Unit>>& sectionNames = encoded.sections;
+    const std::vector<std::vector<String<Unit>>>& names = encoded.keys;
     const std::vector<SectionScan> scans = scanSections<Unit>(text, sectionNames, names);
     const Unit equals = '=';
     const qsizetype size = qsizetype(text.size());
@@ -470,15 +490,8 @@ QByteArray utf16Bytes(const QByteArray& raw, Encoding encoding, const std::u16st
 template <typename Unit>
 QList<QList<std::optional<QString>>> lookup(Text<Unit> text, Encoding encoding,
                                             const QList<SectionKeys>& asked) {
-    std::vector<String<Unit>> sections;
-    std::vector<std::vector<String<Unit>>> names;
-    for (const SectionKeys& section : asked) {
-        sections.push_back(encode<Unit>(section.section, encoding));
-        names.emplace_back();
-        for (const QString& key : section.keys)
-            names.back().push_back(usableKey(key) ? encode<Unit>(key, encoding) : String<Unit>());
-    }
-    const std::vector<SectionScan> scans = scanSections<Unit>(text, sections, names);
+    const Names<Unit> names = encodedNames<Unit>(asked, encoding);
+    const std::vector<SectionScan> scans = scanSections<Unit>(text, names.sections, names.keys);
     QList<QList<std::optional<QString>>> values;
     for (qsizetype s = 0; s < asked.size(); ++s) {
         const SectionScan& scan = scans[std::size_t(s)];
