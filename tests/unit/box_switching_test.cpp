@@ -37,9 +37,9 @@ QAction* boxItem(RemoteWindow& window, const QString& address) {
     return nullptr;
 }
 
-// The old box on a telnet peer: once its login has got through it is known, and the close
-// writes it in a section of its own after [INI], which stays as it was.
-TEST(BoxSwitching, ABoxThatAnsweredIsKnownAndWrittenAfterIni) {
+// The old box on a telnet peer: once its login has got through it is known; the close writes
+// no section for it, as the current box alone: [INI] describes it, as it always did.
+TEST(BoxSwitching, ABoxThatAnsweredIsKnownAndAloneLeavesIniAsItWas) {
     LoopbackTcpPeer telnet;
     HttpTestServer http{HttpTestServer::Reply{}};
     WindowRig rig(telnet.port(), http.port(), "[INI]\r\nDBOXip=127.0.0.1\r\nDBOXpassword=pw\r\n");
@@ -59,9 +59,7 @@ TEST(BoxSwitching, ABoxThatAnsweredIsKnownAndWrittenAfterIni) {
     rig.window->close();
     EXPECT_EQ(settingsFile(rig), "[INI]\r\nDBOXip=127.0.0.1\r\nDBOXpassword=pw\r\nTimeouT=300\r\n"
                                  "ProgramFilesPath=\r\nDVDdecrypterPath=\r\nCloneDVDPath=\r\n"
-                                 "PowerDVDPath=\r\nCodeKey=27\r\n"
-                                 "[Box 1]\r\nAddress=127.0.0.1\r\nKind=telnet\r\n"
-                                 "Name=127.0.0.1\r\n");
+                                 "PowerDVDPath=\r\nCodeKey=27\r\n");
 }
 
 // Two known boxes, the current one an old box whose telnet port nobody listens on, the other

@@ -154,6 +154,34 @@ TEST_F(KnownBoxesFileTest, AFileWithIniOnlyReadsAndWritesAsBefore) {
     EXPECT_EQ(bytes(), kIniOnly);
 }
 
+TEST_F(KnownBoxesFileTest, TheCurrentBoxAloneGetsNoSectionOfItsOwn) {
+    struct Case {
+        const char* what;
+        std::string file;
+        const char* known; // the one known box's address
+        std::string after;
+    };
+    const std::string ini = "[INI]\nDBOXip=10.0.0.1\nTimeouT=300\nProgramFilesPath=\n"
+                            "DVDdecrypterPath=\nCloneDVDPath=\nPowerDVDPath=\nCodeKey=27\n";
+    std::string host = ini;
+    host.replace(host.find("10.0.0.1"), 8, "box.local");
+    for (const Case& c : {
+             Case{"the current box alone", ini, "10.0.0.1", ini},
+             Case{"the current box alone, in another letter case", host, "BOX.local", host},
+             Case{"another box", ini, "10.0.0.2",
+                  ini + "[Box 1]\nAddress=10.0.0.2\nKind=telnet\nName=10.0.0.2\n"},
+             Case{"a file that has box sections keeps them up to date",
+                  ini + "[Box 1]\nAddress=10.0.0.1\n", "10.0.0.1",
+                  ini + "[Box 1]\nAddress=10.0.0.1\nKind=telnet\nName=10.0.0.1\n"},
+         }) {
+        put(c.file);
+        Settings s = loadSettings(path());
+        s.knownBoxes = {box(QString::fromLatin1(c.known))};
+        saveSettings(path(), s);
+        EXPECT_EQ(bytes(), c.after) << c.what;
+    }
+}
+
 TEST_F(KnownBoxesFileTest, KnownBoxesRoundTripByteForByte) {
     put(kThreeBoxes);
     const Settings s = loadSettings(path());
