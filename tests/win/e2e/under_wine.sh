@@ -211,9 +211,47 @@ enigma2_box() { web_box enigma2 /api/statusinfo "key 352 KEY_OK"; }
 WEB_PASSWORD='Geh-7&x!'
 web_ini() { printf '[INI]\\r\\nDBOXip=127.0.0.1\\r\\nDBOXpassword=%s\\r\\nBoxKind=%s\\r\\nBoxUser=root\\r\\n' "$WEB_PASSWORD" "$1"; }
 
+# Two known boxes: the old one logged in, then the Enigma2 box on 127.0.0.2 chosen from the
+# menu of a right click (keys: Boxes, the second box). Its first key goes to it, nothing more
+# to the old box, and the close writes the chosen box as the current one.
+SECOND_RECORD=
+second_records() { sed -E 's/^[0-9]+ //' "$SECOND_RECORD"; }
+second_has() { second_records | grep -qxF -- "$1"; }
+switching_boxes() {
+    local mark
+    SECOND_RECORD=$STAGE/box/second.log
+    (exec nsenter --target "$STAGE_NS" --user --net --preserve-credentials -- \
+        "$BOXSIM" --kind enigma2 --listen 127.0.0.2 --http-port 80 --wol-port 0 --event-times \
+        >"$SECOND_RECORD" 2>"$STAGE/box/second.err") &
+    disown $!
+    wait_for 10 second_has_ready || fail "the second box simulator does not listen"
+    expect_login_bytes
+    second_start_brings_it_forward
+    click_zone 27 212 23 23 # OK
+    expect_event 'telnet line rcsim KEY_OK 0  300'
+    mark=$(wc -l <"$STAGE_RECORD")
+    xdotool mousemove --sync --window "$(app_window)" 75 228 click 3
+    sleep 1
+    xdotool key --delay 300 Down Right Down Return
+    wait_for 20 second_has 'popup kanalino bereit.' || fail "the chosen box was not asked"
+    click_zone 27 212 23 23 # OK
+    wait_for 20 second_has 'key 352 KEY_OK' || fail "the key did not reach the chosen box"
+    second_has 'http GET /api/remotecontrol?command=352' || fail "not the key's request"
+    sleep 1
+    ! tail -n +"$((mark + 1))" "$STAGE_RECORD" | sed -E 's/^[0-9]+ //' |
+        grep -vxF 'telnet disconnect' || fail "the old box got more after the switch"
+    wmctrl -i -c "$(app_window)"
+    expect_ended
+    grep -q '^DBOXip=127.0.0.2' "$STAGE_INI" || fail "the chosen box was not written as DBOXip"
+    grep -q '^BoxKind=enigma2' "$STAGE_INI" || fail "the chosen box's kind was not written"
+}
+second_has_ready() { second_records | grep -q '^ready '; }
+TWO_BOXES='[INI]\r\nDBOXip=127.0.0.1\r\nDBOXpassword=geheim 7&x\r\n[Box 1]\r\nAddress=127.0.0.1\r\nKind=telnet\r\nName=127.0.0.1\r\n[Box 2]\r\nAddress=127.0.0.2\r\nKind=enigma2\r\nName=Vu+ Uno 4K SE\r\nMac=00:11:22:33:44:66\r\n'
+
 scenario "under Wine: login, second start, a key, a message, closed by the window manager" \
     login_keys_message_and_close
 scenario "under Wine: the power symbol writes nothing" power_symbol
+scenario "under Wine: the second box chosen from the menu" switching_boxes "$TWO_BOXES"
 scenario "under Wine: closed by taskkill" closed_by_taskkill
 scenario "under Wine: the end of the session" closed_by_session_end
 scenario "under Wine: a killed copy and an ended Wine server, ten times" dead_copy_and_wine_server
