@@ -42,7 +42,7 @@ signals:
 
 private:
     void seen(const BoxStatus& status, const QString& failure);
-    void askChannel(BoxStatus status);
+    void askChannel(const BoxStatus& status);
     void askMac();
     void failed(const BoxWebClient::Answer& answer);
 
