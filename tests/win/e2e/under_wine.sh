@@ -174,7 +174,9 @@ umlaut_messages() { records | grep -c '^http GET /control/message?popup=gr' || t
 send_typed_umlaut() {
     local before
     before=$(umlaut_messages)
-    click 72 491 # the message box; its text is selected, typing replaces it
+    click 72 491 # the message box
+    # Its text is selected when it gets the focus; after a try it has the focus already.
+    xdotool key ctrl+a
     xdotool type --delay 60 'grün'
     xdotool key Return
     wait_for 20 at_least $((before + 1)) umlaut_messages || return 1
