@@ -119,7 +119,7 @@ QString enigma2Mac(const QByteArray& body) {
     if (!object)
         return {};
     const QJsonArray ifaces = object->value(QLatin1String("ifaces")).toArray();
-    for (const QJsonValue& iface : ifaces) {
+    for (const auto& iface : ifaces) {
         const QString mac = normalisedMac(iface.toObject().value(QLatin1String("mac")).toString());
         if (!mac.isEmpty())
             return mac;

@@ -260,8 +260,7 @@ void BoxLink::sendPopup(const QString& message) {
             httpGet({box.toEncoded() + row_->popupTarget(message), {}}, web_.authorization());
         if (answer.status == kHttpUnauthorized) {
             // As a key command's 401: the box's words, and the light says it.
-            log(QStringLiteral("Box: %1 asks for a user name and password")
-                    .arg(hostAndPort(box_.address, httpPort_)));
+            log(QStringLiteral("Box: ") + loginAskedText(hostAndPort(box_.address, httpPort_)));
             setStatus({BoxStatus::State::LoginAsked, {}});
             return;
         }

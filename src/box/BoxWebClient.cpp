@@ -148,20 +148,14 @@ void BoxWebClient::finish(QNetworkReply* reply) {
         answer.failure = QStringLiteral("%1 sent too long an answer").arg(where);
     } else if (status == kHttpUnauthorized) {
         answer.outcome = Answer::Outcome::LoginAsked;
-        answer.failure = QStringLiteral("%1 asks for a user name and password").arg(where);
+        answer.failure = loginAskedText(where);
     } else if (reply->error() == QNetworkReply::NoError && status >= 200 && status < 300) {
         answer.outcome = Answer::Outcome::Answered;
         answer.body = std::move(body_);
     } else if (status == 0) {
         answer.failure = transferFailureText(reply->error(), where, reply->errorString());
     } else {
-        answer.failure =
-            QStringLiteral("%1 answered %2 %3")
-                .arg(where)
-                .arg(status)
-                .arg(QString::fromLatin1(
-                    reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray()))
-                .trimmed();
+        answer.failure = answeredText(*reply, where);
     }
     body_.clear();
     Done done = std::exchange(currentDone_, nullptr);

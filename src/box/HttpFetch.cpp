@@ -183,13 +183,7 @@ void HttpWorker::end(const std::shared_ptr<Transfer>& transfer, QNetworkReply* r
     if (!transfer->delivered && status == 0)
         transfer->failure = transferFailureText(reply->error(), target, reply->errorString());
     else if (!transfer->delivered)
-        transfer->failure =
-            QStringLiteral("%1 answered %2 %3")
-                .arg(target)
-                .arg(status)
-                .arg(QString::fromLatin1(
-                    reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray()))
-                .trimmed();
+        transfer->failure = answeredText(*reply, target);
     const bool boxCloses = reply->rawHeader("Connection").toLower().contains("close");
     transfer->reply = nullptr;
     reply->deleteLater();

@@ -65,7 +65,7 @@ void StatusPoller::pollNow() {
     asking_ = queued;
 }
 
-void StatusPoller::askChannel(BoxStatus status) {
+void StatusPoller::askChannel(const BoxStatus& status) {
     const BoxKindRow* row = row_;
     const bool queued =
         web_.get(row->channelIdTarget, [this, row, status](const BoxWebClient::Answer& answer) {

@@ -47,7 +47,7 @@ signals:
 
 private:
     void seen(const BoxStatus& status, const QString& failure);
-    void askChannel(BoxStatus status);
+    void askChannel(const BoxStatus& status);
     void askDetails();
     bool detailsWanted() const { return macWanted_ || (nameWanted_ && row_->nameOf); }
     void failed(const BoxWebClient::Answer& answer);

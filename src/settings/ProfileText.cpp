@@ -271,30 +271,28 @@ QString fitted(QString value, bool quoted) {
     return value;
 }
 
-// A key that could not be found again after writing it (or that would break the line
-// structure) is refused.
-bool usableKey(const QString& key) {
-    if (key.isEmpty() || key.startsWith(u'['))
-        return false;
-    const auto blank = [](QChar c) { return isBlank(c.unicode()); };
-    if (blank(key.front()) || blank(key.back()))
-        return false;
-    return std::none_of(key.begin(), key.end(), [](QChar c) {
-        return c == u'=' || c == u'\r' || c == u'\n' || c == u'\0';
-    });
-}
-
-// A section name that reads back as itself: no ']' (the name ends at the last one), no line
-// end or NUL, no blank at either end.
-bool usableSection(const QString& name) {
+// A name that reads back as itself: not empty, no blank at either end, no line end or NUL, and
+// not the character that would end it.
+bool readsBackAsName(const QString& name, QChar ending) {
     if (name.isEmpty())
         return false;
     const auto blank = [](QChar c) { return isBlank(c.unicode()); };
     if (blank(name.front()) || blank(name.back()))
         return false;
-    return std::none_of(name.begin(), name.end(), [](QChar c) {
-        return c == u']' || c == u'\r' || c == u'\n' || c == u'\0';
+    return std::none_of(name.begin(), name.end(), [ending](QChar c) {
+        return c == ending || c == u'\r' || c == u'\n' || c == u'\0';
     });
+}
+
+// A key that could not be found again after writing it (or that would break the line
+// structure) is refused.
+bool usableKey(const QString& key) {
+    return !key.startsWith(u'[') && readsBackAsName(key, u'=');
+}
+
+// A section's name ends at the last ']'.
+bool usableSection(const QString& name) {
+    return readsBackAsName(name, u']');
 }
 
 // A read drops the blanks at a value's ends and one pair of quotes around it: such a value is
@@ -347,18 +345,38 @@ template <typename Unit> struct Edit {
     String<Unit> with;
 };
 
+// The names asked for, in the file's encoding; a key that can never be found is no name.
+template <typename Unit> struct Names {
+    std::vector<String<Unit>> sections;
+    std::vector<std::vector<String<Unit>>> keys;
+};
+
+template <typename Unit>
+Names<Unit> encodedNames(const QList<SectionKeys>& asked, Encoding encoding) {
+    Names<Unit> names;
+    for (const SectionKeys& section : asked) {
+        names.sections.push_back(encode<Unit>(section.section, encoding));
+        names.keys.emplace_back();
+        for (const QString& key : section.keys)
+            names.keys.back().push_back(usableKey(key) ? encode<Unit>(key, encoding)
+                                                       : String<Unit>());
+    }
+    return names;
+}
+
 // The text after the writes, changing nothing but the keys' lines and adding lines for new
 // keys. Each section's writes hold distinct, usable keys.
 template <typename Unit>
 String<Unit> apply(Text<Unit> text, Encoding encoding, const QList<SectionWrites>& sections) {
-    std::vector<String<Unit>> sectionNames;
-    std::vector<std::vector<String<Unit>>> names;
+    QList<SectionKeys> asked;
     for (const SectionWrites& section : sections) {
-        sectionNames.push_back(encode<Unit>(section.section, encoding));
-        names.emplace_back();
+        asked.append({section.section, {}});
         for (const KeyValue& kv : section.writes)
-            names.back().push_back(encode<Unit>(kv.key, encoding));
+            asked.back().keys.append(kv.key);
     }
+    const Names<Unit> encoded = encodedNames<Unit>(asked, encoding);
+    const std::vector<String<Unit>>& sectionNames = encoded.sections;
+    const std::vector<std::vector<String<Unit>>>& names = encoded.keys;
     const std::vector<SectionScan> scans = scanSections<Unit>(text, sectionNames, names);
     const Unit equals = '=';
     const qsizetype size = qsizetype(text.size());
@@ -366,7 +384,16 @@ String<Unit> apply(Text<Unit> text, Encoding encoding, const QList<SectionWrites
     bool endsLine = size == 0 || isLineEnd(text.back());
 
     std::vector<Edit<Unit>> edits;
-    for (std::size_t s = 0; s < scans.size(); ++s) {
+    // The sections in the file first: what they add at its end comes before the new sections,
+    // as when each section's writes are made one after the other.
+    std::vector<std::size_t> order;
+    for (const bool found : {true, false}) {
+        for (std::size_t s = 0; s < scans.size(); ++s) {
+            if (scans[s].found == found)
+                order.push_back(s);
+        }
+    }
+    for (const std::size_t s : order) {
         const SectionScan& scan = scans[s];
         const QList<KeyValue>& writes = sections[qsizetype(s)].writes;
         std::vector<String<Unit>> added;
@@ -463,15 +490,8 @@ QByteArray utf16Bytes(const QByteArray& raw, Encoding encoding, const std::u16st
 template <typename Unit>
 QList<QList<std::optional<QString>>> lookup(Text<Unit> text, Encoding encoding,
                                             const QList<SectionKeys>& asked) {
-    std::vector<String<Unit>> sections;
-    std::vector<std::vector<String<Unit>>> names;
-    for (const SectionKeys& section : asked) {
-        sections.push_back(encode<Unit>(section.section, encoding));
-        names.emplace_back();
-        for (const QString& key : section.keys)
-            names.back().push_back(usableKey(key) ? encode<Unit>(key, encoding) : String<Unit>());
-    }
-    const std::vector<SectionScan> scans = scanSections<Unit>(text, sections, names);
+    const Names<Unit> names = encodedNames<Unit>(asked, encoding);
+    const std::vector<SectionScan> scans = scanSections<Unit>(text, names.sections, names.keys);
     QList<QList<std::optional<QString>>> values;
     for (qsizetype s = 0; s < asked.size(); ++s) {
         const SectionScan& scan = scans[std::size_t(s)];

@@ -179,7 +179,14 @@ void saveSettings(const QString& iniPath, const Settings& s) {
     if (s.newPassword && differs(stored[0][7], *s.newPassword))
         values.append({QStringLiteral("DBOXpassword"), *s.newPassword});
     QList<ini::SectionWrites> sections{{QStringLiteral("INI"), values}};
-    const QList<KnownBox> boxes = KnownBoxes(s.knownBoxes).boxes();
+    QList<KnownBox> boxes = KnownBoxes(s.knownBoxes).boxes();
+    // Someone with one box keeps a file of [INI] alone: it describes that box.
+    const bool boxesInFile = std::any_of(stored.begin() + 1, stored.end(), [](const auto& keys) {
+        return std::any_of(keys.begin(), keys.end(), [](const auto& value) { return bool(value); });
+    });
+    if (!boxesInFile && boxes.size() == 1 &&
+        boxes.front().address.compare(s.boxAddress, Qt::CaseInsensitive) == 0)
+        boxes.clear();
     for (qsizetype i = 0; i < boxes.size(); ++i) {
         KnownBox box = boxes[i];
         if (box.address.compare(s.boxAddress, Qt::CaseInsensitive) == 0)

@@ -22,7 +22,8 @@ Settings loadSettings(const QString& iniPath);
 // CodeKey, in that order, then BoxKind, BoxUser, Reconnect and BoxMac where they have a value,
 // then DBOXpassword when a new one is set, and each known box's keys, each only where it
 // differs from the file's (the current box's password lives in [INI] alone), all in one
-// atomic save. A failing write leaves the file as it was and is reported on standard error
+// atomic save. A file without box sections gets none for the current box alone: [INI]
+// describes it. A failing write leaves the file as it was and is reported on standard error
 // only. A missing folder of the file (the user's configuration folder at the first close) is
 // made first, for its owner only.
 void saveSettings(const QString& iniPath, const Settings& settings);

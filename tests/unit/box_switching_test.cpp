@@ -37,9 +37,9 @@ QAction* boxItem(RemoteWindow& window, const QString& address) {
     return nullptr;
 }
 
-// The old box on a telnet peer: once its login has got through it is known, and the close
-// writes it in a section of its own after [INI], which stays as it was.
-TEST(BoxSwitching, ABoxThatAnsweredIsKnownAndWrittenAfterIni) {
+// The old box on a telnet peer: once its login has got through it is known; the close writes
+// no section for it, as the current box alone: [INI] describes it, as it always did.
+TEST(BoxSwitching, ABoxThatAnsweredIsKnownAndAloneLeavesIniAsItWas) {
     LoopbackTcpPeer telnet;
     HttpTestServer http{HttpTestServer::Reply{}};
     WindowRig rig(telnet.port(), http.port(), "[INI]\r\nDBOXip=127.0.0.1\r\nDBOXpassword=pw\r\n");
@@ -59,9 +59,7 @@ TEST(BoxSwitching, ABoxThatAnsweredIsKnownAndWrittenAfterIni) {
     rig.window->close();
     EXPECT_EQ(settingsFile(rig), "[INI]\r\nDBOXip=127.0.0.1\r\nDBOXpassword=pw\r\nTimeouT=300\r\n"
                                  "ProgramFilesPath=\r\nDVDdecrypterPath=\r\nCloneDVDPath=\r\n"
-                                 "PowerDVDPath=\r\nCodeKey=27\r\n"
-                                 "[Box 1]\r\nAddress=127.0.0.1\r\nKind=telnet\r\n"
-                                 "Name=127.0.0.1\r\n");
+                                 "PowerDVDPath=\r\nCodeKey=27\r\n");
 }
 
 // Two known boxes, the current one an old box whose telnet port nobody listens on, the other
@@ -200,6 +198,65 @@ TEST(BoxSwitching, TheMenuHasItsEntriesAndQuitWritesTheSettings) {
     rig.window->menu().quitAction().trigger();
     ASSERT_TRUE(waitUntil([&] { return closed; }));
     EXPECT_TRUE(settingsFile(rig).contains("\r\nTimeouT=300\r\n"));
+}
+
+} // namespace
+
+namespace {
+
+// Three known boxes of the three kinds, one after the other from the menu: each gets its own
+// login or status request, and the close leaves the last one in [INI] and each box, its
+// password included, in its section, most recently used first.
+TEST(BoxSwitching, ThreeBoxesOneAfterTheOther) {
+    BoxSimProcess old;
+    ASSERT_TRUE(old.ready());
+    const QString port = QString::number(old.httpPort());
+    BoxSimProcess enigma2(QStringLiteral("enigma2"),
+                          {QStringLiteral("--listen"), QStringLiteral("127.0.0.2"),
+                           QStringLiteral("--http-port"), port});
+    BoxSimProcess neutrino(QStringLiteral("neutrino"),
+                           {QStringLiteral("--listen"), QStringLiteral("127.0.0.3"),
+                            QStringLiteral("--http-port"), port, QStringLiteral("--mac"),
+                            QStringLiteral("00:11:22:33:44:77")});
+    ASSERT_TRUE(enigma2.ready() && neutrino.ready());
+    WindowRig rig(old.telnetPort(), old.httpPort(),
+                  "[INI]\r\nDBOXip=127.0.0.2\r\nDBOXpassword=geheim\r\nTimeouT=300\r\n"
+                  "ProgramFilesPath=C:\\Programme\r\nDVDdecrypterPath=\r\nCloneDVDPath=\r\n"
+                  "PowerDVDPath=\r\nCodeKey=27\r\nBoxKind=enigma2\r\nBoxUser=root\r\n"
+                  "BoxMac=00:11:22:33:44:55\r\n"
+                  "[Box 1]\r\nAddress=127.0.0.2\r\nKind=enigma2\r\nName=Vu+ Uno 4K SE\r\n"
+                  "User=root\r\nMac=00:11:22:33:44:55\r\n"
+                  "[Box 2]\r\nAddress=127.0.0.1\r\nKind=telnet\r\nName=127.0.0.1\r\n"
+                  "Password=dbox2\r\n"
+                  "[Box 3]\r\nAddress=127.0.0.3\r\nKind=neutrino\r\nName=127.0.0.3\r\n");
+    rig.remote->boxLink().start();
+    ASSERT_TRUE(enigma2.waitForLine("popup kanalino bereit.", 10000));
+
+    boxItem(*rig.window, QStringLiteral("127.0.0.1"))->trigger();
+    ASSERT_TRUE(old.waitForLine("telnet password dbox2", 10000));
+    ASSERT_TRUE(old.waitForLine("popup kanalino bereit.", 10000));
+
+    boxItem(*rig.window, QStringLiteral("127.0.0.3"))->trigger();
+    ASSERT_TRUE(neutrino.waitForLine("popup kanalino bereit.", 10000));
+    ASSERT_TRUE(waitUntil([&] { return !rig.remote->boxLink().mac().isEmpty(); }));
+    QStringList items;
+    for (const QAction* item : rig.window->menu().boxesMenu().actions())
+        items.append(item->text() + (item->isChecked() ? QStringLiteral(" *") : QString()));
+    EXPECT_EQ(items, (QStringList{QStringLiteral("127.0.0.3 *"), QStringLiteral("127.0.0.1"),
+                                  QStringLiteral("Vu+ Uno 4K SE (127.0.0.2)")}));
+
+    rig.window->close();
+    EXPECT_EQ(settingsFile(rig).toStdString(),
+              "[INI]\r\nDBOXip=127.0.0.3\r\nDBOXpassword=\r\nTimeouT=300\r\n"
+              "ProgramFilesPath=C:\\Programme\r\nDVDdecrypterPath=\r\nCloneDVDPath=\r\n"
+              "PowerDVDPath=\r\nCodeKey=27\r\nBoxKind=neutrino\r\nBoxUser=\r\n"
+              "BoxMac=00:11:22:33:44:77\r\n"
+              "[Box 1]\r\nAddress=127.0.0.3\r\nKind=neutrino\r\nName=127.0.0.3\r\n"
+              "User=\r\nMac=00:11:22:33:44:77\r\n"
+              "[Box 2]\r\nAddress=127.0.0.1\r\nKind=telnet\r\nName=127.0.0.1\r\n"
+              "Password=dbox2\r\n"
+              "[Box 3]\r\nAddress=127.0.0.2\r\nKind=enigma2\r\nName=Vu+ Uno 4K SE\r\n"
+              "User=root\r\nMac=00:11:22:33:44:55\r\nPassword=geheim\r\n");
 }
 
 } // namespace

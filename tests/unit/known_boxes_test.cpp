@@ -2,10 +2,8 @@
 #include "settings/ProfileText.h"
 #include "settings/SettingsFile.h"
 
+#include "support/IniFileFolder.h"
 #include "support/QtPrinters.h"
-
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -112,25 +110,27 @@ TEST(ProfileSections, ASectionAddedToAFileWithoutALastLineEnd) {
         "[INI]\r\nA=1\r\nB=2\r\n[Box 1]\r\nAddress=a\r\n");
 }
 
+// A key added to the file's last section stays in it, whatever the order of the writes: the
+// bytes are those of the writes made one section after the other.
+TEST(ProfileSections, AKeyAddedToTheLastSectionGoesBeforeTheNewSections) {
+    const QList<ini::SectionWrites> writes{
+        {QStringLiteral("Box 2"), {{QStringLiteral("Address"), QStringLiteral("b")}}},
+        {QStringLiteral("Box 1"), {{QStringLiteral("Mac"), QStringLiteral("m")}}},
+        {QStringLiteral("Box 3"), {{QStringLiteral("Address"), QStringLiteral("c")}}}};
+    for (const char* file : {"[Box 1]\r\nAddress=a\r\n", "[Box 1]\r\nAddress=a"}) {
+        QByteArray oneByOne(file);
+        for (const ini::SectionWrites& section : writes)
+            oneByOne = ini::applyWrites(oneByOne, QList<ini::SectionWrites>{section});
+        EXPECT_EQ(oneByOne.toStdString(), "[Box 1]\r\nAddress=a\r\nMac=m\r\n[Box 2]\r\n"
+                                          "Address=b\r\n[Box 3]\r\nAddress=c\r\n")
+            << file;
+        EXPECT_EQ(ini::applyWrites(QByteArray(file), writes), oneByOne) << file;
+    }
+}
+
 // ---- The settings file -------------------------------------------------------------------
 
-class KnownBoxesFileTest : public ::testing::Test {
-protected:
-    QString path() const { return dir_.filePath(QStringLiteral("Kanalino.ini")); }
-
-    void put(const std::string& bytes) const {
-        QFile file(path());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-    }
-
-    std::string bytes() const {
-        QFile file(path());
-        return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
-    }
-
-    QTemporaryDir dir_;
-};
+class KnownBoxesFileTest : public ::testing::Test, protected test::IniFileFolder {};
 
 const std::string kIniOnly = "[INI]\r\nDBOXip=192.168.1.20\r\nDBOXpassword=dbox2\r\nTimeouT=300\r\n"
                              "ProgramFilesPath=\r\nDVDdecrypterPath=\r\nCloneDVDPath=\r\n"
@@ -152,6 +152,34 @@ TEST_F(KnownBoxesFileTest, AFileWithIniOnlyReadsAndWritesAsBefore) {
     EXPECT_TRUE(s.knownBoxes.isEmpty());
     saveSettings(path(), s);
     EXPECT_EQ(bytes(), kIniOnly);
+}
+
+TEST_F(KnownBoxesFileTest, TheCurrentBoxAloneGetsNoSectionOfItsOwn) {
+    struct Case {
+        const char* what;
+        std::string file;
+        const char* known; // the one known box's address
+        std::string after;
+    };
+    const std::string ini = "[INI]\nDBOXip=10.0.0.1\nTimeouT=300\nProgramFilesPath=\n"
+                            "DVDdecrypterPath=\nCloneDVDPath=\nPowerDVDPath=\nCodeKey=27\n";
+    std::string host = ini;
+    host.replace(host.find("10.0.0.1"), 8, "box.local");
+    for (const Case& c : {
+             Case{"the current box alone", ini, "10.0.0.1", ini},
+             Case{"the current box alone, in another letter case", host, "BOX.local", host},
+             Case{"another box", ini, "10.0.0.2",
+                  ini + "[Box 1]\nAddress=10.0.0.2\nKind=telnet\nName=10.0.0.2\n"},
+             Case{"a file that has box sections keeps them up to date",
+                  ini + "[Box 1]\nAddress=10.0.0.1\n", "10.0.0.1",
+                  ini + "[Box 1]\nAddress=10.0.0.1\nKind=telnet\nName=10.0.0.1\n"},
+         }) {
+        put(c.file);
+        Settings s = loadSettings(path());
+        s.knownBoxes = {box(QString::fromLatin1(c.known))};
+        saveSettings(path(), s);
+        EXPECT_EQ(bytes(), c.after) << c.what;
+    }
 }
 
 TEST_F(KnownBoxesFileTest, KnownBoxesRoundTripByteForByte) {

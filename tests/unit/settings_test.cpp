@@ -1,6 +1,7 @@
 #include "settings/ProfileFile.h"
 #include "settings/SettingsFile.h"
 
+#include "support/IniFileFolder.h"
 #include "support/OwnMountNamespace.h"
 
 #include <QDir>
@@ -25,25 +26,7 @@ using namespace kanalino;
 
 namespace {
 
-class SettingsFileTest : public ::testing::Test {
-protected:
-    QString path(const char* name = "Kanalino.ini") const {
-        return dir_.filePath(QString::fromLatin1(name));
-    }
-
-    void put(const std::string& bytes, const char* name = "Kanalino.ini") const {
-        QFile file(path(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-    }
-
-    std::string bytes(const char* name = "Kanalino.ini") const {
-        QFile file(path(name));
-        return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
-    }
-
-    QTemporaryDir dir_;
-};
+class SettingsFileTest : public ::testing::Test, protected test::IniFileFolder {};
 
 // ---- Number conversions -----------------------------------------------------------------
 
@@ -401,7 +384,7 @@ TEST_F(SettingsFileTest, WriteFailingPartWayLeavesTheFileAsItWas) {
 
     EXPECT_EQ(bytes(), before);
     EXPECT_NE(said.find("settings not saved"), std::string::npos) << said;
-    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{"Kanalino.ini"});
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files), QStringList{"Kanalino.ini"});
 
     saveSettings(path(), changed);
     EXPECT_EQ(loadSettings(path()).boxAddress, QStringLiteral("10.0.0.99")) << "a later save works";
