@@ -200,12 +200,23 @@ TEST(Probe, AFloodIsReadNoFurtherThanTheBound) {
     EXPECT_LE(result->http->body.size(), kProbeAnswerLimit);
 }
 
-TEST(ProbeQueue, RunsAtMost32AtATimeAndAllInTheEnd) {
-    ScriptedPeer mute({}, {}, false);
+// Forty probes of a peer that never answers: more than may run at once.
+struct FortyWaiting {
+    FortyWaiting() {
+        for (int i = 0; i < 40; ++i)
+            queue.add({kLoopback, mute.port(), "/control/info"},
+                      [this](const ProbeResult&) { ++done; });
+    }
+    ScriptedPeer mute{{}, {}, false};
     ProbeQueue queue;
     int done = 0;
-    for (int i = 0; i < 40; ++i)
-        queue.add({kLoopback, mute.port(), "/control/info"}, [&](const ProbeResult&) { ++done; });
+};
+
+TEST(ProbeQueue, RunsAtMost32AtATimeAndAllInTheEnd) {
+    FortyWaiting forty;
+    ProbeQueue& queue = forty.queue;
+    int& done = forty.done;
+    ScriptedPeer& mute = forty.mute;
     EXPECT_EQ(queue.running(), kMostProbes);
     EXPECT_EQ(queue.waiting(), 40 - kMostProbes);
     ASSERT_TRUE(waitUntil([&] { return done == 40; }, 10000));
@@ -214,11 +225,10 @@ TEST(ProbeQueue, RunsAtMost32AtATimeAndAllInTheEnd) {
 }
 
 TEST(ProbeQueue, ACancelEndsEveryProbeAndSendsNothingAfter) {
-    ScriptedPeer mute({}, {}, false);
-    ProbeQueue queue;
-    int done = 0;
-    for (int i = 0; i < 40; ++i)
-        queue.add({kLoopback, mute.port(), "/control/info"}, [&](const ProbeResult&) { ++done; });
+    FortyWaiting forty;
+    ProbeQueue& queue = forty.queue;
+    int& done = forty.done;
+    ScriptedPeer& mute = forty.mute;
     ASSERT_TRUE(waitUntil([&] { return mute.connections() == kMostProbes; }, 5000));
     queue.cancel();
     EXPECT_EQ(queue.running(), 0);

@@ -85,14 +85,29 @@ const FoundBox* foundAt(const BoxScan& scan, const char* at) {
     return nullptr;
 }
 
-TEST(BoxScan, FindsEachKindOfBoxAndAsksNoAnnouncedAddressOutsideTheLocalNetworks) {
+// A scan of the three boxes with a fake browser, and what it says.
+class BoxScanTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(boxes.ready());
+        QObject::connect(&scan, &BoxScan::finished, [this] { ++finished; });
+        QObject::connect(&scan, &BoxScan::boxFound, [this] { ++found; });
+        QObject::connect(&scan, &BoxScan::announcementsUnavailable,
+                         [this](const QString& reason) { unavailable.append(reason); });
+    }
+    bool waitForTheEnd() {
+        return waitUntil([&] { return finished == 1; }, kScanLimitMs + 2000);
+    }
+
     ThreeBoxes boxes;
-    ASSERT_TRUE(boxes.ready());
     FakeServiceBrowser browser;
-    BoxScan scan(
-        browser, [&] { return boxes.plan(); }, boxes.ports());
+    BoxScan scan{browser, [this] { return boxes.plan(); }, boxes.ports()};
     int finished = 0;
-    QObject::connect(&scan, &BoxScan::finished, [&] { ++finished; });
+    int found = 0;
+    QStringList unavailable;
+};
+
+TEST_F(BoxScanTest, FindsEachKindOfBoxAndAsksNoAnnouncedAddressOutsideTheLocalNetworks) {
     scan.start();
     const QList<QStringList> types{{"_e2stream._tcp", "_http._tcp"}};
     EXPECT_EQ(browser.browsed, types);
@@ -101,7 +116,7 @@ TEST(BoxScan, FindsEachKindOfBoxAndAsksNoAnnouncedAddressOutsideTheLocalNetworks
     browser.announce(announced("_http._tcp", "127.0.1.13", boxes.old.httpPort()));
     browser.announce(announced("_e2stream._tcp", "127.0.1.13", 8001));
     browser.finishForNow();
-    ASSERT_TRUE(waitUntil([&] { return finished == 1; }, kScanLimitMs + 2000));
+    ASSERT_TRUE(waitForTheEnd());
 
     ASSERT_EQ(scan.found().size(), 3);
     const FoundBox* old = foundAt(scan, "127.0.0.11");
@@ -112,27 +127,17 @@ TEST(BoxScan, FindsEachKindOfBoxAndAsksNoAnnouncedAddressOutsideTheLocalNetworks
     EXPECT_EQ(*neutrino, (FoundBox{"127.0.0.12", BoxKind::Neutrino, {}, "CST Neo (arm)"}));
     EXPECT_EQ(*enigma2,
               (FoundBox{"127.0.0.13", BoxKind::Enigma2, "Vu+ Uno 4K SE", "Vu+ Uno 4K SE"}));
+    // The old box was found by its login prompt.
+    EXPECT_TRUE(boxes.old.waitForLine("telnet connect"));
     EXPECT_EQ(boxes.outside.lines().size(), 1) << boxes.outside.lines().join('\n').toStdString();
-    // The old box was asked for its login prompt, and given none of its own.
-    EXPECT_TRUE(boxes.old.lines().contains("telnet connect"));
-    EXPECT_EQ(scan.probes().mostRunning() <= kMostProbes, true);
+    EXPECT_LE(scan.probes().mostRunning(), kMostProbes);
     EXPECT_FALSE(browser.browsing);
 }
 
-TEST(BoxScan, WithoutAnnouncementsTheAddressScanGoesOnAndSaysWhy) {
-    ThreeBoxes boxes;
-    ASSERT_TRUE(boxes.ready());
-    FakeServiceBrowser browser;
-    BoxScan scan(
-        browser, [&] { return boxes.plan(); }, boxes.ports());
-    int finished = 0;
-    QObject::connect(&scan, &BoxScan::finished, [&] { ++finished; });
-    QStringList unavailable;
-    QObject::connect(&scan, &BoxScan::announcementsUnavailable,
-                     [&](const QString& reason) { unavailable.append(reason); });
+TEST_F(BoxScanTest, WithoutAnnouncementsTheAddressScanGoesOnAndSaysWhy) {
     scan.start();
     browser.refuse(QStringLiteral("Avahi is not running"));
-    ASSERT_TRUE(waitUntil([&] { return finished == 1; }, kScanLimitMs + 2000));
+    ASSERT_TRUE(waitForTheEnd());
     EXPECT_EQ(unavailable, QStringList{"Avahi is not running"});
     ASSERT_EQ(scan.found().size(), 2);
     EXPECT_EQ(foundAt(scan, "127.0.0.11")->kind, BoxKind::Telnet);
@@ -141,31 +146,15 @@ TEST(BoxScan, WithoutAnnouncementsTheAddressScanGoesOnAndSaysWhy) {
 
 // A browser that says at once, within browse(), that it cannot browse (no system bus) must not
 // end the scan before the addresses are asked.
-TEST(BoxScan, ABrowserRefusingAtOnceLeavesTheAddressScanGoing) {
-    ThreeBoxes boxes;
-    ASSERT_TRUE(boxes.ready());
-    FakeServiceBrowser browser;
+TEST_F(BoxScanTest, ABrowserRefusingAtOnceLeavesTheAddressScanGoing) {
     browser.refuseAtOnce = QStringLiteral("no system bus, so no Avahi");
-    BoxScan scan(
-        browser, [&] { return boxes.plan(); }, boxes.ports());
-    int finished = 0;
-    QObject::connect(&scan, &BoxScan::finished, [&] { ++finished; });
     scan.start();
     EXPECT_TRUE(scan.running());
-    ASSERT_TRUE(waitUntil([&] { return finished == 1; }, kScanLimitMs + 2000));
+    ASSERT_TRUE(waitForTheEnd());
     EXPECT_EQ(scan.found().size(), 2);
 }
 
-TEST(BoxScan, ACancelEndsTheScanAtOnceAndNothingIsAskedAfter) {
-    ThreeBoxes boxes;
-    ASSERT_TRUE(boxes.ready());
-    FakeServiceBrowser browser;
-    BoxScan scan(
-        browser, [&] { return boxes.plan(); }, boxes.ports());
-    int finished = 0;
-    QObject::connect(&scan, &BoxScan::finished, [&] { ++finished; });
-    int found = 0;
-    QObject::connect(&scan, &BoxScan::boxFound, [&] { ++found; });
+TEST_F(BoxScanTest, ACancelEndsTheScanAtOnceAndNothingIsAskedAfter) {
     scan.start();
     EXPECT_TRUE(browser.browsing);
     EXPECT_GT(scan.probes().running(), 0);
@@ -181,12 +170,18 @@ TEST(BoxScan, ACancelEndsTheScanAtOnceAndNothingIsAskedAfter) {
     EXPECT_EQ(finished, 0);
 }
 
-TEST(Finder, NeverRunsByItselfAndTheMenusEntryOpensTheDialogAndScans) {
+// The remote over the three boxes, its finder asking only them.
+class FinderTest : public testing::Test {
+protected:
+    FinderTest() { rig.scanPlan = boxes.plan(); }
+
     ThreeBoxes boxes;
+    WindowRig rig{boxes.old.telnetPort(), boxes.old.httpPort(),
+                  "[INI]\r\nDBOXip=127.0.0.1\r\nDBOXpassword=pw\r\n"};
+};
+
+TEST_F(FinderTest, NeverRunsByItselfAndTheMenusEntryOpensTheDialogAndScans) {
     ASSERT_TRUE(boxes.ready());
-    WindowRig rig(boxes.old.telnetPort(), boxes.old.httpPort(),
-                  "[INI]\r\nDBOXip=127.0.0.1\r\nDBOXpassword=pw\r\n");
-    rig.scanPlan = boxes.plan();
     rig.remote->start();
     waitUntil([] { return false; }, 2 * kProbeTimeoutMs);
     EXPECT_TRUE(rig.browser->browsed.isEmpty());
@@ -226,12 +221,8 @@ TEST(Finder, NeverRunsByItselfAndTheMenusEntryOpensTheDialogAndScans) {
     EXPECT_TRUE(boxes.neutrino.waitForLine("http GET /control/standby"));
 }
 
-TEST(Finder, CancelStopsTheScanAtOnce) {
-    ThreeBoxes boxes;
+TEST_F(FinderTest, CancelStopsTheScanAtOnce) {
     ASSERT_TRUE(boxes.ready());
-    WindowRig rig(boxes.old.telnetPort(), boxes.old.httpPort(),
-                  "[INI]\r\nDBOXip=127.0.0.1\r\nDBOXpassword=pw\r\n");
-    rig.scanPlan = boxes.plan();
     rig.window->menu().findAction().trigger();
     FinderDialog& dialog = rig.remote->finderDialog();
     ASSERT_TRUE(rig.remote->scan().running());
