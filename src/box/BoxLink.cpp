@@ -5,7 +5,6 @@
 #include "box/KeyLine.h"
 #include "box/WakeOnLan.h"
 
-#include <QUrl>
 #include <utility>
 
 namespace kanalino {
@@ -212,10 +211,7 @@ void BoxLink::sendWebKey(const QString& keyName) {
             return;
         }
         log(QStringLiteral("Box: ") + answer.failure);
-        setStatus({answer.outcome == BoxWebClient::Answer::Outcome::LoginAsked
-                       ? BoxStatus::State::LoginAsked
-                       : BoxStatus::State::Unreachable,
-                   {}});
+        setStatus(BoxWebClient::statusOf(answer));
     });
     if (!queued)
         log(QStringLiteral("Box: %1 dropped, %2 key commands are waiting for %3")
@@ -252,23 +248,18 @@ void BoxLink::sendPopup(const QString& message) {
     if (!row_) {
         failure = popup_.send(box_.address, message);
     } else {
-        QUrl box;
-        box.setScheme(QStringLiteral("http"));
-        box.setHost(box_.address);
-        box.setPort(httpPort_);
         const Fetched<QByteArray> answer =
-            httpGet({box.toEncoded() + row_->popupTarget(message), {}}, web_.authorization());
+            httpGet({web_.origin() + row_->popupTarget(message), {}}, web_.authorization());
         if (answer.status == kHttpUnauthorized) {
             // As a key command's 401: the box's words, and the light says it.
-            log(QStringLiteral("Box: ") + loginAskedText(hostAndPort(box_.address, httpPort_)));
+            log(QStringLiteral("Box: ") + loginAskedText(web_.target()));
             setStatus({BoxStatus::State::LoginAsked, {}});
             return;
         }
         if (!answer.body)
             failure = answer.failure;
         else if (!row_->tookIt(*answer.body))
-            failure = QStringLiteral("%1 did not take the message")
-                          .arg(hostAndPort(box_.address, httpPort_));
+            failure = QStringLiteral("%1 did not take the message").arg(web_.target());
     }
     if (!failure.isEmpty())
         emit logged(reportedLine(QStringLiteral("Popup: ") + failure));

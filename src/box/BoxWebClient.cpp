@@ -58,6 +58,20 @@ QString BoxWebClient::target() const {
     return hostAndPort(access_.host, access_.port);
 }
 
+QByteArray BoxWebClient::origin() const {
+    QUrl box;
+    box.setScheme(QStringLiteral("http"));
+    box.setHost(access_.host);
+    box.setPort(access_.port);
+    return box.toEncoded();
+}
+
+BoxStatus BoxWebClient::statusOf(const Answer& failed) {
+    return {failed.outcome == Answer::Outcome::LoginAsked ? BoxStatus::State::LoginAsked
+                                                          : BoxStatus::State::Unreachable,
+            {}};
+}
+
 bool BoxWebClient::get(const QByteArray& target, Done done) {
     if (waiting() >= kMostWaiting)
         return false;
@@ -77,11 +91,7 @@ void BoxWebClient::startNext() {
     tooLong_ = false;
 
     // The target's escapes go out as they are (QUrl keeps them); only the box is QUrl's to spell.
-    QUrl box;
-    box.setScheme(QStringLiteral("http"));
-    box.setHost(access_.host);
-    box.setPort(access_.port);
-    const QUrl url = QUrl::fromEncoded(box.toEncoded() + request.target, QUrl::TolerantMode);
+    const QUrl url = QUrl::fromEncoded(origin() + request.target, QUrl::TolerantMode);
 
     QNetworkRequest get(url);
     get.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "box/BoxStatus.h"
+
 #include <QByteArray>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -61,6 +63,10 @@ public:
     QByteArray authorization() const;
     // "host:port" of the box, for log lines.
     QString target() const;
+    // "http://host:port" as it goes out, to which a target (path and query) is appended.
+    QByteArray origin() const;
+    // What a failed answer says of the box: it asks for a login, or it cannot be reached.
+    static BoxStatus statusOf(const Answer& failed);
 
 private:
     struct Request {

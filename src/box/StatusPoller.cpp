@@ -100,10 +100,7 @@ void StatusPoller::askChannel(const BoxStatus& status) {
 }
 
 void StatusPoller::failed(const BoxWebClient::Answer& answer) {
-    seen({answer.outcome == Outcome::LoginAsked ? BoxStatus::State::LoginAsked
-                                                : BoxStatus::State::Unreachable,
-          {}},
-         answer.failure);
+    seen(BoxWebClient::statusOf(answer), answer.failure);
 }
 
 void StatusPoller::seen(const BoxStatus& status, const QString& failure) {

@@ -139,14 +139,18 @@ at_150_percent() { at_density 150; }
 # the keyboard, which is what a plain Win32 edit control gets from the same typing under the
 # same Wine: whether the ü arrives is up to Wine's keyboard, not to Kanalino.
 #
-# xdotool types the ü through a key code it maps for the moment and maps back at once; Wine
-# reads that mapping late at times, and then whichever window is typed into loses the ü, on
-# any try. So the message box has three tries: Kanalino is at fault only where the edit control
-# got the ü and the message box lost it every time.
+# The typing is done on a German layout, where the ü has a key of its own: on the US layout
+# xdotool maps a key code to it for the moment and back at once, and Wine, reading that mapping
+# late at times, then loses the ü in whichever window is typed into. The message box has three
+# tries all the same: Kanalino is at fault only where the edit control got the ü and the
+# message box lost it every time.
 typed_umlaut() {
     local probe_text sent try
     expect_login_bytes
     second_start_brings_it_forward
+    trap 'setxkbmap us' EXIT
+    setxkbmap de
+    sleep 1 # Wine takes the new layout before the typing
     for try in 1 2 3; do
         sent=$(send_typed_umlaut) || fail "the message never reached the box"
         echo "try $try: the message box sent popup=$sent"

@@ -15,10 +15,8 @@ BOXSIM=${KANALINO_HOST_BIN:?the folder of the Linux kanalino-boxsim}/kanalino-bo
 # What a scenario asks of the box simulator beyond the usual.
 BOXSIM_ARGS=()
 # The screen density Wine tells programs, as Windows' LogPixels (96: 100 %, 144: 150 %, 192:
-# 200 %), for the scenarios that follow. It lives in the prefix, so the first stage sets it
-# once whatever an earlier run left behind, and later stages only when it changes.
+# 200 %), for the scenarios that follow; every stage sets it in the prefix.
 WINE_LOG_PIXELS=96
-wine_log_pixels_set=
 [ -x "$BOXSIM" ] || {
     echo "no box simulator at $BOXSIM (scripts/setup kanalino-boxsim builds it)"
     echo "0 passed, 1 failed"
@@ -63,11 +61,11 @@ stage_start() {
     timeout 30 "${KANALINO_WINESERVER:-/usr/lib/wine/wineserver}" -w 2>/dev/null || true
 
     stage_network_up || return 1
-    if [ "$WINE_LOG_PIXELS" != "$wine_log_pixels_set" ]; then
-        in_wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD \
-            /d "$WINE_LOG_PIXELS" /f || fail "LogPixels could not be set" || return 1
-        wine_log_pixels_set=$WINE_LOG_PIXELS
-    fi
+    # Set in every stage: the Wine server ended above may not have saved the last stage's
+    # value, and the next server would read an older one (a scenario at 96 after one at 144
+    # then ran at 150 %, its clicks landing on other keys).
+    in_wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD \
+        /d "$WINE_LOG_PIXELS" /f || fail "LogPixels could not be set" || return 1
     (exec nsenter --target "$STAGE_NS" --user --net --preserve-credentials -- \
         "$BOXSIM" --telnet-port 23 --http-port 80 --event-times "${BOXSIM_ARGS[@]}" \
         >"$STAGE_RECORD" 2>"$STAGE/box/boxsim.err") &
