@@ -7,6 +7,8 @@ namespace kanalino {
 namespace {
 // The guard time until a TimeouT that can be a timer interval is set.
 constexpr int kDefaultGuardMs = 150;
+// More key names than the remote has: only a caller inventing names could reach it.
+constexpr qsizetype kMaxLinesKept = 64;
 } // namespace
 
 KeySender::KeySender(LineWriter write, QObject* parent)
@@ -17,6 +19,7 @@ KeySender::KeySender(LineWriter write, QObject* parent)
 
 void KeySender::setTimeout(qint16 timeout) {
     timeout_ = timeout;
+    lines_.clear();
     if (timeout >= 0)
         guardTimer_.setInterval(timeout);
 }
@@ -26,10 +29,20 @@ void KeySender::sendKey(const QString& keyName) {
         return;
     // A lost line still starts the guard and counts as sent, as a delivered one does.
     if (write_)
-        write_(keyCommandLine(keyName, timeout_));
+        write_(lineFor(keyName));
     lastKeySent_ = keyName;
     restartGuard();
     emit keySent();
+}
+
+const QByteArray& KeySender::lineFor(const QString& keyName) {
+    auto line = lines_.constFind(keyName);
+    if (line == lines_.cend()) {
+        if (lines_.size() >= kMaxLinesKept)
+            lines_.clear();
+        line = lines_.insert(keyName, keyCommandLine(keyName, timeout_));
+    }
+    return *line;
 }
 
 void KeySender::endGuardTime() {

@@ -2,6 +2,8 @@
 
 #include "box/LineWriter.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -34,10 +36,13 @@ signals:
 
 private:
     void restartGuard();
+    // The line of a key, built at its first send for the TimeouT of the time.
+    const QByteArray& lineFor(const QString& keyName);
 
     LineWriter write_;
     QTimer guardTimer_;
     QString lastKeySent_;
+    QHash<QString, QByteArray> lines_;
     qint16 timeout_ = 300;
 };
 

@@ -49,6 +49,28 @@ TEST(KeySender, VolumeUpLineIs27BytesAndOkLineIs21) {
     EXPECT_EQ(wire.sent[1].size(), 21);
 }
 
+// The line of each key is built once and kept: a new TimeouT must not find the old lines.
+TEST(KeySender, LinesFollowANewTimeouT) {
+    Wire wire;
+    KeySender sender(wire.writer());
+    sender.setTimeout(300);
+    sender.sendKey(QStringLiteral("KEY_OK"));
+    sender.endGuardTime();
+    sender.sendKey(QStringLiteral("KEY_OK"));
+    sender.setTimeout(-5);
+    sender.endGuardTime();
+    sender.sendKey(QStringLiteral("KEY_OK"));
+    for (int i = 0; i < 100; ++i)
+        sender.sendKey(QStringLiteral("KEY_%1").arg(i));
+    sender.sendKey(QStringLiteral("KEY_OK"));
+    ASSERT_EQ(wire.sent.size(), 104);
+    EXPECT_EQ(wire.sent[0], QByteArray("rcsim KEY_OK 0  300\r\n"));
+    EXPECT_EQ(wire.sent[1], QByteArray("rcsim KEY_OK 0  300\r\n"));
+    EXPECT_EQ(wire.sent[2], QByteArray("rcsim KEY_OK 0 -5\r\n"));
+    EXPECT_EQ(wire.sent[102], QByteArray("rcsim KEY_99 0 -5\r\n"));
+    EXPECT_EQ(wire.sent[103], QByteArray("rcsim KEY_OK 0 -5\r\n"));
+}
+
 TEST(KeySender, GuardIntervalFollowsTimeouTUnlessNegative) {
     Wire wire;
     KeySender sender(wire.writer());
