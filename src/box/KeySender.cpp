@@ -12,16 +12,16 @@ constexpr qsizetype kMaxLinesKept = 64;
 } // namespace
 
 KeySender::KeySender(LineWriter write, QObject* parent)
-    : QObject(parent), write_(std::move(write)), guardTimer_(this) {
-    guardTimer_.setInterval(kDefaultGuardMs);
-    connect(&guardTimer_, &QTimer::timeout, this, &KeySender::endGuardTime);
+    : QObject(parent), write_(std::move(write)), guardTimer_(this), guardMs_(kDefaultGuardMs) {
+    guardTimer_.setSingleShot(true);
+    connect(&guardTimer_, &QTimer::timeout, this, &KeySender::guardTick);
 }
 
 void KeySender::setTimeout(qint16 timeout) {
     timeout_ = timeout;
     lines_.clear();
     if (timeout >= 0)
-        guardTimer_.setInterval(timeout);
+        guardMs_ = timeout;
 }
 
 void KeySender::sendKey(const QString& keyName) {
@@ -50,9 +50,22 @@ void KeySender::endGuardTime() {
     guardTimer_.stop();
 }
 
+// The guard time runs from the last key sent. A running guard timer is not restarted for each
+// key, two calls into the event dispatcher on every key; its tick waits out what is left.
 void KeySender::restartGuard() {
-    guardTimer_.stop();
-    guardTimer_.start();
+    lastSent_.start();
+    if (!guardTimer_.isActive())
+        guardTimer_.start(guardMs_);
+}
+
+void KeySender::guardTick() {
+    // Within the slack a timer of this length may fire early anyway (one twentieth): over.
+    const qint64 left = guardMs_ - lastSent_.elapsed();
+    if (left > guardMs_ / 20) {
+        guardTimer_.start(static_cast<int>(left));
+        return;
+    }
+    endGuardTime();
 }
 
 } // namespace kanalino

@@ -4,6 +4,7 @@
 
 #include "support/RecordingWire.h"
 
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 using namespace kanalino;
@@ -188,6 +189,23 @@ TEST(KeySender, RealTimerEndsTheGuard) {
     EXPECT_FALSE(sender.guardTimer().isActive());
     sender.sendKey(QStringLiteral("KEY_OK"));
     EXPECT_EQ(wire.sent.size(), 2);
+}
+
+// Every key sent starts the guard time anew: it ends its whole length after the last one, never
+// earlier (a bound from below only, which a busy machine cannot break).
+TEST(KeySender, TheGuardTimeRunsFromTheLastKeySent) {
+    Wire wire;
+    KeySender sender(wire.writer());
+    sender.setTimeout(300);
+    sender.sendKey(QStringLiteral("KEY_OK"));
+    kanalino::test::waitUntil([] { return false; }, 60);
+    QElapsedTimer sinceLast;
+    sinceLast.start();
+    sender.sendKey(QStringLiteral("KEY_UP"));
+    ASSERT_TRUE(kanalino::test::waitUntil([&] { return sender.lastKeySent().isEmpty(); }));
+    EXPECT_GE(sinceLast.elapsed(), 285);
+    EXPECT_FALSE(sender.guardTimer().isActive());
+    EXPECT_EQ(sender.guardTimeMs(), 300);
 }
 
 } // namespace
