@@ -23,6 +23,9 @@ echo "== reading the settings from a large file" >&2
 echo "== a box flooding the telnet connection while keys are clicked" >&2
 QT_QPA_PLATFORM=offscreen "$build/bench/kanalino-bench-flood" >&2
 
+echo "== keys to a Neutrino box over HTTP, and its status polling at rest" >&2
+QT_QPA_PLATFORM=offscreen "$build/bench/kanalino-bench-web-keys" >&2
+
 echo "== two simulated hours of use" >&2
 QT_QPA_PLATFORM=offscreen "$build/bench/kanalino-bench-soak" >&2
 
@@ -114,6 +117,14 @@ END {
         sprintf("%s → %s → %s", mb(v["flood_rss_before_kb"]), mb(v["flood_rss_peak_kb"]), mb(v["flood_rss_after_kb"])),
         "before", sprintf("%+.1f MB after", (v["flood_rss_after_kb"] - v["flood_rss_before_kb"]) / 1024),
         "back to before (< 1 MB)", verdict(v["flood_rss_after_kb"] - v["flood_rss_before_kb"] < 1024))
+    row("Key to a Neutrino box over HTTP, kept alive, median", us(v["web_key_p50_us"]), us(v["web_bare_get_p50_us"]),
+        ratio(v["web_key_p50_us"], v["web_bare_get_p50_us"]), "≤ 1.5× a bare GET",
+        verdict(v["web_key_p50_us"] <= 1.5 * v["web_bare_get_p50_us"]))
+    row("Key to a Neutrino box over HTTP, 99th percentile", us(v["web_key_p99_us"]), us(v["web_bare_get_p99_us"]),
+        ratio(v["web_key_p99_us"], v["web_bare_get_p99_us"]), "≤ 1.5× a bare GET",
+        verdict(v["web_key_p99_us"] <= 1.5 * v["web_bare_get_p99_us"]))
+    row("Status polling every 5 s, CPU of the program's thread at rest", sprintf("%.1f ms/min", v["web_status_idle_cpu_ms_per_min"]),
+        "—", "—", "for reference", "for reference")
     row("Window shape: region scan of the 150 × 533 picture, median", us(v["shape_p50_us"]),
         us(v["shape_floor_p50_us"]) " (pixel pass)", ratio(v["shape_p50_us"], v["shape_floor_p50_us"]), "—",
         "for reference")

@@ -2,9 +2,11 @@
 
 #include "app/ConnectionLog.h"
 #include "app/RemoteWindow.h"
+#include "box/BoxAnswers.h"
 #include "panel/HotZones.h"
 #include "settings/SettingsFile.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QTimer>
 #include <cstdlib>
@@ -51,9 +53,29 @@ Remote::Remote(RemoteOptions options, PlatformServices services, RemoteWindow& w
 
     connect(&window_, &RemoteWindow::closedBySystem, this, &Remote::writeSettingsBack);
 
-    boxLink_.setAddress(settings_.boxAddress);
+    // The status light, its words and the tray icon's tooltip follow the box.
+    connect(&boxLink_, &BoxLink::statusChanged, this, [this](const BoxStatus& status) {
+        window_.showStatus(status.rgb(), status.describe(boxLink_.address()));
+    });
+    // "Wake the box" from the tray icon's menu: the magic packet, whatever the light says.
+    connect(&window_, &RemoteWindow::wakeRequested, &boxLink_, &BoxLink::wake);
+    // A learned MAC is written at the close, like the other keys.
+    connect(&boxLink_, &BoxLink::macLearned, this,
+            [this](const QString& mac) { settings_.boxMac = mac; });
+    // The status is asked more often while someone looks: the window shown, or keyboard mode
+    // on for good.
+    window_.installEventFilter(this);
+    connect(&keyboardMode_, &KeyboardMode::announcementDue, this, &Remote::updateWatched);
+
+    boxLink_.setBox({
+        .address = settings_.boxAddress,
+        .kind = boxKindNamed(settings_.boxKind),
+        .user = settings_.boxUser.value_or(QString()),
+        .password = settings_.telnetPassword,
+        .mac = normalisedMac(settings_.boxMac.value_or(QString())),
+    });
+    boxLink_.setReconnect(settings_.reconnect.value_or(QString()).trimmed() == QLatin1String("1"));
     boxLink_.setTimeout(settings_.timeout);
-    boxLink_.setPassword(settings_.telnetPassword);
     keyboardMode_.setCodeKey(settings_.codeKey);
     keyboardMode_.setSwitchGuardMs(boxLink_.keySender().guardTimeMs());
 }
@@ -78,8 +100,18 @@ KeyState* Remote::readableKeys() const {
     return services_.keyState->unavailableReason().isEmpty() ? services_.keyState.get() : nullptr;
 }
 
+bool Remote::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &window_ && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+        updateWatched();
+    return QObject::eventFilter(watched, event);
+}
+
+void Remote::updateWatched() {
+    boxLink_.setWatched(window_.isVisible() || keyboardMode_.state().latched);
+}
+
 void Remote::start() {
-    boxLink_.startLogin();
+    boxLink_.start();
     keyboardMode_.start();
     const QString noKeys = services_.keyState->unavailableReason();
     const KeyState& keys = *services_.keyState;

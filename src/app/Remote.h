@@ -60,7 +60,11 @@ public:
     BoxLink& boxLink() { return boxLink_; }
     KeyboardMode& keyboardMode() { return keyboardMode_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void updateWatched();
     PanelTargets panelTargets();
     KeyState* readableKeys() const;
     // The system closed the window: the settings go back to the file.

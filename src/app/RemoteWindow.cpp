@@ -1,5 +1,7 @@
 #include "app/RemoteWindow.h"
 
+#include "app/StatusLight.h"
+
 #include "app/Assets.h"
 #include "app/ConnectionLog.h"
 #include "app/PaintedKeyToolTips.h"
@@ -78,6 +80,7 @@ RemoteWindow::RemoteWindow(QWidget* parent)
 
     log_ = std::make_unique<ConnectionLog>(logView_);
     tray_ = std::make_unique<TrayIcon>(this, windowIcon());
+    connect(tray_.get(), &TrayIcon::wakeRequested, this, &RemoteWindow::wakeRequested);
     dragger_ = std::make_unique<WindowDragger>(this);
 
     setFixedSize(layout::kPictureSize);
@@ -104,6 +107,13 @@ void RemoteWindow::createTextBoxes() {
     messageBox_->installEventFilter(this);
     // Enter and Shift+Enter both send; there is no repeat guard for popups.
     connect(messageBox_, &QLineEdit::returnPressed, this, &RemoteWindow::submitMessage);
+
+    statusLight_ = new StatusLight(this);
+}
+
+void RemoteWindow::showStatus(quint32 rgb, const QString& description) {
+    statusLight_->showStatus(rgb, description);
+    tray_->setStatusText(description);
 }
 
 void RemoteWindow::bringForward() {

@@ -12,6 +12,7 @@ class QPlainTextEdit;
 namespace kanalino {
 
 class ConnectionLog;
+class StatusLight;
 class TrayIcon;
 class WindowDragger;
 struct HotZone;
@@ -37,11 +38,16 @@ public:
     void showAddress(const QString& address);
     // After an announcement of the program's own, the message box asks for the user's.
     void promptForMessage();
+    // The box's status: the light's colour (0xRRGGBB) and the words for its tooltip, its
+    // accessible description and the tray icon's tooltip.
+    void showStatus(quint32 rgb, const QString& description);
 
     QLineEdit* addressBox() const { return addressBox_; }
     QPlainTextEdit* logView() const { return logView_; }
     QLineEdit* messageBox() const { return messageBox_; }
     ConnectionLog& log() { return *log_; }
+    StatusLight& statusLight() { return *statusLight_; }
+    TrayIcon& tray() { return *tray_; }
 
 signals:
     void zoneClicked(const HotZone& zone);
@@ -51,6 +57,8 @@ signals:
     // The system closed the window (the window manager, the end of the session, a signal to
     // end): the notification-area icon is gone, and the program ends once this returns.
     void closedBySystem();
+    // "Wake the box" chosen from the tray icon's menu.
+    void wakeRequested();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -69,6 +77,7 @@ private:
     QLineEdit* addressBox_ = nullptr;
     QPlainTextEdit* logView_ = nullptr;
     QLineEdit* messageBox_ = nullptr;
+    StatusLight* statusLight_ = nullptr;
 
     std::unique_ptr<ConnectionLog> log_;
     std::unique_ptr<TrayIcon> tray_;

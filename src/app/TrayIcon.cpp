@@ -7,18 +7,32 @@
 namespace kanalino {
 
 TrayIcon::TrayIcon(QWidget* window, const QIcon& icon, Availability trayAvailable, QObject* parent)
-    : QObject(parent), window_(window), icon_(icon), trayAvailable_(std::move(trayAvailable)) {}
+    : QObject(parent), window_(window), icon_(icon), trayAvailable_(std::move(trayAvailable)) {
+    wakeAction_ = menu_.addAction(QStringLiteral("Wake the box"));
+    connect(wakeAction_, &QAction::triggered, this, &TrayIcon::wakeRequested);
+}
 
 QSystemTrayIcon& TrayIcon::tray() {
     if (!tray_) {
         tray_ = std::make_unique<QSystemTrayIcon>(icon_);
-        tray_->setToolTip(kApplicationTitle);
+        tray_->setToolTip(toolTip());
+        tray_->setContextMenu(&menu_);
         // Queued: the restore must not run inside the tray widget's own mouse handler, which
         // the restore hides.
         connect(tray_.get(), &QSystemTrayIcon::activated, this, &TrayIcon::onActivated,
                 Qt::QueuedConnection);
     }
     return *tray_;
+}
+
+QString TrayIcon::toolTip() const {
+    return statusText_.isEmpty() ? kApplicationTitle : kApplicationTitle + u'\n' + statusText_;
+}
+
+void TrayIcon::setStatusText(const QString& text) {
+    statusText_ = text;
+    if (tray_)
+        tray_->setToolTip(toolTip());
 }
 
 void TrayIcon::setIconShown(bool show) {

@@ -69,6 +69,19 @@ QString transferFailureText(QNetworkReply::NetworkError error, const QString& ho
     return lookup(kReplyFailures, error, hostAndPort, detail);
 }
 
+QString answeredText(const QNetworkReply& reply, const QString& hostAndPort) {
+    return QStringLiteral("%1 answered %2 %3")
+        .arg(hostAndPort)
+        .arg(reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt())
+        .arg(QString::fromLatin1(
+            reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray()))
+        .trimmed();
+}
+
+QString loginAskedText(const QString& hostAndPort) {
+    return QStringLiteral("%1 asks for a user name and password").arg(hostAndPort);
+}
+
 QByteArray reportedLine(const QString& text) {
     qCWarning(lcBox).noquote() << text;
     return toWindows1252(text) + QByteArrayLiteral("\r\n");

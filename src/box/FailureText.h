@@ -25,6 +25,13 @@ QString connectionFailureText(QAbstractSocket::SocketError error, const QString&
 QString transferFailureText(QNetworkReply::NetworkError error, const QString& hostAndPort,
                             const QString& detail);
 
+// An HTTP answer that is not a success, by its status line: "192.168.1.20:80 answered 404 Not
+// Found".
+QString answeredText(const QNetworkReply& reply, const QString& hostAndPort);
+
+// A box that answered 401: "192.168.1.20:80 asks for a user name and password".
+QString loginAskedText(const QString& hostAndPort);
+
 // One line of the connection log: the text, CR LF; also written to standard error.
 QByteArray reportedLine(const QString& text);
 

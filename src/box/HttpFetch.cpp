@@ -25,12 +25,14 @@ namespace {
 // caller that gave up leaves the worker nothing dangling.
 struct Transfer {
     QByteArray url;
+    QByteArray authorization;
     HttpBounds bounds;
     std::atomic<bool> abandoned = false; // the caller stopped waiting
     QSemaphore ended;                    // released once by the worker
     // Written by the worker before `ended` is released, read by the caller after.
     QByteArray body;
     bool delivered = false;
+    int status = 0;  // the answer's HTTP status, 0 without an answer
     QString failure; // why it was not delivered
     // The worker's own.
     QPointer<QNetworkReply> reply;
@@ -86,8 +88,10 @@ QString targetOf(const QUrl& url) {
     return hostAndPort(url.host(), quint16(url.port(80)));
 }
 
-QNetworkRequest popupRequest(const QUrl& url) {
+QNetworkRequest popupRequest(const QUrl& url, const QByteArray& authorization) {
     QNetworkRequest request(url);
+    if (!authorization.isEmpty())
+        request.setRawHeader("Authorization", authorization);
     // No cached answer can stand in for a request: every send reaches the box.
     request.setRawHeader("Cache-Control", "no-cache");
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
@@ -122,7 +126,7 @@ void HttpWorker::begin(const std::shared_ptr<Transfer>& transfer) {
         return;
     }
 
-    QNetworkReply* reply = manager_->get(popupRequest(url));
+    QNetworkReply* reply = manager_->get(popupRequest(url, transfer->authorization));
     transfer->reply = reply;
     ++running_;
     // Without room for more than the limit, the reply stops reading from the socket and the
@@ -173,18 +177,13 @@ void HttpWorker::end(const std::shared_ptr<Transfer>& transfer, QNetworkReply* r
         reply->error() == QNetworkReply::NoError ||
         (transfer->cutAtLimit && reply->error() == QNetworkReply::OperationCanceledError);
     transfer->delivered = completed && status >= 200 && status < 300;
+    transfer->status = status;
     const QString target = targetOf(reply->url());
     // An answer that is not a 2xx counts as failed with its status, whatever Qt makes of it.
     if (!transfer->delivered && status == 0)
         transfer->failure = transferFailureText(reply->error(), target, reply->errorString());
     else if (!transfer->delivered)
-        transfer->failure =
-            QStringLiteral("%1 answered %2 %3")
-                .arg(target)
-                .arg(status)
-                .arg(QString::fromLatin1(
-                    reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray()))
-                .trimmed();
+        transfer->failure = answeredText(*reply, target);
     const bool boxCloses = reply->rawHeader("Connection").toLower().contains("close");
     transfer->reply = nullptr;
     reply->deleteLater();
@@ -234,9 +233,10 @@ HttpWorker& sharedWorker() {
 
 } // namespace
 
-Fetched<QByteArray> httpGet(const HttpGet& request) {
+Fetched<QByteArray> httpGet(const HttpGet& request, const QByteArray& authorization) {
     auto transfer = std::make_shared<Transfer>();
     transfer->url = request.url;
+    transfer->authorization = authorization;
     transfer->bounds = request.bounds;
     HttpWorker& thread = sharedWorker();
     thread.post([&thread, transfer] { thread.begin(transfer); });
@@ -251,8 +251,8 @@ Fetched<QByteArray> httpGet(const HttpGet& request) {
                     .arg(targetOf(QUrl::fromEncoded(request.url, QUrl::TolerantMode)))};
     }
     if (!transfer->delivered)
-        return {std::nullopt, std::move(transfer->failure)};
-    return {std::move(transfer->body), {}};
+        return {std::nullopt, std::move(transfer->failure), transfer->status};
+    return {std::move(transfer->body), {}, transfer->status};
 }
 
 } // namespace kanalino

@@ -16,6 +16,9 @@ inline constexpr int kHttpWaitMarginMs = 1000;
 // Nobody reads a popup's answer; a few KB keep a hostile box from filling the disk and memory.
 inline constexpr qint64 kHttpBodyLimit = 8 * 1024;
 
+// The status of a box that asks for a user name and password.
+inline constexpr int kHttpUnauthorized = 401;
+
 struct HttpBounds {
     int connectMs = kHttpConnectTimeoutMs; // until the request has gone out on a connection
     int totalMs = kHttpTotalTimeoutMs;     // from the start of the transfer to its end
@@ -33,6 +36,7 @@ struct HttpGet {
 template <typename Body> struct Fetched {
     std::optional<Body> body;
     QString failure; // empty when there is a body
+    int status = 0;  // the box's HTTP status; 0 when no answer came
 };
 
 // The body of a 2xx answer (at most its first kHttpBodyLimit bytes: the transfer stops there
@@ -41,6 +45,7 @@ template <typename Body> struct Fetched {
 //
 // The transfer runs on one worker thread shared by all calls; the calling thread blocks until
 // it has ended, or until bounds.waitMs have passed, which counts as a failure.
-Fetched<QByteArray> httpGet(const HttpGet& request);
+// `authorization` is the Authorization header's value (none when empty).
+Fetched<QByteArray> httpGet(const HttpGet& request, const QByteArray& authorization = {});
 
 } // namespace kanalino

@@ -17,4 +17,13 @@ QByteArray macroLine(const QString& text, qint16 timeout) {
     return toWindows1252(text) + " 0" + timeoutSuffix(timeout) + "\r\n";
 }
 
+QString keyNameOfLine(const QByteArray& line) {
+    static const QByteArray kCommand("rcsim ");
+    if (!line.startsWith(kCommand))
+        return {};
+    const qsizetype end = line.indexOf(' ', kCommand.size());
+    return QString::fromLatin1(line.mid(kCommand.size(), end < 0 ? -1 : end - kCommand.size()))
+        .trimmed();
+}
+
 } // namespace kanalino

@@ -18,5 +18,7 @@ inline constexpr QPoint kStartPosition{181, 134};
 inline constexpr QRect kAddressBox{12, 38, 77, 16};
 inline constexpr QRect kConnectionLog{15, 423, 114, 58};
 inline constexpr QRect kMessageBox{15, 483, 114, 16};
+// The box's status light, in the display's bezel right of the connection log.
+inline constexpr QRect kStatusLight{131, 425, 6, 6};
 
 } // namespace kanalino::layout

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include <limits>
+#include <utility>
 
 namespace kanalino {
 
@@ -62,10 +63,12 @@ std::optional<qint16> toInt16(const std::optional<QString>& stored) {
 Settings loadSettings(const QString& iniPath) {
     // One reading of the file for all keys: a large file is scanned once, not once per key.
     const QList<std::optional<QString>> stored = ini::readSettings(
-        iniPath, {QStringLiteral("DBOXip"), QStringLiteral("ProgramFilesPath"),
-                  QStringLiteral("DVDdecrypterPath"), QStringLiteral("CloneDVDPath"),
-                  QStringLiteral("PowerDVDPath"), QStringLiteral("CodeKey"),
-                  QStringLiteral("TimeouT"), QStringLiteral("DBOXpassword")});
+        iniPath,
+        {QStringLiteral("DBOXip"), QStringLiteral("ProgramFilesPath"),
+         QStringLiteral("DVDdecrypterPath"), QStringLiteral("CloneDVDPath"),
+         QStringLiteral("PowerDVDPath"), QStringLiteral("CodeKey"), QStringLiteral("TimeouT"),
+         QStringLiteral("DBOXpassword"), QStringLiteral("BoxKind"), QStringLiteral("BoxUser"),
+         QStringLiteral("Reconnect"), QStringLiteral("BoxMac")});
     const auto text = [&](qsizetype i) { return stored[i].value_or(QString()); };
     Settings s;
     s.boxAddress = text(0);
@@ -77,6 +80,10 @@ Settings loadSettings(const QString& iniPath) {
     s.codeKey = toInt32(stored[5]).value_or(0);
     s.timeout = toInt16(stored[6]).value_or(0);
     s.telnetPassword = text(7);
+    s.boxKind = stored[8];
+    s.boxUser = stored[9];
+    s.reconnect = stored[10];
+    s.boxMac = stored[11];
     if (s.timeout == 0)
         s.timeout = 300;
     if (s.codeKey == 0)
@@ -90,15 +97,27 @@ void saveSettings(const QString& iniPath, const Settings& s) {
     const QString folder = QFileInfo(iniPath).absolutePath();
     if (!QFileInfo::exists(folder) && QDir().mkpath(folder))
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    ini::writeSettings(iniPath, {
-                                    {QStringLiteral("TimeouT"), QString::number(s.timeout)},
-                                    {QStringLiteral("DBOXip"), s.boxAddress},
-                                    {QStringLiteral("ProgramFilesPath"), s.programFilesFolder},
-                                    {QStringLiteral("DVDdecrypterPath"), s.dvdDecrypterPath},
-                                    {QStringLiteral("CloneDVDPath"), s.cloneDvdPath},
-                                    {QStringLiteral("PowerDVDPath"), s.powerDvdPath},
-                                    {QStringLiteral("CodeKey"), QString::number(s.codeKey)},
-                                });
+    QList<ini::KeyValue> values{
+        {QStringLiteral("TimeouT"), QString::number(s.timeout)},
+        {QStringLiteral("DBOXip"), s.boxAddress},
+        {QStringLiteral("ProgramFilesPath"), s.programFilesFolder},
+        {QStringLiteral("DVDdecrypterPath"), s.dvdDecrypterPath},
+        {QStringLiteral("CloneDVDPath"), s.cloneDvdPath},
+        {QStringLiteral("PowerDVDPath"), s.powerDvdPath},
+        {QStringLiteral("CodeKey"), QString::number(s.codeKey)},
+    };
+    // The newer keys only where the file has them (or a value was learned): an older file is
+    // written back byte for byte as before.
+    const std::pair<const char*, const std::optional<QString>*> newer[] = {
+        {"BoxKind", &s.boxKind},
+        {"BoxUser", &s.boxUser},
+        {"Reconnect", &s.reconnect},
+        {"BoxMac", &s.boxMac},
+    };
+    for (const auto& [key, value] : newer)
+        if (*value)
+            values.append({QString::fromLatin1(key), **value});
+    ini::writeSettings(iniPath, values);
 }
 
 } // namespace kanalino

@@ -10,13 +10,15 @@
 namespace kanalino {
 
 // Reads every key from one reading of the file (DBOXip, ProgramFilesPath, DVDdecrypterPath,
-// CloneDVDPath, PowerDVDPath, CodeKey, TimeouT, DBOXpassword), then applies the defaults:
+// CloneDVDPath, PowerDVDPath, CodeKey, TimeouT, DBOXpassword, BoxKind, BoxUser, Reconnect,
+// BoxMac), then applies the defaults:
 // a TimeouT of 0 becomes 300, a CodeKey of 0 becomes 27. Never fails: a missing or unreadable
 // file gives empty texts and the defaults.
 Settings loadSettings(const QString& iniPath);
 
 // Writes TimeouT, DBOXip, ProgramFilesPath, DVDdecrypterPath, CloneDVDPath, PowerDVDPath and
-// CodeKey, in that order, in one atomic save. DBOXpassword is never written. A failing write
+// CodeKey, in that order, then BoxKind, BoxUser, Reconnect and BoxMac where they have a value,
+// in one atomic save. DBOXpassword is never written. A failing write
 // leaves the file as it was and is reported on standard error only. A missing folder of the
 // file (the user's configuration folder at the first close) is made first, for its owner only.
 void saveSettings(const QString& iniPath, const Settings& settings);

@@ -61,6 +61,7 @@ enum class Trouble {
     PopupUnknownHost,
     NoRoute, // an address on a network this machine has no way to
     PopupNoRoute,
+    WebKeyUnknownHost, // a key to a Neutrino box by a host name nobody knows
 };
 
 struct FailureCase {
@@ -91,6 +92,8 @@ const FailureCase kNoNetworkCases[] = {
     {"no route", Trouble::NoRoute, "Client: connect\nClient: no route to 192.168.1.20:%1\n"},
     {"popup without a route", Trouble::PopupNoRoute,
      "Popup: connection to 192.168.1.20:%1 failed: Network unreachable\n"},
+    {"key to an unknown neutrino host", Trouble::WebKeyUnknownHost,
+     "Box: host not found: box.invalid:%1\n"},
 };
 
 QString viewText(const WindowRig& rig) {
@@ -167,6 +170,11 @@ quint16 provoke(Trouble trouble, std::unique_ptr<WindowRig>& rig, Peers& peers) 
         rig = std::make_unique<WindowRig>(23, 80);
         rig->window->addressBox()->setText(QStringLiteral("192.168.1.20"));
         rig->window->submitMessage();
+        return 80;
+    case Trouble::WebKeyUnknownHost:
+        rig = std::make_unique<WindowRig>(23, 80,
+                                          "[INI]\r\nDBOXip=box.invalid\r\nBoxKind=neutrino\r\n");
+        rig->remote->boxLink().sendKey(QStringLiteral("KEY_OK"));
         return 80;
     }
     return 0;

@@ -3,6 +3,7 @@
 #include "app/ConnectionLog.h"
 #include "app/Remote.h"
 #include "app/RemoteWindow.h"
+#include "app/TrayIcon.h"
 #include "platform/Platform.h"
 #include "platform/fake/FakeErrorReporter.h"
 #include "platform/fake/FakeKeyState.h"
@@ -14,7 +15,10 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <QNetworkDatagram>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QUdpSocket>
 #include <gtest/gtest.h>
 
 using namespace kanalino;
@@ -122,6 +126,30 @@ TEST(RemoteOnThePlatform, RunsWithThePlatformsOwnServices) {
     EXPECT_EQ(remote.keyboardMode().watching(), noKeys.isEmpty());
     remote.bringForward();
     EXPECT_TRUE(window.isVisible());
+}
+
+} // namespace
+
+namespace {
+
+// "Wake the box" in the tray icon's menu sends the magic packet to the box's MAC, whatever the
+// status light says.
+TEST(RemoteTray, WakeTheBoxSendsTheMagicPacket) {
+    QUdpSocket listener;
+    ASSERT_TRUE(listener.bind(QHostAddress::LocalHost, 0));
+    WindowRig rig(unusedTcpPort(), unusedTcpPort(),
+                  "[INI]\r\nDBOXip=127.0.0.1\r\nBoxMac=00:11:22:33:44:55\r\n");
+    rig.remote->boxLink().setWakeTargets({QHostAddress::LocalHost}, listener.localPort());
+    QAction& wake = rig.window->tray().wakeAction();
+    EXPECT_EQ(wake.text(), QStringLiteral("Wake the box"));
+    wake.trigger();
+    ASSERT_TRUE(waitUntil([&] { return listener.hasPendingDatagrams(); }));
+    QByteArray expected(6, char(0xFF));
+    for (int i = 0; i < 16; ++i)
+        expected += QByteArray::fromHex("001122334455");
+    EXPECT_EQ(listener.receiveDatagram().data(), expected);
+    EXPECT_EQ(rig.window->logView()->toPlainText(),
+              QStringLiteral("Wake-on-LAN sent to 00:11:22:33:44:55\n"));
 }
 
 } // namespace

@@ -146,6 +146,34 @@ TEST_F(SettingsFileTest, SavingWithoutAFileWritesTheSevenKeysInOrder) {
             << key;
 }
 
+TEST_F(SettingsFileTest, LoadsTheKeysOfNewerBoxes) {
+    put("[INI]\r\nBoxKind=enigma2\r\nboxuser = root\r\nReconnect=1\r\n"
+        "BoxMac=00:11:22:33:44:55\r\n");
+    const Settings s = loadSettings(path());
+    EXPECT_EQ(s.boxKind, QStringLiteral("enigma2"));
+    EXPECT_EQ(s.boxUser, QStringLiteral("root"));
+    EXPECT_EQ(s.reconnect, QStringLiteral("1"));
+    EXPECT_EQ(s.boxMac, QStringLiteral("00:11:22:33:44:55"));
+    const Settings none = [this] {
+        put("[INI]\r\nDBOXip=box\r\nBoxUser=\r\n");
+        return loadSettings(path());
+    }();
+    EXPECT_EQ(none.boxKind, std::nullopt);
+    EXPECT_EQ(none.boxUser, std::nullopt) << "an empty value counts as none";
+    EXPECT_EQ(none.reconnect, std::nullopt);
+    EXPECT_EQ(none.boxMac, std::nullopt);
+}
+
+TEST_F(SettingsFileTest, ALearnedMacIsAddedAfterTheSevenKeys) {
+    put("[INI]\r\nDBOXip=box\r\nBoxKind=neutrino\r\n");
+    Settings s = loadSettings(path());
+    s.boxMac = QStringLiteral("00:11:22:33:44:55");
+    saveSettings(path(), s);
+    EXPECT_EQ(bytes(), "[INI]\r\nDBOXip=box\r\nBoxKind=neutrino\r\nTimeouT=300\r\n"
+                       "ProgramFilesPath=\r\nDVDdecrypterPath=\r\nCloneDVDPath=\r\n"
+                       "PowerDVDPath=\r\nCodeKey=27\r\nBoxMac=00:11:22:33:44:55\r\n");
+}
+
 // Loading and saving back, as a start followed by a close by the system.
 struct RoundTripCase {
     const char* what;
@@ -168,6 +196,11 @@ const std::string k60 = "h123456789012345678901234567890123456789012345678901234
 INSTANTIATE_TEST_SUITE_P(
     Cases, SettingsRoundTripTest,
     ::testing::Values(
+        RoundTripCase{"newer keys kept as they are",
+                      "[INI]\nBoxKind=Neutrino\nBoxUser=root\nReconnect=yes\nBoxMac=x\n",
+                      "[INI]\nBoxKind=Neutrino\nBoxUser=root\nReconnect=yes\nBoxMac=x\n"
+                      "TimeouT=300\nDBOXip=\nProgramFilesPath=\nDVDdecrypterPath=\n"
+                      "CloneDVDPath=\nPowerDVDPath=\nCodeKey=27\n"},
         RoundTripCase{"unusable TimeouT becomes 300", "[INI]\nTimeouT=abc\n",
                       "[INI]\nTimeouT=300\nDBOXip=\nProgramFilesPath=\nDVDdecrypterPath=\n"
                       "CloneDVDPath=\nPowerDVDPath=\nCodeKey=27\n"},

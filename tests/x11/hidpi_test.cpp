@@ -122,9 +122,11 @@ protected:
     QPoint devicePoint(QPointF pictureRelative) const {
         return origin + (pictureRelative * ratio).toPoint();
     }
+    // The text boxes and the status light are drawn over the picture.
     bool inTextBox(QPoint device) const {
         const QPointF p = QPointF(device) / ratio;
-        for (const QRect& box : {layout::kAddressBox, layout::kConnectionLog, layout::kMessageBox})
+        for (const QRect& box : {layout::kAddressBox, layout::kConnectionLog, layout::kMessageBox,
+                                 layout::kStatusLight})
             if (QRectF(box).adjusted(-1, -1, 1, 1).contains(p))
                 return true;
         return false;

@@ -138,16 +138,20 @@ at_150_percent() { at_density 150; }
 # A word with an umlaut typed into the message box goes out as the Windows build got it from
 # the keyboard, which is what a plain Win32 edit control gets from the same typing under the
 # same Wine: whether the ü arrives is up to Wine's keyboard, not to Kanalino.
+#
+# xdotool types the ü through a key code it maps for the moment and maps back at once; Wine
+# reads that mapping late at times, and then whichever window is typed into loses the ü, on
+# any try. So the message box has three tries: Kanalino is at fault only where the edit control
+# got the ü and the message box lost it every time.
 typed_umlaut() {
-    local probe_text sent
+    local probe_text sent try
     expect_login_bytes
     second_start_brings_it_forward
-    click 72 491 # the message box; its text is selected, typing replaces it
-    xdotool type --delay 60 'grün'
-    xdotool key Return
-    wait_for 20 record_has_prefix 'http GET /control/message?popup=gr' ||
-        fail "the message never reached the box"
-    sent=$(records | sed -n 's|^http GET /control/message?popup=||p' | tail -n1)
+    for try in 1 2 3; do
+        sent=$(send_typed_umlaut) || fail "the message never reached the box"
+        echo "try $try: the message box sent popup=$sent"
+        [ "$(popup_text "$sent")" != grün ] || return 0
+    done
     (cd "$STAGE" && KANALINO_PROBE_REPORT=edit-probe.txt in_wine \
         "$E2E_BUILD/tests/win/edit_probe.exe") &
     wait_for 20 sh -c "xdotool search --name '^Kanalino edit probe$' | grep -q ." ||
@@ -157,20 +161,55 @@ typed_umlaut() {
     xdotool key Return
     wait_for 20 test -s "$STAGE/edit-probe.txt" || fail "the edit probe wrote nothing"
     probe_text=$(sed -n 's/^text //p' "$STAGE/edit-probe.txt")
-    echo "the message box sent popup=$sent; the edit control got: $probe_text"
+    echo "the edit control got: $probe_text"
     tr '\n' ' ' <"$STAGE/edit-probe.txt"
     echo
-    # xdotool types the ü through a key code it maps for the moment, which Wine reads late at
-    # times: then the edit control loses it too. Kanalino is at fault only where the edit
-    # control got the ü and the message box did not.
     case "$(popup_text "$sent")" in
-    grün) ;;
     grn) [ "$probe_text" != grün ] || fail "the message box lost the ü that the edit control got" ;;
     *) fail "the message box sent neither grün nor grn" ;;
     esac
 }
+umlaut_messages() { records | grep -c '^http GET /control/message?popup=gr' || true; }
+# Types "grün" into the message box and prints the popup's query that reached the box.
+send_typed_umlaut() {
+    local before
+    before=$(umlaut_messages)
+    click 72 491 # the message box; its text is selected, typing replaces it
+    xdotool type --delay 60 'grün'
+    xdotool key Return
+    wait_for 20 at_least $((before + 1)) umlaut_messages || return 1
+    records | sed -n 's|^http GET /control/message?popup=||p' | tail -n1
+}
 # A popup's query as text: its %XX bytes read as Windows-1252.
 popup_text() { printf '%b' "${1//%/\\x}" | iconv -f WINDOWS-1252 -t UTF-8; }
+
+# A box of today's firmware over HTTP with Basic authentication: its status request and the
+# ready popup, a painted key as the kind's request, a typed message, the MAC the box told
+# written at the close, and the password in the settings file alone.
+web_box() { # KIND STATUS_EVENT KEY_EVENT
+    local found
+    expect_event "http GET $2" 30
+    expect_event "popup kanalino bereit."
+    second_start_brings_it_forward
+    click_zone 27 212 23 23 # OK
+    expect_event "$3"
+    expect_event "http authorization Basic $(printf 'root:%s' "$WEB_PASSWORD" | base64)"
+    ! record_has "auth refused" || fail "a request went without the user and password"
+    click 72 491 # the message box; its text is selected, typing replaces it
+    xdotool type --delay 60 'Hallo & gruen = 1'
+    xdotool key Return
+    expect_event 'popup Hallo & gruen = 1'
+    wmctrl -i -c "$(app_window)"
+    expect_ended
+    grep -q '^BoxMac=00:11:22:33:44:55' "$STAGE_INI" || fail "the learned MAC was not written"
+    grep -q "^BoxKind=$1" "$STAGE_INI" || fail "BoxKind changed"
+    found=$(grep -rlF -- "$WEB_PASSWORD" "$STAGE" | grep -v '/box/')
+    [ "$found" = "$STAGE_INI" ] || fail "the password is in a file other than the settings: $found"
+}
+neutrino_box() { web_box neutrino /control/standby "key KEY_OK"; }
+enigma2_box() { web_box enigma2 /api/statusinfo "key 352 KEY_OK"; }
+WEB_PASSWORD='Geh-7&x!'
+web_ini() { printf '[INI]\\r\\nDBOXip=127.0.0.1\\r\\nDBOXpassword=%s\\r\\nBoxKind=%s\\r\\nBoxUser=root\\r\\n' "$WEB_PASSWORD" "$1"; }
 
 scenario "under Wine: login, second start, a key, a message, closed by the window manager" \
     login_keys_message_and_close
@@ -184,6 +223,13 @@ scenario "under Wine at 200 %: size, shape, a click" at_200_percent
 WINE_LOG_PIXELS=144
 scenario "under Wine at 150 %: size, shape, a click" at_150_percent
 WINE_LOG_PIXELS=96
+
+BOXSIM_ARGS=(--kind neutrino --user root --password "$WEB_PASSWORD" --wol-port 0)
+scenario "under Wine: a Neutrino box over HTTP with a user and password" neutrino_box \
+    "$(web_ini neutrino)"
+BOXSIM_ARGS=(--kind enigma2 --user root --password "$WEB_PASSWORD" --wol-port 0)
+scenario "under Wine: an Enigma2 box over HTTP with a user and password" enigma2_box \
+    "$(web_ini enigma2)"
 
 BOXSIM_ARGS=("${FLOOD_BOX_ARGS[@]}")
 scenario "under Wine: keys clicked while the box floods the connection" keys_during_a_flood

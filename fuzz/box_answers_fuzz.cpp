@@ -1,0 +1,76 @@
+// Answers of the boxes' web servers: any bytes a box may send. Every reader returns nothing or
+// a value in its own shape (a MAC as six upper-case pairs, a channel id as lower-case hex, a name
+// within its bound), and a MAC read back reads the same.
+
+#include "FuzzCheck.h"
+#include "box/BoxAnswers.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+
+using namespace kanalino;
+
+namespace {
+
+constexpr qsizetype kLongestName = 512;
+
+bool isUpperHex(QChar c) {
+    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F');
+}
+
+void checkMac(const QString& mac) {
+    if (mac.isEmpty())
+        return;
+    FUZZ_CHECK(mac.size() == 17);
+    bool allZero = true;
+    for (qsizetype i = 0; i < mac.size(); ++i) {
+        if (i % 3 == 2) {
+            FUZZ_CHECK(mac[i] == u':');
+            continue;
+        }
+        FUZZ_CHECK(isUpperHex(mac[i]));
+        allZero = allZero && mac[i] == u'0';
+    }
+    FUZZ_CHECK(!allZero);
+    FUZZ_CHECK(normalisedMac(mac) == mac);
+}
+
+void checkChannelId(const QByteArray& id) {
+    FUZZ_CHECK(id.size() <= 32);
+    for (const char c : id)
+        FUZZ_CHECK((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const QByteArray body(reinterpret_cast<const char*>(data), qsizetype(size));
+
+    if (isNeutrinoOk(body))
+        FUZZ_CHECK(body.trimmed() == "ok");
+    (void)isEnigma2Ok(body);
+
+    if (const auto standby = neutrinoInStandby(body))
+        FUZZ_CHECK(body.trimmed() == (*standby ? "on" : "off"));
+
+    // The channel list is looked up by the id its own first line names, as a box answering
+    // /control/zapto with the id of a channel in its list.
+    const QByteArray id = neutrinoChannelId(body.left(body.indexOf('\n')));
+    checkChannelId(id);
+    checkChannelId(neutrinoChannelId(body));
+    const QString name = neutrinoChannelName(body, id);
+    FUZZ_CHECK(name.size() <= kLongestName);
+    if (id.isEmpty())
+        FUZZ_CHECK(name.isEmpty());
+
+    if (const auto status = enigma2Status(body))
+        FUZZ_CHECK(status->channel.size() <= kLongestName);
+
+    checkMac(neutrinoMac(body));
+    checkMac(enigma2Mac(body));
+    checkMac(normalisedMac(QString::fromUtf8(body)));
+    checkMac(normalisedMac(QString::fromLatin1(body)));
+    return 0;
+}

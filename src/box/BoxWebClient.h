@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QByteArray>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+#include <deque>
+#include <functional>
+
+namespace kanalino {
+
+// Where the box's web server is, and the Basic authentication it asks for (none without a user).
+struct WebAccess {
+    QString host;
+    quint16 port = 80;
+    QString user;
+    QString password; // goes into the Authorization header only
+};
+
+// The GETs to a box of an HTTP kind, on the window's own thread and never blocking it: one at a
+// time in the order asked, so that one kept-alive connection carries them all and keys reach
+// the box in click order; each bounded in time.
+class BoxWebClient : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kMostWaiting = 8;
+    static constexpr int kRequestBoundMs = 2000;
+    // The longest answer kept (a channel list of many channels fits); a longer one fails.
+    static constexpr qint64 kLongestAnswer = 1024 * 1024;
+
+    struct Answer {
+        enum class Outcome { Answered, Failed, LoginAsked };
+        Outcome outcome = Outcome::Failed;
+        QByteArray body;
+        // Why it failed, with the address ("connection refused by 192.168.1.20:80",
+        // "192.168.1.20:80 asks for a user name and password").
+        QString failure;
+    };
+    using Done = std::function<void(const Answer&)>;
+
+    explicit BoxWebClient(QObject* parent = nullptr);
+    ~BoxWebClient() override;
+
+    // Takes effect from the next request; waiting ones keep the place they were asked of.
+    void setAccess(WebAccess access);
+    const WebAccess& access() const { return access_; }
+    // Forgets every waiting request and ends the one under way, without calling their ends.
+    void clear();
+
+    // Queues a GET of `target` (path and query, percent-encoded); false, and nothing queued,
+    // when kMostWaiting are waiting already.
+    bool get(const QByteArray& target, Done done);
+
+    int waiting() const { return static_cast<int>(waiting_.size()); }
+    bool busy() const { return current_ != nullptr; }
+    // "Basic ..." for the box's user and password; empty without a user.
+    QByteArray authorization() const;
+    // "host:port" of the box, for log lines.
+    QString target() const;
+
+private:
+    struct Request {
+        QByteArray target;
+        Done done;
+    };
+    void startNext();
+    void readSome(QNetworkReply* reply);
+    void finish(QNetworkReply* reply);
+
+    WebAccess access_;
+    QNetworkAccessManager manager_;
+    std::deque<Request> waiting_;
+    QPointer<QNetworkReply> current_;
+    Done currentDone_;
+    QByteArray body_;
+    bool tooLong_ = false;
+    QTimer bound_;
+};
+
+} // namespace kanalino
