@@ -123,7 +123,7 @@ END {
     row("Key to a Neutrino box over HTTP, 99th percentile", us(v["web_key_p99_us"]), us(v["web_bare_get_p99_us"]),
         ratio(v["web_key_p99_us"], v["web_bare_get_p99_us"]), "≤ 1.5× a bare GET",
         verdict(v["web_key_p99_us"] <= 1.5 * v["web_bare_get_p99_us"]))
-    row("Status polling every 5 s, CPU of the program's thread at rest", sprintf("%.1f ms/min", v["web_status_idle_cpu_ms_per_min"]),
+    row("Status polling every 5 s, CPU of the program thread at rest", sprintf("%.1f ms/min", v["web_status_idle_cpu_ms_per_min"]),
         "—", "—", "for reference", "for reference")
     row("Window shape: region scan of the 150 × 533 picture, median", us(v["shape_p50_us"]),
         us(v["shape_floor_p50_us"]) " (pixel pass)", ratio(v["shape_p50_us"], v["shape_floor_p50_us"]), "—",
