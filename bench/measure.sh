@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Runs every benchmark against the programs in the given build folder and prints one table,
 # each figure beside its floor measured in the same run. Usage: bench/measure.sh BUILD_DIR
+# [WINDOWS_BUILD_DIR]: with the second, the Windows build's idle CPU is measured under Wine too
+# (environment as for bench/wine_idle.sh).
 set -euo pipefail
 build=$(cd "${1:?build folder}" && pwd)
+windows_build=${2:-}
 here=$(cd "$(dirname "$0")" && pwd)
 runs=${KANALINO_BENCH_RUNS:-7}
 idle=${KANALINO_BENCH_IDLE:-60}
@@ -31,6 +34,11 @@ KANALINO_NO_WM=1 KANALINO_NO_TRAY=1 "$here/../tests/support/xsession.sh" \
     "$build/bench/kanalino-bench-process" --kanalino "$build/bin/Kanalino" \
     --minimal "$build/bench/kanalino-bench-minimal" --runs "$runs" --idle "$idle" >&2
 
+if [ -n "$windows_build" ]; then
+    echo "== the Windows build under Wine, ${idle} s idle" >&2
+    "$here/wine_idle.sh" "$windows_build" >&2 || echo "the Wine idle measurement failed" >&2
+fi
+
 awk -v runs="$runs" -v idle="$idle" '
 function ratio(a, b) { return b > 0 ? sprintf("%.2f×", a / b) : "—" }
 function verdict(ok) { return ok ? "met" : "missed" }
@@ -44,38 +52,46 @@ END {
     print "| Figure | Kanalino | Floor | Ratio | Target | Result |"
     print "|---|---|---|---|---|---|"
     row("Key to wire, `sendKey`, median", us(v["key_send_p50_us"]), us(v["key_floor_p50_us"]),
-        ratio(v["key_send_p50_us"], v["key_floor_p50_us"]), "≤ 2×",
-        verdict(v["key_send_p50_us"] <= 2 * v["key_floor_p50_us"]))
+        ratio(v["key_send_p50_us"], v["key_floor_p50_us"]), "≤ 1.5×",
+        verdict(v["key_send_p50_us"] <= 1.5 * v["key_floor_p50_us"]))
     row("Key to wire, `sendKey`, 99th percentile", us(v["key_send_p99_us"]), us(v["key_floor_p99_us"]),
         ratio(v["key_send_p99_us"], v["key_floor_p99_us"]), "≤ 2×",
         verdict(v["key_send_p99_us"] <= 2 * v["key_floor_p99_us"]))
     row("Key to wire, click on a hot zone, median", us(v["key_click_p50_us"]), us(v["key_floor_p50_us"]),
-        ratio(v["key_click_p50_us"], v["key_floor_p50_us"]), "≤ 2×",
-        verdict(v["key_click_p50_us"] <= 2 * v["key_floor_p50_us"]))
+        ratio(v["key_click_p50_us"], v["key_floor_p50_us"]), "≤ 1.5×",
+        verdict(v["key_click_p50_us"] <= 1.5 * v["key_floor_p50_us"]))
     row("Key to wire, click on a hot zone, 99th percentile", us(v["key_click_p99_us"]), us(v["key_floor_p99_us"]),
         ratio(v["key_click_p99_us"], v["key_floor_p99_us"]), "≤ 2×",
         verdict(v["key_click_p99_us"] <= 2 * v["key_floor_p99_us"]))
-    row("Start-up to mapped window, median of " runs, sprintf("%.0f ms", v["start_kanalino_ms"]),
-        sprintf("%.0f ms", v["start_minimal_ms"]), ratio(v["start_kanalino_ms"], v["start_minimal_ms"]),
-        "≤ 1.3×", verdict(v["start_kanalino_ms"] <= 1.3 * v["start_minimal_ms"]))
-    row("Start-up, floor with one text box (fonts loaded), for reference", sprintf("%.0f ms", v["start_kanalino_ms"]),
-        sprintf("%.0f ms", v["start_text_ms"]), ratio(v["start_kanalino_ms"], v["start_text_ms"]), "—", "for reference")
-    row("Resident memory after start", mb(v["rss_kanalino_kb"]), mb(v["rss_minimal_kb"]),
-        sprintf("+%.1f MB", (v["rss_kanalino_kb"] - v["rss_minimal_kb"]) / 1024), "≤ floor + 10 MB",
-        verdict(v["rss_kanalino_kb"] <= v["rss_minimal_kb"] + 10240))
-    row("Resident memory after " idle " s idle", mb(v["rss_kanalino_idle_end_kb"]), mb(v["rss_minimal_idle_end_kb"]),
+    row("Start-up to mapped window, median of " runs " (floor: a window with one text box)",
+        sprintf("%.0f ms", v["start_kanalino_ms"]), sprintf("%.0f ms", v["start_text_ms"]),
+        ratio(v["start_kanalino_ms"], v["start_text_ms"]), "≤ 1.1×",
+        verdict(v["start_kanalino_ms"] <= 1.1 * v["start_text_ms"]))
+    row("Start-up, bare window without text (no fonts loaded), for reference", sprintf("%.0f ms", v["start_kanalino_ms"]),
+        sprintf("%.0f ms", v["start_minimal_ms"]), ratio(v["start_kanalino_ms"], v["start_minimal_ms"]), "—", "for reference")
+    row("Resident memory after start (floor: a window with one text box)", mb(v["rss_kanalino_kb"]), mb(v["rss_text_kb"]),
+        sprintf("+%.1f MB", (v["rss_kanalino_kb"] - v["rss_text_kb"]) / 1024), "≤ floor + 4 MB",
+        verdict(v["rss_kanalino_kb"] <= v["rss_text_kb"] + 4096))
+    row("Resident memory after " idle " s idle (floor: the bare window)", mb(v["rss_kanalino_idle_end_kb"]), mb(v["rss_minimal_idle_end_kb"]),
         sprintf("+%.1f MB", (v["rss_kanalino_idle_end_kb"] - v["rss_minimal_idle_end_kb"]) / 1024),
         "≤ floor + 10 MB", verdict(v["rss_kanalino_idle_end_kb"] <= v["rss_minimal_idle_end_kb"] + 10240))
-    row("Resident memory, floor with one text box, for reference", mb(v["rss_kanalino_kb"]), mb(v["rss_text_kb"]),
-        sprintf("+%.1f MB", (v["rss_kanalino_kb"] - v["rss_text_kb"]) / 1024), "—", "for reference")
+    row("Resident memory, bare window without text, for reference", mb(v["rss_kanalino_kb"]), mb(v["rss_minimal_kb"]),
+        sprintf("+%.1f MB", (v["rss_kanalino_kb"] - v["rss_minimal_kb"]) / 1024), "—", "for reference")
     h1 = v["soak_rss_1h_kb"] - v["soak_rss_start_kb"]; h2 = v["soak_rss_2h_kb"] - v["soak_rss_1h_kb"]
     row(sprintf("Resident memory over a simulated hour (in-process, %.1f s each)", v["soak_hour_seconds"]),
         sprintf("%s → %s → %s", mb(v["soak_rss_start_kb"]), mb(v["soak_rss_1h_kb"]), mb(v["soak_rss_2h_kb"])),
         "flat", sprintf("%+.1f MB, then %+.1f MB", h1 / 1024, h2 / 1024), "flat (< 1 MB per hour)",
         verdict(h1 < 1024 && h2 < 1024))
-    row("CPU while idle, keyboard mode polling, " idle " s", sprintf("%.3f %%", v["idle_kanalino_pct"]),
-        sprintf("%.3f %%", v["idle_minimal_pct"]), "—", "< 0.3 % of one core",
-        verdict(v["idle_kanalino_pct"] < 0.3))
+    row("CPU while idle, keyboard mode watching, " idle " s", sprintf("%.3f %%", v["idle_kanalino_pct"]),
+        sprintf("%.3f %%", v["idle_minimal_pct"]), "—", "< 0.05 % of one core",
+        verdict(v["idle_kanalino_pct"] < 0.05))
+    if ("idle_wine_pct" in v)
+        row("CPU while idle, keyboard mode watching, Windows build under Wine, " idle " s",
+            sprintf("%.3f %%", v["idle_wine_pct"]), "—", "—", "< 0.05 % of one core",
+            verdict(v["idle_wine_pct"] < 0.05))
+    else
+        row("CPU while idle, Windows build under Wine", "not measured", "—", "—", "< 0.05 % of one core",
+            "not measured (no Windows build given)")
     row("Popup send to the box simulator, median", us(v["popup_p50_us"]), us(v["popup_curl_p50_us"]) " (curl)",
         ratio(v["popup_p50_us"], v["popup_curl_p50_us"]), "≤ 1.5×",
         verdict(v["popup_p50_us"] <= 1.5 * v["popup_curl_p50_us"]))

@@ -1,5 +1,6 @@
 #include "app/Assets.h"
 
+#include <QImageReader>
 #include <QtGlobal>
 
 static void initKanalinoAssets() {
@@ -11,6 +12,17 @@ namespace kanalino {
 void initAssets() {
     static const bool done = (initKanalinoAssets(), true);
     (void)done;
+}
+
+} // namespace kanalino
+
+namespace kanalino {
+
+QImage embeddedPng(const QString& path) {
+    initAssets();
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
 }
 
 } // namespace kanalino

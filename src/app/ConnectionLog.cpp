@@ -4,6 +4,7 @@
 
 #include <QLoggingCategory>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 
 #include <algorithm>
 
@@ -57,6 +58,10 @@ void ConnectionLog::note(const QString& line) {
 }
 
 void ConnectionLog::clear() {
+    // Nothing came since the last clearing: the view shows nothing already, and setting it
+    // again would repaint it every five seconds of an idle day.
+    if (text_.isEmpty() && !viewRefresh_.isActive() && (!view_ || view_->document()->isEmpty()))
+        return;
     text_.clear();
     text_.squeeze();
     viewRefresh_.stop();

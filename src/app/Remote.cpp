@@ -133,8 +133,11 @@ void Remote::start() {
     boxLink_.start();
     keyboardMode_.start();
     const QString noKeys = services_.keyState->unavailableReason();
+    const KeyState& keys = *services_.keyState;
     if (!noKeys.isEmpty())
         window_.log().note(QStringLiteral("Keyboard mode: off, ") + noKeys);
+    else if (!keys.reportsPresses() && !keys.pollingReason().isEmpty())
+        window_.log().note(QStringLiteral("Keyboard mode: polling, ") + keys.pollingReason());
     QTimer::singleShot(kHideAfterStartMs, &window_, &RemoteWindow::minimiseToTray);
     window_.log().start();
 }

@@ -8,11 +8,11 @@
 namespace kanalino {
 
 QImage remotePictureFor(qreal devicePixelRatio) {
-    initAssets();
     if (devicePixelRatio <= 1.0)
-        return QImage(QStringLiteral(":/assets/remote.png")).convertToFormat(QImage::Format_RGB32);
+        return embeddedPng(QStringLiteral(":/assets/remote.png"))
+            .convertToFormat(QImage::Format_RGB32);
     QImage picture =
-        QImage(QStringLiteral(":/assets/remote@2x.png")).convertToFormat(QImage::Format_RGB32);
+        embeddedPng(QStringLiteral(":/assets/remote@2x.png")).convertToFormat(QImage::Format_RGB32);
     // The window's size in device pixels, rounded as Qt rounds it.
     const QSize device(qRound(layout::kPictureSize.width() * devicePixelRatio),
                        qRound(layout::kPictureSize.height() * devicePixelRatio));

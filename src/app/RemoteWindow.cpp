@@ -76,7 +76,7 @@ RemoteWindow::RemoteWindow(QWidget* parent)
     palette.setColor(QPalette::Window, QColor(layout::kKeyColour));
     setPalette(palette);
     move(layout::kStartPosition);
-    setWindowIcon(QIcon(QStringLiteral(":/assets/icon.png")));
+    setWindowIcon(QIcon(QPixmap::fromImage(embeddedPng(QStringLiteral(":/assets/icon.png")))));
     createTextBoxes();
     new PaintedKeyToolTips(this);
     installPaintedKeysAccessibility();

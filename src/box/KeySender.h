@@ -2,6 +2,9 @@
 
 #include "box/LineWriter.h"
 
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -19,7 +22,7 @@ public:
     // timer interval, so the guard then keeps its 150 ms.
     void setTimeout(qint16 timeout);
     qint16 timeout() const { return timeout_; }
-    int guardTimeMs() const { return guardTimer_.interval(); }
+    int guardTimeMs() const { return guardMs_; }
 
     void sendKey(const QString& keyName);
     // The guard timer's tick: the same key may go again.
@@ -34,10 +37,16 @@ signals:
 
 private:
     void restartGuard();
+    void guardTick();
+    // The line of a key, built at its first send for the TimeouT of the time.
+    const QByteArray& lineFor(const QString& keyName);
 
     LineWriter write_;
     QTimer guardTimer_;
+    int guardMs_;
+    QElapsedTimer lastSent_; // when the key that started the guard time anew went
     QString lastKeySent_;
+    QHash<QString, QByteArray> lines_;
     qint16 timeout_ = 300;
 };
 

@@ -1,6 +1,7 @@
 #include "box/TelnetConnection.h"
 
 #include "box/FailureText.h"
+#include "box/SocketWrite.h"
 #include "text/Windows1252.h"
 
 #include <utility>
@@ -90,7 +91,19 @@ void TelnetConnection::restartLogin() {
 bool TelnetConnection::writeLine(const QByteArray& line) {
     if (socket_.state() != QAbstractSocket::ConnectedState)
         return false;
-    const bool whole = socket_.write(line) == line.size();
+    // Straight to the system while nothing waits in the socket's own buffer: the socket's write
+    // would switch its write notification on and off around the send, two wake-ups of the
+    // event loop for every key. What the system does not take at once, and an error, go the
+    // socket's way, behind what it holds already.
+    qint64 sent = 0;
+    if (socket_.bytesToWrite() == 0) {
+        sent = sendWithoutWaiting(socket_.socketDescriptor(), line.constData(), line.size());
+        if (sent == line.size())
+            return true;
+        sent = qMax<qint64>(sent, 0);
+    }
+    const qint64 rest = line.size() - sent;
+    const bool whole = socket_.write(line.constData() + sent, rest) == rest;
     // Hand the line to the system now, so that a close right after it cannot discard it.
     socket_.flush();
     return whole;

@@ -58,8 +58,12 @@ std::span<const HotZone> hotZones() {
 }
 
 const HotZone* hotZoneAt(QPoint p) {
+    // Compared here rather than by QRect::contains, a call into Qt per zone on every press.
+    const int x = p.x();
+    const int y = p.y();
     for (const HotZone& zone : kZones) {
-        if (zone.rect.contains(p))
+        const QRect& r = zone.rect;
+        if (x >= r.left() && x <= r.right() && y >= r.top() && y <= r.bottom())
             return &zone;
     }
     return nullptr;

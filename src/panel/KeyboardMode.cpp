@@ -109,8 +109,28 @@ std::vector<KeyboardMode::Binding> KeyboardMode::bindings() {
 }
 
 void KeyboardMode::start() {
-    if (keyState_)
+    if (!keyState_ || watching_)
+        return;
+    watching_ = true;
+    if (!keyState_->reportsPresses()) {
         timer_.start();
+        return;
+    }
+    keyState_->setPressHandler([this] { keyPressed(); });
+    poll(); // keys held since before the start
+}
+
+KeyboardMode::~KeyboardMode() {
+    if (watching_)
+        keyState_->setPressHandler({});
+}
+
+void KeyboardMode::keyPressed() {
+    ++presses_;
+    if (timer_.isActive())
+        return; // the next tick sees it
+    timer_.start();
+    poll();
 }
 
 void KeyboardMode::keyCommandSent() {
@@ -127,6 +147,13 @@ void KeyboardMode::endSwitchGuard() {
 void KeyboardMode::poll() {
     if (!keyState_)
         return;
+    // A tick that comes while a poll started by a press yields waits for the next one, as a
+    // tick never runs inside its own poll.
+    if (polling_)
+        return;
+    polling_ = true;
+    const unsigned pressesBefore = presses_;
+    bool anyDown = false;
     keyState_->refresh();
     for (std::size_t i = 0; i < std::size(kEntries); ++i) {
         const Entry& entry = kEntries[i];
@@ -134,8 +161,20 @@ void KeyboardMode::poll() {
         const bool down = keyState_->isDown(vk);
         const bool heldSinceLastPoll = wasDown_[i];
         wasDown_[i] = down;
+        anyDown = anyDown || down;
         if (down && !(entry.repeat == OncePerPress && heldSinceLastPoll))
             perform(entry);
+    }
+    polling_ = false;
+    if (!watching_ || !keyState_->reportsPresses())
+        return;
+    // Every key up, and none pressed meanwhile: nothing to look at until the next press. The
+    // poll that finds them up has run, so a key pressed again counts as a new press.
+    if (anyDown || presses_ != pressesBefore) {
+        if (!timer_.isActive())
+            timer_.start();
+    } else {
+        timer_.stop();
     }
 }
 

@@ -15,6 +15,8 @@ namespace kanalino {
 
 // Keys pressed anywhere on the desktop drive the box: polled every 75 ms, acting only while
 // keyboard mode is active (armed by the code key for one key command, latched by Scroll Lock).
+// Where the key state reports presses, the 75 ms tick runs only from a press until a poll finds
+// every polled key up, so an idle keyboard costs nothing; otherwise it runs all the time.
 class KeyboardMode : public QObject {
     Q_OBJECT
 public:
@@ -22,6 +24,7 @@ public:
 
     // keyState may be null (no global key state): keyboard mode then stays off.
     KeyboardMode(KeyState* keyState, const PanelActions& actions, QObject* parent = nullptr);
+    ~KeyboardMode() override;
 
     // The virtual-key code that arms keyboard mode for one key command.
     void setCodeKey(qint32 virtualKey) { codeKey_ = virtualKey; }
@@ -29,6 +32,8 @@ public:
     // ends that time early): the repeat guard's time.
     void setSwitchGuardMs(int ms) { switchGuard_.setInterval(ms); }
     void start();
+    // Started with keys it can read: ticking, or waiting for a press.
+    bool watching() const { return watching_; }
     // A key command went to the box: one armed for one key ends with it.
     void keyCommandSent();
     // The switch guard's tick: Scroll Lock may switch again.
@@ -67,6 +72,8 @@ signals:
     void scrollLockSeen();
 
 private:
+    // A key went down somewhere: the tick starts, unless it runs already.
+    void keyPressed();
     void perform(const Entry& entry);
     void yield();
     void switchLatchedMode();
@@ -80,6 +87,10 @@ private:
     // Whether each entry's key was down at the previous poll, so that a press is told from a
     // key held down.
     std::array<bool, 64> wasDown_{};
+    bool watching_ = false;
+    bool polling_ = false;
+    // Presses reported so far: one reported while a poll yields keeps the tick going after it.
+    unsigned presses_ = 0;
 };
 
 } // namespace kanalino

@@ -1,5 +1,7 @@
 #include "panel/PanelActions.h"
 
+#include <array>
+
 namespace kanalino {
 
 namespace {
@@ -23,11 +25,25 @@ constexpr Operation kOperations[] = {
     {PanelAction::EndProgram, &PanelTargets::endProgram},
 };
 
+constexpr std::size_t kKeyCommands = static_cast<std::size_t>(PanelAction::Power) + 1;
+
+// The key names as Qt strings, made once, so that a click allocates nothing for its name.
+const QString* keyNameText(PanelAction action) {
+    static const auto names = [] {
+        std::array<QString, kKeyCommands> texts;
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            texts[i] = QString::fromLatin1(keyNameOf(static_cast<PanelAction>(i)));
+        return texts;
+    }();
+    const auto index = static_cast<std::size_t>(action);
+    return index < names.size() ? &names[index] : nullptr;
+}
+
 } // namespace
 
 void PanelActions::perform(PanelAction action) const {
-    if (const char* keyName = keyNameOf(action)) {
-        call(targets_.sendKey, QString::fromLatin1(keyName));
+    if (const QString* keyName = keyNameText(action)) {
+        call(targets_.sendKey, *keyName);
         return;
     }
     if (const std::optional<ToolId> tool = launchedTool(action)) {

@@ -63,6 +63,19 @@ TEST_F(ConnectionLogTest, AChunkLargerThanTheLimitKeepsItsTail) {
     EXPECT_TRUE(log.text().endsWith(QStringLiteral("aaatail")));
 }
 
+// The five-second clearing of an empty log leaves the view alone: an idle program repaints
+// nothing.
+TEST_F(ConnectionLogTest, ClearingAnEmptyLogLeavesTheViewAlone) {
+    log.append("Client: connect\r\n");
+    const int afterAppend = viewChanges;
+    log.clear();
+    EXPECT_TRUE(view.toPlainText().isEmpty());
+    EXPECT_EQ(viewChanges, afterAppend + 1);
+    for (int i = 0; i < 10; ++i)
+        log.clear();
+    EXPECT_EQ(viewChanges, afterAppend + 1);
+}
+
 TEST_F(ConnectionLogTest, TheViewShowsAtOnceThenAtMostOnceAnInterval) {
     log.append("Client: connect\r\n");
     EXPECT_EQ(view.toPlainText(), QStringLiteral("Client: connect\n"));

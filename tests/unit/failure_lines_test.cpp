@@ -261,4 +261,27 @@ TEST(KeyboardModeWithoutKeys, IsOffWithOneLineSayingWhy) {
     EXPECT_FALSE(rig.remote->keyboardMode().pollTimer().isActive());
 }
 
+// Where key presses are not reported (an X server without XInput 2), keyboard mode polls all
+// the time, as it always did, and says so once.
+class PolledKeys final : public KeyState {
+public:
+    void refresh() override { ++refreshes; }
+    bool isDown(int) const override { return false; }
+    QString pollingReason() const override { return QStringLiteral("no key events here"); }
+    int refreshes = 0;
+};
+
+TEST(KeyboardModeWithoutKeyEvents, PollsWithOneLineSayingWhy) {
+    LoopbackTcpPeer box;
+    HttpTestServer web{HttpTestServer::Reply{}};
+    WindowRig rig(box.port(), web.port(), {}, std::make_unique<PolledKeys>());
+    LoggedMessages logged;
+    rig.remote->start();
+    EXPECT_EQ(rig.window->log().text(),
+              QStringLiteral("Keyboard mode: polling, no key events here\r\n"));
+    EXPECT_EQ(logged.lines(), QStringList{QStringLiteral(
+                                  "kanalino.app: Keyboard mode: polling, no key events here")});
+    EXPECT_TRUE(rig.remote->keyboardMode().pollTimer().isActive());
+}
+
 } // namespace

@@ -53,13 +53,38 @@ protected:
 
     void poll(int times = 1) {
         for (int i = 0; i < times; ++i) {
-            if (sender.guardTimer().isActive() && now - guardStart >= 300)
-                sender.endGuardTime();
-            if (mode->switchGuarded() && now - switchStart >= 300)
-                mode->endSwitchGuard();
+            endGuardsDue();
             mode->poll();
             now += 75;
         }
+    }
+    void endGuardsDue() {
+        if (sender.guardTimer().isActive() && now - guardStart >= 300)
+            sender.endGuardTime();
+        if (mode->switchGuarded() && now - switchStart >= 300)
+            mode->endSwitchGuard();
+    }
+    // One 75 ms step of simulated time as the event loop runs it: the guards that ran out end,
+    // the keys change, and the tick polls if its timer runs. A press the key state reports
+    // while the tick is stopped polls at once and starts it: that poll is this step's tick.
+    // Returns whether a poll ran.
+    bool step(const std::vector<int>& presses = {}, const std::vector<int>& releases = {}) {
+        endGuardsDue();
+        const int before = keys.refreshes();
+        for (const int vk : releases)
+            keys.release(vk);
+        keys.pressTogether(presses);
+        if (keys.refreshes() == before && mode->pollTimer().isActive())
+            mode->poll();
+        now += 75;
+        return keys.refreshes() != before;
+    }
+    // Steps of simulated time; how many of them ran a poll.
+    int steps(int count) {
+        int polls = 0;
+        for (int i = 0; i < count; ++i)
+            polls += step() ? 1 : 0;
+        return polls;
     }
     // A short press: down for exactly one poll.
     void tap(int vk) {
@@ -300,6 +325,182 @@ INSTANTIATE_TEST_SUITE_P(Yields, EntryYield,
                              YieldCase{'Q', false, false, 1}, YieldCase{'Q', true, true, 1},
                              // X: yield, check, act, yield
                              YieldCase{'X', false, true, 2}, YieldCase{'X', true, false, 2}));
+
+// Keyboard mode over a key state that reports presses, started as the program starts it.
+class ReportedKeysTest : public KeyboardModeTest {
+protected:
+    ReportedKeysTest() {
+        keys.reportPresses(true);
+        mode->start();
+    }
+};
+
+TEST_F(ReportedKeysTest, AnIdleKeyboardRunsNoTickForAMinute) {
+    const int refreshesAtStart = keys.refreshes(); // one look at keys held before the start
+    EXPECT_EQ(steps(60 * 1000 / 75), 0);
+    EXPECT_EQ(keys.refreshes(), refreshesAtStart);
+    EXPECT_FALSE(mode->pollTimer().isActive());
+    // Latched, and after a key was held and let go: idle again once a poll found it up.
+    latch();
+    step({'O'});
+    steps(13);
+    step({}, {'O'});
+    EXPECT_EQ(sent(), std::vector<std::string>(4, "KEY_OK"));
+    EXPECT_FALSE(mode->pollTimer().isActive());
+    const int refreshesWhenIdle = keys.refreshes();
+    EXPECT_EQ(steps(60 * 1000 / 75), 0);
+    EXPECT_EQ(keys.refreshes(), refreshesWhenIdle);
+}
+
+TEST_F(ReportedKeysTest, OnlyKeysOfKeyboardModeKeepTheTickRunning) {
+    step({0x10}); // Shift: looked at once, then nothing
+    EXPECT_FALSE(mode->pollTimer().isActive());
+    EXPECT_EQ(steps(10), 0);
+    step({'O'});
+    EXPECT_TRUE(mode->pollTimer().isActive());
+    EXPECT_EQ(steps(10), 10);
+    step({}, {'O'});
+    EXPECT_FALSE(mode->pollTimer().isActive());
+    EXPECT_TRUE(lines.empty()) << "keyboard mode is off";
+}
+
+// A press and release between two ticks counts once: better than a poll alone, which sees only
+// the keys down at the moment it looks.
+TEST_F(ReportedKeysTest, APressBetweenTwoTicksCounts) {
+    latch();
+    step({'1'}); // a held key keeps the tick running
+    keys.press('G');
+    keys.release('G');
+    step();
+    step({}, {'1'});
+    // Between two ticks while none runs: the press itself polls.
+    keys.press('R');
+    keys.release('R');
+    steps(2);
+    EXPECT_EQ(sent(), (std::vector<std::string>{"KEY_1", "KEY_GREEN", "KEY_1", "KEY_RED"}));
+    EXPECT_FALSE(mode->pollTimer().isActive());
+
+    FakeKeyState polled; // the same press, only polled: unseen
+    PanelActions quiet{{}};
+    KeyboardMode pollOnly(&polled, quiet);
+    polled.press(kEsc);
+    polled.release(kEsc);
+    pollOnly.poll();
+    EXPECT_FALSE(pollOnly.state().active);
+}
+
+TEST_F(ReportedKeysTest, AKeyHeldAtTheStartIsSeen) {
+    KeyboardMode late(&keys, *actions);
+    keys.reportPresses(true);
+    keys.press(kEsc); // before the start: nobody listens yet
+    late.start();
+    EXPECT_TRUE(late.state().active);
+    EXPECT_TRUE(late.pollTimer().isActive());
+}
+
+// Key scripts, one step every 75 ms: keys pressed, then keys released.
+struct ScriptStep {
+    std::vector<int> presses;
+    std::vector<int> releases;
+};
+struct ScriptCase {
+    const char* name;
+    std::vector<ScriptStep> script;
+    std::vector<std::string> sent;
+    std::vector<std::string> calls;
+};
+
+std::vector<ScriptStep> held(int vk, int steps) {
+    std::vector<ScriptStep> script{{{vk}, {}}};
+    script.resize(std::size_t(steps));
+    script.push_back({{}, {vk}});
+    return script;
+}
+std::vector<ScriptStep> operator+(std::vector<ScriptStep> a, const std::vector<ScriptStep>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+std::vector<ScriptStep> at(std::vector<int> presses, std::vector<int> releases = {}) {
+    return {{std::move(presses), std::move(releases)}};
+}
+std::vector<ScriptStep> pause(int steps) {
+    return std::vector<ScriptStep>(std::size_t(steps));
+}
+
+class ScriptedKeys : public KeyboardModeTest {
+public:
+    explicit ScriptedKeys(bool reported) {
+        keys.reportPresses(reported);
+        mode->start();
+    }
+    void TestBody() override {}
+    using KeyboardModeTest::announcements;
+    using KeyboardModeTest::calls;
+    using KeyboardModeTest::lines;
+    using KeyboardModeTest::mode;
+    using KeyboardModeTest::sent;
+    void run(const std::vector<ScriptStep>& script) {
+        for (const ScriptStep& s : script)
+            step(s.presses, s.releases);
+    }
+};
+
+class SameAsPolled : public ::testing::TestWithParam<ScriptCase> {};
+
+// What keyboard mode sends and starts is the same whether it polls all the time or only while
+// a key is down.
+TEST_P(SameAsPolled, SendsAndStartsTheSame) {
+    const ScriptCase& c = GetParam();
+    ScriptedKeys polled(false);
+    ScriptedKeys reported(true);
+    polled.run(c.script);
+    reported.run(c.script);
+    EXPECT_EQ(polled.sent(), c.sent);
+    EXPECT_EQ(polled.calls, c.calls);
+    EXPECT_EQ(reported.lines, polled.lines);
+    EXPECT_EQ(reported.calls, polled.calls);
+    EXPECT_EQ(reported.announcements, polled.announcements);
+    EXPECT_EQ(reported.mode->state().active, polled.mode->state().active);
+    EXPECT_EQ(reported.mode->state().latched, polled.mode->state().latched);
+    EXPECT_FALSE(reported.mode->pollTimer().isActive());
+}
+
+const std::vector<ScriptStep> kLatch = held(kScroll, 1) + pause(5);
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, SameAsPolled,
+    ::testing::Values(
+        ScriptCase{"armed", held(kEsc, 1) + held('O', 1) + pause(5) + held('O', 1), {"KEY_OK"}, {}},
+        ScriptCase{
+            "latched held", kLatch + held('O', 14), std::vector<std::string>(4, "KEY_OK"), {}},
+        ScriptCase{"two held",
+                   kLatch + at({'1', '2'}) + pause(2) + at({}, {'1', '2'}),
+                   {"KEY_1", "KEY_2", "KEY_1", "KEY_2", "KEY_1", "KEY_2"},
+                   {}},
+        ScriptCase{"tool held", kLatch + held('P', 4) + held('C', 2), {}, {"powerdvd", "clonedvd"}},
+        ScriptCase{"armed tool",
+                   held(kEsc, 1) + held('C', 1) + held('O', 1) + held('O', 1),
+                   {"KEY_OK"},
+                   {"clonedvd"}},
+        ScriptCase{"switch twice",
+                   held(kScroll, 3) + held(kScroll, 1) + pause(5) + held(kScroll, 1) + held('O', 1),
+                   {},
+                   {}},
+        ScriptCase{"word",
+                   kLatch + held('H', 1) + held('E', 1) + held('L', 1) + pause(1) + held('L', 1) +
+                       held('O', 2),
+                   {"KEY_HOME", "KEY_OK"},
+                   {}},
+        ScriptCase{"code key held",
+                   at({kEsc}) + held('1', 1) + held('2', 1) + at({}, {kEsc}) + held('3', 1),
+                   {"KEY_1", "KEY_2", "KEY_3"},
+                   {}}),
+    [](const ::testing::TestParamInfo<ScriptCase>& info) {
+        std::string name = info.param.name;
+        for (char& ch : name)
+            ch = ch == ' ' ? '_' : ch;
+        return name;
+    });
 
 TEST(KeyboardModeWithoutKeyboard, StaysOffWithoutAnyError) {
     PanelActions actions{{}};

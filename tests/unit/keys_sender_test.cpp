@@ -4,6 +4,7 @@
 
 #include "support/RecordingWire.h"
 
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 using namespace kanalino;
@@ -47,6 +48,28 @@ TEST(KeySender, VolumeUpLineIs27BytesAndOkLineIs21) {
     ASSERT_EQ(wire.sent.size(), 2);
     EXPECT_EQ(wire.sent[0].size(), 27);
     EXPECT_EQ(wire.sent[1].size(), 21);
+}
+
+// The line of each key is built once and kept: a new TimeouT must not find the old lines.
+TEST(KeySender, LinesFollowANewTimeouT) {
+    Wire wire;
+    KeySender sender(wire.writer());
+    sender.setTimeout(300);
+    sender.sendKey(QStringLiteral("KEY_OK"));
+    sender.endGuardTime();
+    sender.sendKey(QStringLiteral("KEY_OK"));
+    sender.setTimeout(-5);
+    sender.endGuardTime();
+    sender.sendKey(QStringLiteral("KEY_OK"));
+    for (int i = 0; i < 100; ++i)
+        sender.sendKey(QStringLiteral("KEY_%1").arg(i));
+    sender.sendKey(QStringLiteral("KEY_OK"));
+    ASSERT_EQ(wire.sent.size(), 104);
+    EXPECT_EQ(wire.sent[0], QByteArray("rcsim KEY_OK 0  300\r\n"));
+    EXPECT_EQ(wire.sent[1], QByteArray("rcsim KEY_OK 0  300\r\n"));
+    EXPECT_EQ(wire.sent[2], QByteArray("rcsim KEY_OK 0 -5\r\n"));
+    EXPECT_EQ(wire.sent[102], QByteArray("rcsim KEY_99 0 -5\r\n"));
+    EXPECT_EQ(wire.sent[103], QByteArray("rcsim KEY_OK 0 -5\r\n"));
 }
 
 TEST(KeySender, GuardIntervalFollowsTimeouTUnlessNegative) {
@@ -166,6 +189,23 @@ TEST(KeySender, RealTimerEndsTheGuard) {
     EXPECT_FALSE(sender.guardTimer().isActive());
     sender.sendKey(QStringLiteral("KEY_OK"));
     EXPECT_EQ(wire.sent.size(), 2);
+}
+
+// Every key sent starts the guard time anew: it ends its whole length after the last one, never
+// earlier (a bound from below only, which a busy machine cannot break).
+TEST(KeySender, TheGuardTimeRunsFromTheLastKeySent) {
+    Wire wire;
+    KeySender sender(wire.writer());
+    sender.setTimeout(300);
+    sender.sendKey(QStringLiteral("KEY_OK"));
+    kanalino::test::waitUntil([] { return false; }, 60);
+    QElapsedTimer sinceLast;
+    sinceLast.start();
+    sender.sendKey(QStringLiteral("KEY_UP"));
+    ASSERT_TRUE(kanalino::test::waitUntil([&] { return sender.lastKeySent().isEmpty(); }));
+    EXPECT_GE(sinceLast.elapsed(), 285);
+    EXPECT_FALSE(sender.guardTimer().isActive());
+    EXPECT_EQ(sender.guardTimeMs(), 300);
 }
 
 } // namespace

@@ -126,7 +126,7 @@ TEST(RemoteOnThePlatform, RunsWithThePlatformsOwnServices) {
     EXPECT_EQ(window.log().text(), noKeys.isEmpty()
                                        ? QString()
                                        : QStringLiteral("Keyboard mode: off, ") + noKeys + "\r\n");
-    EXPECT_EQ(remote.keyboardMode().pollTimer().isActive(), noKeys.isEmpty());
+    EXPECT_EQ(remote.keyboardMode().watching(), noKeys.isEmpty());
     remote.bringForward();
     EXPECT_TRUE(window.isVisible());
 }

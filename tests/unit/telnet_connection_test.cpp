@@ -298,4 +298,39 @@ TEST(TelnetConnection, WritesAreDroppedBeforeConnectingAndAfterThePeerClosed) {
     EXPECT_EQ(peer.connectionCount(), 1);
 }
 
+// Lines go straight to the system while the socket holds nothing back, and behind what it
+// holds once the system takes no more: a box that reads slowly gets every line, in order.
+TEST(TelnetConnection, LinesKeepTheirOrderWhenTheBoxReadsSlowly) {
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    Rig rig(server.serverPort());
+    rig.connection.performLoginStep();
+    ASSERT_TRUE(rig.connected());
+    ASSERT_TRUE(waitUntil([&] { return server.hasPendingConnections(); }));
+    QTcpSocket* box = server.nextPendingConnection();
+    box->setReadBufferSize(1); // reads next to nothing until told
+
+    QByteArray expected;
+    int held = 0;
+    for (int i = 0; held < 50 && i < 1000000; ++i) {
+        const QByteArray line =
+            "rcsim KEY_" + QByteArray::number(i) + QByteArray(1000, 'x') + "\r\n";
+        EXPECT_TRUE(rig.connection.writeLine(line));
+        expected += line;
+        if (rig.connection.socket().bytesToWrite() > 0)
+            ++held; // the system took no more: these wait in the socket
+    }
+    ASSERT_EQ(held, 50) << "the system never stopped taking lines";
+
+    box->setReadBufferSize(0);
+    QByteArray received;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            received += box->readAll();
+            return received.size() >= expected.size();
+        },
+        30000));
+    EXPECT_TRUE(received == expected) << received.size() << " of " << expected.size();
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "WinTestSupport.h"
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 namespace kanalino {
@@ -116,6 +117,45 @@ TEST_F(WinKeys, KeysTypedIntoAnotherProgramAreSeen) {
     send('O', false);
     EXPECT_TRUE(seenWithin([&] { return !keys_.isDown('O'); }));
     EXPECT_EQ(window_.keysDown().size(), before) << "the key went to our own window";
+}
+
+// Presses are reported by the keyboard hook as they happen, also when another program has the
+// focus, and a press that is over before the next refresh still counts once.
+TEST_F(WinKeys, PressesAreReportedAndCountOnceEvenWhenShort) {
+    ASSERT_TRUE(keys_.reportsPresses()) << keys_.pollingReason().toStdString();
+    int reports = 0;
+    keys_.setPressHandler([&] { ++reports; });
+    // The reports reach the GUI thread through Qt's event loop, as in the program.
+    int argc = 1;
+    char name[] = "win_keystate_test";
+    char* argv[] = {name, nullptr};
+    QCoreApplication application(argc, argv);
+    const auto reported = [&] {
+        return within([&] {
+            QCoreApplication::processEvents();
+            return reports > 0;
+        });
+    };
+    keys_.refresh();
+    send('O', true);
+    send('O', false);
+    EXPECT_TRUE(reported());
+    keys_.refresh();
+    EXPECT_EQ(downCodes(keys_), std::vector<int>{'O'});
+    keys_.refresh();
+    EXPECT_TRUE(downCodes(keys_).empty());
+
+    ToolProcess other({QStringLiteral("Another program")}, true);
+    const HWND otherWindow = other.waitForWindow(QStringLiteral("Another program"));
+    ASSERT_NE(otherWindow, nullptr);
+    ASSERT_TRUE(holdsForeground(otherWindow));
+    reports = 0;
+    send(VK_LSHIFT, true);
+    send(VK_LSHIFT, false);
+    EXPECT_TRUE(reported());
+    keys_.refresh();
+    EXPECT_EQ(downCodes(keys_), (std::vector<int>{VK_SHIFT, VK_LSHIFT}));
+    keys_.setPressHandler({});
 }
 
 TEST_F(WinKeys, UnknownCodesCountAsUp) {

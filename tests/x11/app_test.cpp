@@ -1,8 +1,10 @@
 // The program as a user meets it: real processes on a private X display with a window
 // manager and a notification area.
 #include "support/AppUnderTest.h"
+
 #include "support/WindowRig.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -50,6 +52,19 @@ TEST(App, OpensAsTheRemoteAtItsPlaceWithItsTitle) {
         runTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), id});
     EXPECT_TRUE(geometry.contains(QStringLiteral("Position: 181,134"))) << geometry.toStdString();
     EXPECT_TRUE(geometry.contains(QStringLiteral("Geometry: 150x533"))) << geometry.toStdString();
+}
+
+// Its pictures are PNG and read as such: no image-format plugin (GIF, ICO, JPEG with its
+// library) is loaded at start.
+TEST(App, StartsWithoutImageFormatPlugins) {
+    AppUnderTest app;
+    app.writeIni(kUserFile);
+    app.start();
+    ASSERT_FALSE(waitForWindow().isEmpty());
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(app.process().processId()));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    EXPECT_FALSE(mapped.contains("/imageformats/")) << mapped.toStdString();
 }
 
 TEST(App, SigtermWritesTheSevenSettingsAndKeepsTheRest) {

@@ -87,4 +87,28 @@ TEST(KeyboardModeOnX11, KeysTypedIntoAnotherWindowReachTheBox) {
     other.waitForFinished();
 }
 
+// Key presses are reported by the X server: the tick runs only while a key is down, and a tap
+// shorter than a tick (xdotool presses and releases at once) still counts.
+TEST(KeyboardModeOnX11, TapsCountAndTheTickRunsOnlyWhileAKeyIsDown) {
+    LoopbackTcpPeer box;
+    HttpTestServer web{HttpTestServer::Reply{}};
+    WindowRig rig(box.port(), web.port(), {}, createKeyState());
+    Remote& remote = *rig.remote;
+    rig.window->show();
+    remote.boxLink().telnet().performLoginStep();
+    ASSERT_TRUE(waitUntil([&] { return box.connectionCount() == 1; }));
+    remote.keyboardMode().start();
+    ASSERT_TRUE(remote.keyboardMode().watching());
+    EXPECT_FALSE(remote.keyboardMode().pollTimer().isActive());
+
+    xdotool({QStringLiteral("key"), QStringLiteral("Scroll_Lock")});
+    ASSERT_TRUE(waitUntil([&] { return web.requestLines().size() == 1; }));
+    EXPECT_TRUE(remote.keyboardMode().state().latched);
+    remote.boxLink().keySender().endGuardTime();
+    xdotool({QStringLiteral("key"), QStringLiteral("o")});
+    ASSERT_TRUE(waitUntil([&] { return box.received(0).contains("KEY_OK"); }));
+    EXPECT_EQ(box.received(0), QByteArray("rcsim KEY_OK 0  300\r\n"));
+    EXPECT_TRUE(waitUntil([&] { return !remote.keyboardMode().pollTimer().isActive(); }));
+}
+
 } // namespace

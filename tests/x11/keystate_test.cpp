@@ -78,6 +78,26 @@ TEST_F(X11Keys, KeysPressedByAnotherClientAreSeenDownThenUp) {
     }
 }
 
+// Presses are reported as they happen, whichever window has the focus, and a press that is
+// over before the next refresh still counts once.
+TEST_F(X11Keys, PressesAreReportedAndCountOnceEvenWhenShort) {
+    ASSERT_TRUE(keys_->reportsPresses()) << keys_->pollingReason().toStdString();
+    EXPECT_TRUE(keys_->pollingReason().isEmpty());
+    int reports = 0;
+    keys_->setPressHandler([&] { ++reports; });
+    keys_->refresh();
+    xdotool(QStringLiteral("key"), QStringLiteral("o")); // down and up at once
+    for (int i = 0; i < 300 && reports == 0; ++i) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    }
+    EXPECT_GE(reports, 1);
+    keys_->refresh();
+    EXPECT_EQ(downCodes(*keys_), std::vector<int>{0x4F});
+    keys_->refresh();
+    EXPECT_TRUE(downCodes(*keys_).empty());
+    keys_->setPressHandler({});
+}
+
 TEST_F(X11Keys, UnknownCodesCountAsUp) {
     keys_->refresh();
     for (const int code : {-1, 0, 7, 256, 100000}) {

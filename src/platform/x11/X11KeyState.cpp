@@ -1,8 +1,13 @@
 #include "platform/x11/X11KeyState.h"
 
+// Qt before Xlib, whose macros (None, Bool, Status) clash with Qt's names.
+#include <QCoreApplication>
+#include <QSocketNotifier>
+
 #include "platform/x11/X11Support.h"
 
 #include <X11/XKBlib.h>
+#include <X11/extensions/XInput2.h>
 #include <X11/keysym.h>
 
 #include <algorithm>
@@ -114,8 +119,33 @@ std::unordered_multimap<KeySym, int> buildKeysymTable() {
 struct X11KeyState::Impl {
     x11::DisplayPtr display;
     int xkbEventBase = -1;
+    int xinputOpcode = -1; // -1: no raw key events
+    std::unique_ptr<QSocketNotifier> notifier;
     std::unordered_multimap<KeySym, int> keysyms = buildKeysymTable();
 };
+
+namespace {
+
+// Raw key events reach the root window whoever has the focus or a grab from XInput 2.1 on.
+int selectRawKeyPresses(Display* dpy) {
+    int opcode = 0;
+    int eventBase = 0;
+    int errorBase = 0;
+    if (!XQueryExtension(dpy, "XInputExtension", &opcode, &eventBase, &errorBase))
+        return -1;
+    int major = 2;
+    int minor = 1;
+    if (XIQueryVersion(dpy, &major, &minor) != Success || major * 100 + minor < 201)
+        return -1;
+    unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+    XISetMask(bits, XI_RawKeyPress);
+    XIEventMask mask{XIAllMasterDevices, static_cast<int>(sizeof(bits)), bits};
+    if (XISelectEvents(dpy, DefaultRootWindow(dpy), &mask, 1) != Success)
+        return -1;
+    return opcode;
+}
+
+} // namespace
 
 std::unique_ptr<X11KeyState> X11KeyState::open() {
     x11::DisplayPtr display = x11::openOwnDisplay();
@@ -135,8 +165,17 @@ std::unique_ptr<X11KeyState> X11KeyState::open() {
     } else {
         impl->xkbEventBase = -1;
     }
+    impl->xinputOpcode = selectRawKeyPresses(impl->display.get());
     std::unique_ptr<X11KeyState> state(new X11KeyState(std::move(impl)));
     state->rebuildMapping();
+    XSync(state->impl_->display.get(), False);
+    if (state->impl_->xinputOpcode >= 0 && QCoreApplication::instance() != nullptr) {
+        auto& notifier = state->impl_->notifier;
+        notifier = std::make_unique<QSocketNotifier>(ConnectionNumber(state->impl_->display.get()),
+                                                     QSocketNotifier::Read);
+        QObject::connect(notifier.get(), &QSocketNotifier::activated,
+                         [keys = state.get()] { keys->handleEvents(true, true); });
+    }
     return state;
 }
 
@@ -178,24 +217,58 @@ void X11KeyState::rebuildMapping() {
 }
 
 void X11KeyState::refresh() {
-    Display* dpy = impl_->display.get();
     // The reply is read together with any events sent before it, so the events need no read
     // of their own: one round trip per poll, and a mapping change is seen at the next poll.
-    XQueryKeymap(dpy, keys_.data());
+    XQueryKeymap(impl_->display.get(), keys_.data());
+    handleEvents(false, false);
+    for (std::size_t i = 0; i < keys_.size(); ++i)
+        keys_[i] = static_cast<char>(keys_[i] | pressed_[i]);
+    pressed_.fill(0);
+}
+
+void X11KeyState::handleEvents(bool readFirst, bool report) {
+    Display* dpy = impl_->display.get();
+    bool pressed = false;
     bool mappingChanged = false;
-    while (XEventsQueued(dpy, QueuedAlready) > 0) {
+    // Rebuilding the mapping is a round trip, which may queue more events: handled too.
+    for (int mode = readFirst ? QueuedAfterReading : QueuedAlready; XEventsQueued(dpy, mode) > 0;
+         mode = QueuedAlready) {
         XEvent event;
         XNextEvent(dpy, &event);
-        if (event.type == MappingNotify) {
+        if (event.type == GenericEvent && event.xcookie.extension == impl_->xinputOpcode) {
+            if (XGetEventData(dpy, &event.xcookie)) {
+                const auto* raw = static_cast<const XIRawEvent*>(event.xcookie.data);
+                if (event.xcookie.evtype == XI_RawKeyPress && raw->detail > 0 &&
+                    raw->detail < 256) {
+                    pressed_[std::size_t(raw->detail >> 3)] |= char(1 << (raw->detail & 7));
+                    pressed = true;
+                }
+                XFreeEventData(dpy, &event.xcookie);
+            }
+        } else if (event.type == MappingNotify) {
             XRefreshKeyboardMapping(&event.xmapping);
             mappingChanged = mappingChanged || event.xmapping.request != MappingPointer;
         } else if (impl_->xkbEventBase >= 0 && event.type == impl_->xkbEventBase) {
             mappingChanged = true;
         }
+        if (mappingChanged && XEventsQueued(dpy, QueuedAlready) == 0) {
+            rebuildMapping(); // the snapshot holds keycodes, which stay valid
+            mappingChanged = false;
+        }
     }
-    if (mappingChanged) {
-        rebuildMapping(); // the snapshot holds keycodes, which stay valid
-    }
+    if (pressed && report)
+        reportPress();
+}
+
+bool X11KeyState::reportsPresses() const {
+    return impl_->notifier != nullptr;
+}
+
+QString X11KeyState::pollingReason() const {
+    if (impl_->notifier)
+        return {};
+    return impl_->xinputOpcode < 0 ? QStringLiteral("the X server has no XInput 2.1")
+                                   : QStringLiteral("no event loop to report key presses");
 }
 
 bool X11KeyState::isDown(int virtualKey) const {
