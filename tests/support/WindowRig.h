@@ -47,7 +47,7 @@ struct WindowRig {
     FakeProgramStarter* starts = nullptr;
     FakeErrorReporter* reports = nullptr;
     FakeServiceBrowser* browser = nullptr; // null when a real browser was given
-    int ended = 0; // times the power symbol ended the program
+    int ended = 0;                         // times the power symbol ended the program
     ScanPlan scanPlan; // what "Find boxes on the network…" asks: nothing unless set
     std::unique_ptr<RemoteWindow> window;
     std::unique_ptr<Remote> remote;
