@@ -23,7 +23,8 @@ QString announcedName(const KnownBox& box) {
 
 BoxSwitcher::BoxSwitcher(BoxLink& link, const Settings& settings, QObject* parent)
     : QObject(parent), link_(link), known_(settings.knownBoxes), address_(settings.boxAddress),
-      user_(settings.boxUser.value_or(QString())), password_(settings.telnetPassword) {
+      user_(settings.boxUser.value_or(QString())), password_(settings.telnetPassword),
+      fileHasMac_(settings.boxMac.has_value()) {
     connect(&link_, &BoxLink::answered, this, &BoxSwitcher::answered);
     connect(&link_, &BoxLink::statusChanged, this, &BoxSwitcher::statusChanged);
     connect(&link_, &BoxLink::macLearned, this, [this](const QString& mac) {
@@ -178,6 +179,9 @@ void BoxSwitcher::writeBack(Settings& settings) const {
     const BoxAccess& access = link_.box();
     keep(settings.boxKind, boxKindName(access.kind), access.kind == BoxKind::Telnet);
     keep(settings.boxUser, user_, user_.isEmpty());
+    // A MAC learned from a box switched away from is that box's, not the current one's.
+    if (!fileHasMac_ && access.mac.isEmpty())
+        settings.boxMac.reset();
     keep(settings.boxMac, access.mac, access.mac.isEmpty());
     settings.newPassword = password_;
 }

@@ -61,6 +61,7 @@ private:
     QString user_;                    // the current box's, as it is to be remembered
     QString password_;
     bool switched_ = false;          // the current box is no longer the one [INI] described
+    bool fileHasMac_ = false;        // [INI] had BoxMac when it was read
     bool askForCredentials_ = false; // a 401 of the current box opens the login dialog
 };
 

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -151,6 +152,66 @@ TEST(FinderOnALan, ListsTheThreeBoxesWithTheirKindsAndSendsNothingOutsideTheNetw
     EXPECT_EQ(rig->remote->boxLink().box().kind, BoxKind::Enigma2);
     EXPECT_TRUE(waitUntil([&] { return requestsAt("enigma2") > enigma2Before; }));
     EXPECT_EQ(packetsSentBy(out), sentOutBefore) << "packets went out of the /24";
+}
+
+// The finder's "Use" for each box in turn, then the first one again from the menu: all three
+// are known, the most recent first, and the settings file keeps them after the close.
+TEST(FinderOnALan, SwitchingBetweenTheThreeBoxesKeepsThemAllInTheSettingsFile) {
+    auto rig = lanRig();
+    RemoteMenu& menu = rig->window->menu();
+    const auto knownAt = [&](const QString& address) {
+        for (const QAction* action : menu.boxesMenu().actions())
+            if (action->data().toString() == address)
+                return true;
+        return false;
+    };
+    for (const QString& address : {QStringLiteral("10.77.0.11"), QStringLiteral("10.77.0.12"),
+                                   QStringLiteral("10.77.0.13")}) {
+        menu.findAction().trigger();
+        FinderDialog& dialog = rig->remote->finderDialog();
+        QTreeWidgetItem* row = nullptr;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                row = dialog.rows().findItems(address, Qt::MatchExactly, 1).value(0);
+                return row != nullptr;
+            },
+            kScanLimitMs + 5000))
+            << address.toStdString();
+        dialog.rows().setCurrentItem(row);
+        dialog.useButton().click();
+        EXPECT_EQ(rig->remote->boxLink().address(), address);
+        // Known once it has answered: logged in, or its status came.
+        ASSERT_TRUE(waitUntil([&] { return knownAt(address); }, 10000)) << address.toStdString();
+        // The Neutrino box tells its MAC after its status.
+        if (rig->remote->boxLink().box().kind == BoxKind::Neutrino) {
+            ASSERT_TRUE(waitUntil([&] { return !rig->remote->boxLink().mac().isEmpty(); }));
+        }
+    }
+    // Back to the old box, from the menu's list.
+    for (QAction* action : menu.boxesMenu().actions())
+        if (action->data().toString() == QStringLiteral("10.77.0.11"))
+            action->trigger();
+    EXPECT_EQ(rig->remote->boxLink().address(), "10.77.0.11");
+    EXPECT_EQ(rig->window->addressBox()->text(), QStringLiteral("10.77.0.11"));
+    ASSERT_TRUE(waitUntil([&] { return rig->remote->boxLink().box().kind == BoxKind::Telnet; }));
+
+    rig->window->close();
+    QFile ini(rig->folder.filePath(QStringLiteral("Kanalino.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QByteArray written = ini.readAll();
+    std::cout << "the settings file after the switches:\n" << written.toStdString() << '\n';
+    EXPECT_TRUE(written.startsWith("[INI]\r\nDBOXip=10.77.0.11\r\n")) << written.toStdString();
+    EXPECT_TRUE(written.contains("[Box 1]\r\nAddress=10.77.0.11\r\nKind=telnet\r\n"))
+        << written.toStdString();
+    EXPECT_TRUE(written.contains("[Box 2]\r\nAddress=10.77.0.13\r\nKind=enigma2\r\n"))
+        << written.toStdString();
+    EXPECT_TRUE(written.contains("[Box 3]\r\nAddress=10.77.0.12\r\nKind=neutrino\r\n"))
+        << written.toStdString();
+    EXPECT_FALSE(written.contains("10.77.0.99")) << "a box that never answered is not kept";
+    // The Neutrino box's MAC is its own, not the old box's; the file had no BoxMac before.
+    EXPECT_TRUE(written.contains("Kind=neutrino\r\nName=10.77.0.12\r\nMac=00:11:22:33:44:55\r\n"))
+        << written.toStdString();
+    EXPECT_FALSE(written.contains("BoxMac=")) << written.toStdString();
 }
 
 TEST(FinderOnALan, CancelStopsTheScanAtOnce) {
