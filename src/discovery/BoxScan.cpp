@@ -99,7 +99,10 @@ void BoxScan::askAddress(quint32 address) {
             return answered();
         const QString firmware = isSuccess(r.http) ? neutrinoInfo(r.http->body) : QString();
         if (firmware.isEmpty()) {
-            // Somebody is there: perhaps an old box, whose web server has no /control/info.
+            // Somebody is there: an Enigma2 box that does not announce itself (or no multicast
+            // DNS here), or an old box, whose web server has neither; an Enigma2 box may well
+            // say "login:" on its telnet port too, and its web answer then tells it apart.
+            askEnigma2Status(address, ports_.http, {});
             askTelnet(address);
             return answered();
         }
@@ -140,36 +143,47 @@ void BoxScan::serviceResolved(const ResolvedService& service) {
     if (!ok || !plan_.isLocal(address))
         return;
     const bool stream = service.type == kStreamService;
-    // The streaming service says it is an Enigma2 box, whose web interface is on the web port;
-    // any other web server must show it is one.
-    const quint16 port = stream ? ports_.http : service.port;
-    const QString key = QStringLiteral("%1:%2").arg(service.address).arg(port);
-    if (stream)
-        report(boxAt(address, BoxKind::Enigma2, service.name));
+    if (!stream)
+        return askEnigma2Status(address, service.port, service.name);
+    // The streaming service says it is an Enigma2 box, whose web interface is on the web port.
+    report(boxAt(address, BoxKind::Enigma2, service.name));
+    askEnigma2Info(address, ports_.http, service.name);
+}
+
+bool BoxScan::firstAsk(quint32 address, quint16 port, const char* path) {
+    const QString key = QStringLiteral("%1:%2%3").arg(ipv4Text(address)).arg(port).arg(path);
     if (askedServices_.contains(key))
-        return;
+        return false;
     askedServices_.insert(key);
+    return true;
+}
+
+void BoxScan::askEnigma2Status(quint32 address, quint16 port, const QString& name) {
+    if (!firstAsk(address, port, "/api/statusinfo"))
+        return;
     asked();
     probes_.add(
-        {address, port, stream ? "/api/deviceinfo" : "/api/statusinfo"},
-        [this, address, port, stream, name = service.name](const ProbeResult& r) {
-            if (stream) {
-                // Its model, where it tells it.
-                if (isSuccess(r.http))
-                    report(boxAt(address, BoxKind::Enigma2, name, enigma2Name(r.http->body)));
-            } else if (isSuccess(r.http) && enigma2Status(r.http->body)) {
+        {address, port, "/api/statusinfo"},
+        [this, address, port, name](const ProbeResult& r) {
+            if (isSuccess(r.http) && enigma2Status(r.http->body)) {
                 report(boxAt(address, BoxKind::Enigma2, name));
-                asked();
-                probes_.add(
-                    {address, port, "/api/deviceinfo"},
-                    [this, address, name](const ProbeResult& info) {
-                        if (isSuccess(info.http))
-                            report(boxAt(address, BoxKind::Enigma2, name,
-                                         enigma2Name(info.http->body)));
-                        answered();
-                    },
-                    true);
+                askEnigma2Info(address, port, name);
             }
+            answered();
+        },
+        true);
+}
+
+void BoxScan::askEnigma2Info(quint32 address, quint16 port, const QString& name) {
+    if (!firstAsk(address, port, "/api/deviceinfo"))
+        return;
+    asked();
+    // Its model, where it tells it.
+    probes_.add(
+        {address, port, "/api/deviceinfo"},
+        [this, address, name](const ProbeResult& info) {
+            if (isSuccess(info.http))
+                report(boxAt(address, BoxKind::Enigma2, name, enigma2Name(info.http->body)));
             answered();
         },
         true);

@@ -41,9 +41,11 @@ inline constexpr int kScanLimitMs = 5000;
 // Looks for boxes on the local networks when told to, never by itself: Enigma2 boxes announced
 // by multicast DNS ("_e2stream._tcp", and "_http._tcp" services that answer /api/statusinfo),
 // Neutrino boxes answering /control/info on the web port of every address of the plan, and old
-// boxes saying "login:" on the telnet port. An address whose web port stays silent holds no
-// box: its telnet port is not asked, which keeps a whole /24 within the time. Each box comes
-// as it is found, once per address, again when it turns out to be of a newer kind.
+// boxes saying "login:" on the telnet port; a web server that is not a Neutrino box is asked
+// /api/statusinfo as well, for an Enigma2 box that does not announce itself. An address whose
+// web port stays silent holds no box: its telnet port is not asked, which keeps a whole /24
+// within the time. Each box comes as it is found, once per address, again when it turns out to
+// be of a newer kind.
 class BoxScan : public QObject {
     Q_OBJECT
 public:
@@ -70,6 +72,11 @@ signals:
 private:
     void askAddress(quint32 address);
     void askTelnet(quint32 address);
+    // Whether the web server is an Enigma2 box's, then its model.
+    void askEnigma2Status(quint32 address, quint16 port, const QString& name);
+    void askEnigma2Info(quint32 address, quint16 port, const QString& name);
+    // False when this request went to that server already in this scan.
+    bool firstAsk(quint32 address, quint16 port, const char* path);
     void serviceResolved(const ResolvedService& service);
     void report(const FoundBox& box);
     void asked();
@@ -83,7 +90,7 @@ private:
     QTimer limit_;
     ScanPlan plan_;
     QList<FoundBox> found_;
-    QSet<QString> askedServices_; // "address:port" of announced web servers asked already
+    QSet<QString> askedServices_; // "address:port/path" of the web requests asked already
     int asked_ = 0;
     int answered_ = 0;
     bool browserDone_ = false;

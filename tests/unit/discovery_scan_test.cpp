@@ -32,15 +32,17 @@ QStringList args(std::initializer_list<QString> list) {
     return QStringList(list);
 }
 
-// Three boxes on 127.0.0.11 (the old box), .12 (Neutrino) and .13 (Enigma2) sharing one web
-// port, nobody on .14, and an Enigma2 box outside the scanned network on 127.0.1.13.
+// Three boxes on 127.0.0.11 (the old box), .12 (Neutrino) and .13 (Enigma2, with a telnet
+// login as well, as Enigma2 firmwares have) sharing one web port and one telnet port, nobody on
+// .14, and an Enigma2 box outside the scanned network on 127.0.1.13.
 struct ThreeBoxes {
     ThreeBoxes()
         : old(args({"--listen", "127.0.0.11"})),
           neutrino("neutrino", args({"--listen", "127.0.0.12", "--http-port",
                                      QString::number(old.httpPort())})),
           enigma2("enigma2",
-                  args({"--listen", "127.0.0.13", "--http-port", QString::number(old.httpPort())})),
+                  args({"--listen", "127.0.0.13", "--http-port", QString::number(old.httpPort()),
+                        "--telnet-port", QString::number(old.telnetPort())})),
           outside("enigma2", args({"--listen", "127.0.1.13", "--http-port",
                                    QString::number(old.httpPort())})) {}
 
@@ -139,9 +141,12 @@ TEST_F(BoxScanTest, WithoutAnnouncementsTheAddressScanGoesOnAndSaysWhy) {
     browser.refuse(QStringLiteral("Avahi is not running"));
     ASSERT_TRUE(waitForTheEnd());
     EXPECT_EQ(unavailable, QStringList{"Avahi is not running"});
-    ASSERT_EQ(scan.found().size(), 2);
+    ASSERT_EQ(scan.found().size(), 3);
     EXPECT_EQ(foundAt(scan, "127.0.0.11")->kind, BoxKind::Telnet);
     EXPECT_EQ(foundAt(scan, "127.0.0.12")->kind, BoxKind::Neutrino);
+    // Its web answer, not its login prompt, says what the unannounced Enigma2 box is.
+    EXPECT_EQ(*foundAt(scan, "127.0.0.13"),
+              (FoundBox{"127.0.0.13", BoxKind::Enigma2, {}, "Vu+ Uno 4K SE"}));
 }
 
 // A browser that says at once, within browse(), that it cannot browse (no system bus) must not
@@ -151,7 +156,7 @@ TEST_F(BoxScanTest, ABrowserRefusingAtOnceLeavesTheAddressScanGoing) {
     scan.start();
     EXPECT_TRUE(scan.running());
     ASSERT_TRUE(waitForTheEnd());
-    EXPECT_EQ(scan.found().size(), 2);
+    EXPECT_EQ(scan.found().size(), 3);
 }
 
 TEST_F(BoxScanTest, ACancelEndsTheScanAtOnceAndNothingIsAskedAfter) {
@@ -195,8 +200,13 @@ TEST_F(FinderTest, NeverRunsByItselfAndTheMenusEntryOpensTheDialogAndScans) {
     EXPECT_EQ(rig.browser->browsed.size(), 1);
     ASSERT_TRUE(waitUntil([&] { return !rig.remote->scan().running(); }, kScanLimitMs + 2000));
     QTreeWidget& rows = dialog.rows();
-    ASSERT_EQ(rows.topLevelItemCount(), 2);
+    ASSERT_EQ(rows.topLevelItemCount(), 3);
     EXPECT_EQ(dialog.cancelButton().text(), "Close");
+    // Nothing announced it: its web answer tells the Enigma2 box, and its model.
+    QTreeWidgetItem* enigma2 = rows.findItems("127.0.0.13", Qt::MatchExactly, 1).value(0);
+    ASSERT_TRUE(enigma2);
+    EXPECT_EQ(enigma2->text(2), "Enigma2");
+    EXPECT_EQ(enigma2->text(3), "Vu+ Uno 4K SE");
 
     // The Neutrino box: name (its address, as it tells none), address, kind, model.
     QTreeWidgetItem* neutrino = rows.findItems("127.0.0.12", Qt::MatchExactly, 1).value(0);
