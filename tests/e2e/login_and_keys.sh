@@ -6,23 +6,29 @@
 source "$(dirname "$0")/lib/stage.sh"
 
 # The log view holds what the box sent in the last five seconds at most; a reset brings the
-# whole login back into it when a clear came in between.
+# whole login back into it when a clear came in between. The shell's prompt comes a moment after
+# the password, so a view without it is read again at once rather than after a wait, which a
+# clear may well overtake on a busy machine.
+log_view_shows_login() { # TEXT
+    grep -qF '<FF><FD><01><FF><FD><1F><FF><FB><01><FF><FB><03>' <<<"$1" &&
+        grep -qF 'login: root' <<<"$1" && grep -qF 'Password: ' <<<"$1" &&
+        grep -qF 'root@dbox:~# ' <<<"$1"
+}
+
 expect_log_view_shows_login() {
-    local attempt text logins=1
+    local attempt read text logins=1
     for attempt in 1 2 3; do
-        text=$(log_view_text)
-        if grep -qF '<FF><FD><01><FF><FD><1F><FF><FB><01><FF><FB><03>' <<<"$text" &&
-            grep -qF 'login: root' <<<"$text" && grep -qF 'Password: ' <<<"$text" &&
-            grep -qF 'root@dbox:~# ' <<<"$text"; then
-            break
-        fi
+        for read in 1 2 3; do
+            text=$(log_view_text)
+            log_view_shows_login "$text" && break 2
+            sleep 0.3
+        done
         echo "log view, attempt $attempt:" >&2
         printf '%s\n' "$text" | sed 's/^/  | /' >&2
         [ "$attempt" -lt 3 ] || fail "the log view never showed the box's login" || return 1
         click_zone 58 11 35 21 # reset
         logins=$((logins + 1))
         expect_login "$logins"
-        wait_for 5 grep -q '^line $' "$STAGE_RECORD" || true
     done
     if grep -qF -- "$E2E_PASSWORD" <<<"$text"; then
         fail "the password showed in the log view"

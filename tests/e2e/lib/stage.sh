@@ -106,7 +106,10 @@ E2E_DEFAULT_INI="[INI]\\r\\nDBOXip=127.0.0.1\\r\\nDBOXpassword=$E2E_PASSWORD\\r\
 
 namespace_apart() { # PID: the process has a network namespace of its own
     local theirs
-    theirs=$(readlink "/proc/$1/ns/net") && [ "$theirs" != "$(readlink /proc/self/ns/net)" ]
+    theirs=$(readlink "/proc/$1/ns/net") && [ "$theirs" != "$(readlink /proc/self/ns/net)" ] &&
+        # and its user namespace has its root mapped: unshare writes the map only after it has
+        # made the namespaces, and an unmapped root may not bring the loopback up.
+        [ -n "$(cat "/proc/$1/uid_map" 2>/dev/null)" ]
 }
 
 in_stage() {
