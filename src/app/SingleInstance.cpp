@@ -154,7 +154,9 @@ bool SingleInstance::askHolder(const QByteArray& token, QString* error) {
         if (socket.waitForConnected(static_cast<int>(remaining()))) {
             // A connection the primary never takes up (seen with Wine's named pipes when
             // several copies start at once) gets a new one; a repeated request is harmless.
-            const qint64 attemptEnd = clock.elapsed() + kAnswerWithinMs;
+            // At least three tries fit any bound: a stalled connection must not use it all.
+            const qint64 attemptEnd =
+                clock.elapsed() + std::min<qint64>(kAnswerWithinMs, answerBoundMs_ / 3);
             auto attemptLeft = [&] {
                 return static_cast<int>(
                     std::min(remaining(), std::max<qint64>(0, attemptEnd - clock.elapsed())));
