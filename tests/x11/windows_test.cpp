@@ -71,6 +71,15 @@ public:
         return false;
     }
 
+    // Shown on the screen: a window that has its title may not be mapped yet, and focus goes
+    // only to a mapped one.
+    bool isViewable(WindowId window) {
+        x11::ErrorTrap trap(display_);
+        XWindowAttributes attributes{};
+        return XGetWindowAttributes(display_, window, &attributes) != 0 && !trap.failed() &&
+               attributes.map_state == IsViewable;
+    }
+
 private:
     ::Atom intern(const char* name) { return XInternAtom(display_, name, False); }
     Display* display_;
@@ -187,6 +196,8 @@ TEST_F(X11Windows, WithoutWindowManagerFallsBackToRootChildren) {
     OtherWindow tool(QStringLiteral("DVD Decrypter 3.5"));
     const WindowId id = waitForWindow(QStringLiteral("DVD Decrypter 3.5"));
     ASSERT_NE(id, 0u);
+    // No window manager maps it for the tool: xmessage names its window before it maps it.
+    ASSERT_TRUE(waitUntil([&] { return observer_.isViewable(id); }, 5000));
     EXPECT_TRUE(findWindowByTitlePrefix(*system_, QStringLiteral("DVD Decrypter"), 0));
     QString error;
     EXPECT_TRUE(activateWindowByTitle(*system_, QStringLiteral("DVD Decrypter"), &error))
