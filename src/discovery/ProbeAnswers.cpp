@@ -17,7 +17,8 @@ QString firstLine(const QByteArray& body) {
         if (c >= 0x20 && c < 0x7f)
             printable.append(c);
     }
-    return QString::fromLatin1(printable.trimmed().left(kWordsLimit));
+    // Trimmed again after the cut, which may end on a blank.
+    return QString::fromLatin1(printable.trimmed().left(kWordsLimit).trimmed());
 }
 
 // Telnet: IAC, and the commands that ask or tell about an option.

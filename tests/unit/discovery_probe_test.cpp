@@ -117,6 +117,8 @@ TEST(NeutrinoInfo, NamesNeutrinoOrNothing) {
     EXPECT_EQ(neutrinoInfo(""), "");
     EXPECT_EQ(neutrinoInfo("Neutrino\x01\xff" + QByteArray(100, 'x')).size(), 64);
     EXPECT_EQ(neutrinoModel("CST Neo (arm)\nMAC:00:11:22:33:44:55\n"), "CST Neo (arm)");
+    // The 64th character a blank: cut, then trimmed again.
+    EXPECT_EQ(neutrinoModel(QByteArray(63, 'a') + " b\n"), QString(63, u'a'));
 }
 
 TEST(TelnetGreeting, AnswersEveryOptionWithNoAndSeesTheLoginPrompt) {
