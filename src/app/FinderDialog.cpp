@@ -121,7 +121,8 @@ void FinderDialog::useSelected() {
     const QString address = selected.first()->data(AddressColumn, kAddressRole).toString();
     for (const FoundBox& box : scan_.found()) {
         if (box.address == address) {
-            const FoundBox chosen = box;
+            // A copy: what is chosen may start another scan, which clears the list `box` is in.
+            const FoundBox chosen = box; // NOLINT(performance-unnecessary-copy-initialization)
             accept();
             emit boxChosen(chosen);
             return;
