@@ -4,6 +4,7 @@
 #include "box/SocketWrite.h"
 #include "text/Windows1252.h"
 
+#include <QNetworkProxy>
 #include <utility>
 
 namespace kanalino {
@@ -24,6 +25,9 @@ TelnetConnection::TelnetConnection(quint16 port, QObject* parent)
     // before the window's input and turns no further while one is pending, so a flood held
     // every click until the box fell silent.
     socket_.setReadBufferSize(kReadBite);
+    // The box is on the local network, reached directly as its web server is; asking for the
+    // system's proxy would load and start a proxy resolver for nothing.
+    socket_.setProxy(QNetworkProxy::NoProxy);
     connect(&loginTimer_, &QTimer::timeout, this, &TelnetConnection::performLoginStep);
     connect(&socket_, &QTcpSocket::readyRead, this, [this] {
         if (readDue_)

@@ -1,6 +1,8 @@
 #include "box/TelnetConnection.h"
 #include "support/LoopbackPeer.h"
 
+#include <QNetworkInterface>
+#include <QNetworkProxy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -296,6 +298,29 @@ TEST(TelnetConnection, WritesAreDroppedBeforeConnectingAndAfterThePeerClosed) {
     // No reconnect happens by itself.
     waitUntil([] { return false; }, 50);
     EXPECT_EQ(peer.connectionCount(), 1);
+}
+
+TEST(TelnetConnection, AnApplicationProxyIsNotUsedForTheBox) {
+    // Qt sends no loopback traffic through a proxy, so the box needs an address of another
+    // interface of this machine.
+    QHostAddress address;
+    for (const QHostAddress& candidate : QNetworkInterface::allAddresses())
+        if (candidate.protocol() == QAbstractSocket::IPv4Protocol && !candidate.isLoopback())
+            address = candidate;
+    if (address.isNull())
+        GTEST_SKIP() << "no network address besides loopback";
+    QTcpServer box;
+    QTcpServer proxy;
+    ASSERT_TRUE(box.listen(address));
+    ASSERT_TRUE(proxy.listen(QHostAddress::LocalHost));
+    QNetworkProxy::setApplicationProxy(
+        QNetworkProxy(QNetworkProxy::Socks5Proxy, QStringLiteral("127.0.0.1"), proxy.serverPort()));
+    Rig rig(box.serverPort(), address.toString());
+    rig.connection.performLoginStep();
+    const bool reachedBox = waitUntil([&] { return box.hasPendingConnections(); });
+    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+    EXPECT_TRUE(reachedBox);
+    EXPECT_FALSE(proxy.hasPendingConnections());
 }
 
 // Lines go straight to the system while the socket holds nothing back, and behind what it
