@@ -29,7 +29,13 @@ QString reasonOf(const QDBusError& error) {
 
 } // namespace
 
-AvahiServiceBrowser::AvahiServiceBrowser(QDBusConnection bus) : bus_(std::move(bus)) {}
+// Joining the system bus starts a thread of Qt's and talks to the bus daemon: not worth it at
+// start-up for a scan that only the user starts.
+QDBusConnection& AvahiServiceBrowser::bus() {
+    if (!bus_)
+        bus_ = QDBusConnection::systemBus();
+    return *bus_;
+}
 
 AvahiServiceBrowser::~AvahiServiceBrowser() {
     stop();
@@ -40,9 +46,9 @@ void AvahiServiceBrowser::subscribe(bool on) {
     // answer that names the path has come.
     const auto hook = [&](const QString& name, const char* slot) {
         if (on)
-            bus_.connect(kService, QString(), kBrowser, name, this, slot);
+            bus().connect(kService, QString(), kBrowser, name, this, slot);
         else
-            bus_.disconnect(kService, QString(), kBrowser, name, this, slot);
+            bus().disconnect(kService, QString(), kBrowser, name, this, slot);
     };
     hook(QStringLiteral("ItemNew"), SLOT(itemNew(QDBusMessage)));
     hook(QStringLiteral("AllForNow"), SLOT(browserAllForNow(QDBusMessage)));
@@ -54,7 +60,7 @@ void AvahiServiceBrowser::browse(const QStringList& types) {
     ++round_;
     browsing_ = true;
     gaveUp_ = false;
-    if (!bus_.isConnected()) {
+    if (!bus().isConnected()) {
         give(QStringLiteral("no system bus, so no Avahi"));
         return;
     }
@@ -65,7 +71,7 @@ void AvahiServiceBrowser::browse(const QStringList& types) {
         QDBusMessage call = QDBusMessage::createMethodCall(kService, QStringLiteral("/"), kServer,
                                                            QStringLiteral("ServiceBrowserNew"));
         call << kAnyInterface << kIpv4 << type << QString() << kNoFlags;
-        auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call, kCallTimeoutMs), this);
+        auto* watcher = new QDBusPendingCallWatcher(bus().asyncCall(call, kCallTimeoutMs), this);
         connect(watcher, &QDBusPendingCallWatcher::finished, this,
                 [this, round = round_](QDBusPendingCallWatcher* done) {
                     done->deleteLater();
@@ -139,7 +145,7 @@ void AvahiServiceBrowser::itemNew(const QDBusMessage& message) {
                                                        QStringLiteral("ResolveService"));
     // interface, protocol, name, type, domain as the item says; its address as IPv4.
     call << args[0] << args[1] << args[2] << args[3] << args[4] << kIpv4 << kNoFlags;
-    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call, kCallTimeoutMs), this);
+    auto* watcher = new QDBusPendingCallWatcher(bus().asyncCall(call, kCallTimeoutMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
             [this, round = round_](QDBusPendingCallWatcher* done) {
                 done->deleteLater();
@@ -190,7 +196,7 @@ void AvahiServiceBrowser::stop() {
 void AvahiServiceBrowser::freeBrowsers() {
     // The daemon frees a browser object when asked, or when this client leaves the bus.
     for (const QString& path : std::as_const(browsers_)) {
-        bus_.asyncCall(
+        bus().asyncCall(
             QDBusMessage::createMethodCall(kService, path, kBrowser, QStringLiteral("Free")),
             kCallTimeoutMs);
     }

@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <optional>
+
 namespace kanalino {
 
 // Multicast DNS through Avahi's D-Bus interface on the system bus: one ServiceBrowser object
@@ -14,8 +16,7 @@ namespace kanalino {
 class AvahiServiceBrowser final : public ServiceBrowser {
     Q_OBJECT
 public:
-    // `bus` is the system bus; tests may give another.
-    explicit AvahiServiceBrowser(QDBusConnection bus = QDBusConnection::systemBus());
+    AvahiServiceBrowser() = default;
     ~AvahiServiceBrowser() override;
 
     void browse(const QStringList& types) override;
@@ -34,8 +35,9 @@ private:
     void subscribe(bool on);
     void freeBrowsers();
     void give(const QString& reason);
+    QDBusConnection& bus();
 
-    QDBusConnection bus_;
+    std::optional<QDBusConnection> bus_;        // joined at the first browse
     quint64 round_ = 0;                         // answers of an earlier round are not this one's
     QSet<QString> browsers_;                    // the daemon's browser objects of this round
     QHash<QString, QList<QDBusMessage>> early_; // signals that came before their object's path
