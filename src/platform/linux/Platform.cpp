@@ -1,5 +1,6 @@
 #include "platform/Platform.h"
 
+#include "platform/LazyWindowSystem.h"
 #include "platform/linux/LinuxProgramStarter.h"
 #include "platform/none/NoKeyState.h"
 #include "platform/none/NoWindowSystem.h"
@@ -32,11 +33,13 @@ QString notOnX11Reason() {
 } // namespace
 
 std::unique_ptr<WindowSystem> createWindowSystem() {
-    if (qtDrawsOnX11()) {
-        if (auto x11 = X11WindowSystem::open())
-            return x11;
-    }
-    return std::make_unique<NoWindowSystem>();
+    return std::make_unique<LazyWindowSystem>([]() -> std::unique_ptr<WindowSystem> {
+        if (qtDrawsOnX11()) {
+            if (auto x11 = X11WindowSystem::open())
+                return x11;
+        }
+        return std::make_unique<NoWindowSystem>();
+    });
 }
 
 std::unique_ptr<ProgramStarter> createProgramStarter() {
