@@ -8,6 +8,7 @@
 // apart. The font is loaded from its file so that the output does not depend on the font setup.
 #include "panel/HotZones.h"
 
+#include <QFile>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImage>
@@ -453,6 +454,24 @@ QImage drawIcon() {
     return icon;
 }
 
+// The picture at 100 % as the window paints it, 32-bit pixels 0xffRRGGBB row after row, least
+// significant byte first: the program shows it from its resources without decoding it.
+bool saveRawPixels(const QImage& picture, const QString& path) {
+    const QImage pixels = picture.convertToFormat(QImage::Format_RGB32);
+    QByteArray bytes;
+    bytes.reserve(qsizetype(pixels.width()) * pixels.height() * 4);
+    for (int y = 0; y < pixels.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+        for (int x = 0; x < pixels.width(); ++x) {
+            const QRgb pixel = line[x] | 0xff000000u;
+            for (int shift = 0; shift < 32; shift += 8)
+                bytes.append(char((pixel >> shift) & 0xff));
+        }
+    }
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -475,9 +494,12 @@ int main(int argc, char** argv) {
     const QString picturePath = QString::fromLocal8Bit(argv[1]);
     QString densePath = picturePath;
     densePath.insert(densePath.lastIndexOf(QLatin1Char('.')), QLatin1String("@2x"));
+    QString rawPath = picturePath;
+    rawPath.replace(rawPath.lastIndexOf(QLatin1Char('.')), 4, QLatin1String(".rgb32"));
+    const QImage picture = drawPicture(1);
     const QImage icon = drawIcon();
-    return drawPicture(1).save(picturePath) && drawPicture(2).save(densePath) &&
-                   icon.save(QString::fromLocal8Bit(argv[2]))
+    return picture.save(picturePath) && saveRawPixels(picture, rawPath) &&
+                   drawPicture(2).save(densePath) && icon.save(QString::fromLocal8Bit(argv[2]))
                ? 0
                : 1;
 }

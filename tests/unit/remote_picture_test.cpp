@@ -5,6 +5,7 @@
 #include "panel/HotZones.h"
 #include "panel/Layout.h"
 
+#include <QResource>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -55,6 +56,20 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DensityCase{1.0, {150, 533}}, DensityCase{0.75, {150, 533}},
                       DensityCase{2.0, {300, 1066}}, DensityCase{1.5, {225, 800}},
                       DensityCase{1.25, {188, 666}}, DensityCase{3.0, {450, 1599}}));
+
+// At 100 % the window shows the drawn picture, pixel for pixel, from the program's resources
+// as they are: nothing decoded or copied before the first frame.
+TEST(PictureAtOneHundredPercent, IsTheDrawnPictureReadInPlace) {
+    const QImage picture = remotePictureFor(1.0);
+    const QImage drawn =
+        QImage(QStringLiteral(":/assets/remote.png")).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(picture.size(), drawn.size());
+    EXPECT_EQ(picture.format(), QImage::Format_RGB32);
+    EXPECT_TRUE(picture == drawn) << "the stored pixels are not the drawn picture's";
+    const QResource raw(QStringLiteral(":/assets/remote.rgb32"));
+    EXPECT_EQ(raw.compressionAlgorithm(), QResource::NoCompression);
+    EXPECT_EQ(static_cast<const void*>(picture.constBits()), static_cast<const void*>(raw.data()));
+}
 
 class DensePicture : public ::testing::Test {
 protected:
