@@ -454,16 +454,16 @@ QImage drawIcon() {
     return icon;
 }
 
-// The picture at 100 % as the window paints it, 32-bit pixels 0xffRRGGBB row after row, least
-// significant byte first: the program shows it from its resources without decoding it.
-bool saveRawPixels(const QImage& picture, const QString& path) {
-    const QImage pixels = picture.convertToFormat(QImage::Format_RGB32);
+// A picture as the program shows it straight from its resources: 32-bit pixels of `format`
+// (0xAARRGGBB; 0xffRRGGBB for RGB32) row after row, least significant byte first.
+bool saveRawPixels(const QImage& picture, QImage::Format format, const QString& path) {
+    const QImage pixels = picture.convertToFormat(format);
     QByteArray bytes;
     bytes.reserve(qsizetype(pixels.width()) * pixels.height() * 4);
     for (int y = 0; y < pixels.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
         for (int x = 0; x < pixels.width(); ++x) {
-            const QRgb pixel = line[x] | 0xff000000u;
+            const QRgb pixel = line[x];
             for (int shift = 0; shift < 32; shift += 8)
                 bytes.append(char((pixel >> shift) & 0xff));
         }
@@ -494,12 +494,16 @@ int main(int argc, char** argv) {
     const QString picturePath = QString::fromLocal8Bit(argv[1]);
     QString densePath = picturePath;
     densePath.insert(densePath.lastIndexOf(QLatin1Char('.')), QLatin1String("@2x"));
-    QString rawPath = picturePath;
-    rawPath.replace(rawPath.lastIndexOf(QLatin1Char('.')), 4, QLatin1String(".rgb32"));
+    const auto rawBeside = [](QString path, const char* ending) {
+        return path.replace(path.lastIndexOf(QLatin1Char('.')), 4, QLatin1String(ending));
+    };
+    const QString iconPath = QString::fromLocal8Bit(argv[2]);
     const QImage picture = drawPicture(1);
     const QImage icon = drawIcon();
-    return picture.save(picturePath) && saveRawPixels(picture, rawPath) &&
-                   drawPicture(2).save(densePath) && icon.save(QString::fromLocal8Bit(argv[2]))
+    return picture.save(picturePath) &&
+                   saveRawPixels(picture, QImage::Format_RGB32, rawBeside(picturePath, ".rgb32")) &&
+                   drawPicture(2).save(densePath) && icon.save(iconPath) &&
+                   saveRawPixels(icon, QImage::Format_ARGB32, rawBeside(iconPath, ".argb32"))
                ? 0
                : 1;
 }

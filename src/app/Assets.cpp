@@ -1,6 +1,8 @@
 #include "app/Assets.h"
 
 #include <QImageReader>
+#include <QResource>
+#include <QSysInfo>
 #include <QtGlobal>
 
 static void initKanalinoAssets() {
@@ -17,6 +19,17 @@ void initAssets() {
 } // namespace kanalino
 
 namespace kanalino {
+
+QImage embeddedPixels(const QString& path, QSize size, QImage::Format format) {
+    initAssets();
+    const QResource raw(path);
+    const qsizetype lineBytes = qsizetype(size.width()) * 4;
+    if (QSysInfo::ByteOrder != QSysInfo::LittleEndian ||
+        raw.compressionAlgorithm() != QResource::NoCompression ||
+        raw.size() != lineBytes * size.height())
+        return {};
+    return QImage(raw.data(), size.width(), size.height(), lineBytes, format);
+}
 
 QImage embeddedPng(const QString& path) {
     initAssets();

@@ -32,6 +32,12 @@ namespace {
 
 const QColor kOlive(64, 64, 0);
 
+QImage programIcon() {
+    const QImage inPlace = embeddedPixels(QStringLiteral(":/assets/icon.argb32"), QSize(32, 32),
+                                          QImage::Format_ARGB32);
+    return inPlace.isNull() ? embeddedPng(QStringLiteral(":/assets/icon.png")) : inPlace;
+}
+
 // Dresses a text box as part of the remote's olive display.
 void styleAsDisplay(QWidget* box, const QColor& text, double pointSize) {
     QPalette palette = box->palette();
@@ -76,7 +82,7 @@ RemoteWindow::RemoteWindow(QWidget* parent)
     palette.setColor(QPalette::Window, QColor(layout::kKeyColour));
     setPalette(palette);
     move(layout::kStartPosition);
-    setWindowIcon(QIcon(QPixmap::fromImage(embeddedPng(QStringLiteral(":/assets/icon.png")))));
+    setWindowIcon(QIcon(QPixmap::fromImage(programIcon())));
     createTextBoxes();
     new PaintedKeyToolTips(this);
     installPaintedKeysAccessibility();

@@ -1,5 +1,6 @@
 // The remote-control picture for screens of every density: the one drawn at twice the
 // density, and the choice the window makes from the screen's device pixel ratio.
+#include "app/Assets.h"
 #include "app/RemotePicture.h"
 #include "app/WindowShape.h"
 #include "panel/HotZones.h"
@@ -57,18 +58,46 @@ INSTANTIATE_TEST_SUITE_P(
                       DensityCase{2.0, {300, 1066}}, DensityCase{1.5, {225, 800}},
                       DensityCase{1.25, {188, 666}}, DensityCase{3.0, {450, 1599}}));
 
-// At 100 % the window shows the drawn picture, pixel for pixel, from the program's resources
-// as they are: nothing decoded or copied before the first frame.
-TEST(PictureAtOneHundredPercent, IsTheDrawnPictureReadInPlace) {
-    const QImage picture = remotePictureFor(1.0);
-    const QImage drawn =
-        QImage(QStringLiteral(":/assets/remote.png")).convertToFormat(QImage::Format_RGB32);
-    ASSERT_EQ(picture.size(), drawn.size());
-    EXPECT_EQ(picture.format(), QImage::Format_RGB32);
-    EXPECT_TRUE(picture == drawn) << "the stored pixels are not the drawn picture's";
-    const QResource raw(QStringLiteral(":/assets/remote.rgb32"));
+// At 100 % the window shows the drawn picture, and the window and the tray the drawn icon,
+// pixel for pixel, from the program's resources as they are: nothing decoded or copied before
+// the first frame.
+struct StoredPixelsCase {
+    const char* pixels;
+    const char* png;
+    QSize size;
+    QImage::Format format;
+};
+
+class StoredPixels : public ::testing::TestWithParam<StoredPixelsCase> {};
+
+TEST_P(StoredPixels, AreTheDrawnPictureReadInPlace) {
+    const StoredPixelsCase& c = GetParam();
+    const QImage inPlace = embeddedPixels(QLatin1String(c.pixels), c.size, c.format);
+    const QImage drawn = QImage(QLatin1String(c.png)).convertToFormat(c.format);
+    ASSERT_FALSE(inPlace.isNull());
+    EXPECT_EQ(inPlace.size(), drawn.size());
+    EXPECT_TRUE(inPlace == drawn) << "the stored pixels are not the drawn picture's";
+    const QResource raw(QLatin1String(c.pixels));
     EXPECT_EQ(raw.compressionAlgorithm(), QResource::NoCompression);
-    EXPECT_EQ(static_cast<const void*>(picture.constBits()), static_cast<const void*>(raw.data()));
+    EXPECT_EQ(static_cast<const void*>(inPlace.constBits()), static_cast<const void*>(raw.data()));
+    // Another size than stored is no picture.
+    EXPECT_TRUE(embeddedPixels(QLatin1String(c.pixels), c.size + QSize(1, 0), c.format).isNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, StoredPixels,
+    ::testing::Values(StoredPixelsCase{":/assets/remote.rgb32", ":/assets/remote.png",
+                                       layout::kPictureSize, QImage::Format_RGB32},
+                      StoredPixelsCase{":/assets/icon.argb32",
+                                       ":/assets/icon.png",
+                                       {32, 32},
+                                       QImage::Format_ARGB32}));
+
+TEST(PictureAtOneHundredPercent, IsTheStoredPixels) {
+    EXPECT_EQ(remotePictureFor(1.0).constBits(),
+              embeddedPixels(QStringLiteral(":/assets/remote.rgb32"), layout::kPictureSize,
+                             QImage::Format_RGB32)
+                  .constBits());
 }
 
 class DensePicture : public ::testing::Test {
