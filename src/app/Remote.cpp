@@ -28,7 +28,7 @@ Remote::Remote(RemoteOptions options, PlatformServices services, RemoteWindow& w
       switcher_(boxLink_, settings_),
       tools_(*services_.windowSystem, *services_.programStarter, *services_.errorReporter,
              settings_, [this] { return WindowId(window_.winId()); }),
-      actions_(panelTargets()), keyboardMode_(readableKeys(), actions_),
+      actions_(panelTargets()), keyboardMode_(services_.keyState.get(), actions_),
       scan_(*services_.serviceBrowser,
             options_.scanPlan ? options_.scanPlan
                               : [] { return planScan(localInterfaceAddresses()); },
@@ -112,11 +112,6 @@ PanelTargets Remote::panelTargets() {
         .restartLogin = [this] { boxLink_.restartLogin(); },
         .endProgram = [this] { endProgramNow(); },
     };
-}
-
-// Keys that cannot be read are not polled at all; start() says why.
-KeyState* Remote::readableKeys() const {
-    return services_.keyState->unavailableReason().isEmpty() ? services_.keyState.get() : nullptr;
 }
 
 bool Remote::eventFilter(QObject* watched, QEvent* event) {

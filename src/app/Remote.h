@@ -81,7 +81,6 @@ protected:
 private:
     void updateWatched();
     PanelTargets panelTargets();
-    KeyState* readableKeys() const;
     // The system closed the window: the settings go back to the file.
     void writeSettingsBack();
 

@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "app/AfterFirstFrame.h"
 #include "app/MessageBoxReporter.h"
 #include "app/QtPlatformChoice.h"
 #include "app/Remote.h"
@@ -58,7 +59,8 @@ int main(int argc, char** argv) {
     RemoteWindow window;
     Remote remote(std::move(options), std::move(services), window);
     window.show();
-    remote.start();
+    // The login, keyboard mode and its key state wait for the first frame.
+    const AfterFirstFrame started(window, [&remote] { remote.start(); });
 
     QObject::connect(&instance, &SingleInstance::activationRequested, &remote,
                      &Remote::bringForward);

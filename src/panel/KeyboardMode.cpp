@@ -111,6 +111,11 @@ std::vector<KeyboardMode::Binding> KeyboardMode::bindings() {
 void KeyboardMode::start() {
     if (!keyState_ || watching_)
         return;
+    // Keys that cannot be read are not polled at all.
+    if (!keyState_->unavailableReason().isEmpty()) {
+        keyState_ = nullptr;
+        return;
+    }
     watching_ = true;
     if (!keyState_->reportsPresses()) {
         timer_.start();

@@ -22,7 +22,8 @@ class KeyboardMode : public QObject {
 public:
     static constexpr int kPollIntervalMs = 75;
 
-    // keyState may be null (no global key state): keyboard mode then stays off.
+    // keyState may be null (no global key state), or one whose keys cannot be read (it says
+    // why): keyboard mode then stays off. It is first asked at start().
     KeyboardMode(KeyState* keyState, const PanelActions& actions, QObject* parent = nullptr);
     ~KeyboardMode() override;
 

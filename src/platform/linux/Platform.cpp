@@ -1,5 +1,6 @@
 #include "platform/Platform.h"
 
+#include "platform/LazyKeyState.h"
 #include "platform/LazyWindowSystem.h"
 #include "platform/linux/LinuxProgramStarter.h"
 #include "platform/none/NoKeyState.h"
@@ -47,11 +48,13 @@ std::unique_ptr<ProgramStarter> createProgramStarter() {
 }
 
 std::unique_ptr<KeyState> createKeyState() {
-    if (!qtDrawsOnX11())
-        return std::make_unique<NoKeyState>(notOnX11Reason());
-    if (auto x11 = X11KeyState::open())
-        return x11;
-    return std::make_unique<NoKeyState>(QStringLiteral("no X11 display to read keys from"));
+    return std::make_unique<LazyKeyState>([]() -> std::unique_ptr<KeyState> {
+        if (!qtDrawsOnX11())
+            return std::make_unique<NoKeyState>(notOnX11Reason());
+        if (auto x11 = X11KeyState::open())
+            return x11;
+        return std::make_unique<NoKeyState>(QStringLiteral("no X11 display to read keys from"));
+    });
 }
 
 } // namespace kanalino
