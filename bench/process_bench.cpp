@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <sys/select.h>
@@ -119,21 +120,49 @@ long rssKb(pid_t pid) {
     return -1;
 }
 
-// CPU time of all the process's threads, in seconds, from the scheduler's own nanosecond
-// account (/proc/PID/task/TID/schedstat): the tick-sampled utime/stime of /proc/PID/stat is
-// too coarse for a program that wakes for a few microseconds at a time.
-double cpuSeconds(pid_t pid) {
-    double total = 0;
-    std::error_code error;
-    for (const auto& task :
-         fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
-        std::ifstream schedstat(task.path() / "schedstat");
-        double ns = 0;
-        if (schedstat >> ns)
-            total += ns / 1e9;
+// CPU time a process's threads use over a period, in seconds, from the scheduler's own
+// nanosecond account (/proc/PID/task/TID/schedstat): the tick-sampled utime/stime of
+// /proc/PID/stat is too coarse for a program that wakes for a few microseconds at a time. A
+// thread's account goes with it when it ends (Qt's pool threads end 30 s after their last
+// job), so each thread is followed on its own, read every kSampleMs: what a thread used
+// before the period is not counted, what it used after its last reading is lost (at most a
+// sample's worth).
+class CpuAccount {
+public:
+    static constexpr int kSampleMs = 100;
+
+    explicit CpuAccount(pid_t pid) : pid_(pid) { sample(true); }
+
+    void sample(bool atStart = false) {
+        std::error_code error;
+        for (const auto& task :
+             fs::directory_iterator("/proc/" + std::to_string(pid_) + "/task", error)) {
+            std::ifstream schedstat(task.path() / "schedstat");
+            double ns = 0;
+            if (!(schedstat >> ns))
+                continue;
+            const std::string tid = task.path().filename().string();
+            auto [at, fresh] = threads_.try_emplace(tid, Thread{atStart ? ns : 0, ns});
+            if (!fresh)
+                at->second.last = ns;
+        }
     }
-    return total;
-}
+
+    double seconds() const {
+        double total = 0;
+        for (const auto& [tid, thread] : threads_)
+            total += (thread.last - thread.first) / 1e9;
+        return total;
+    }
+
+private:
+    struct Thread {
+        double first; // at the period's start; 0 for a thread started during it
+        double last;
+    };
+    pid_t pid_;
+    std::map<std::string, Thread> threads_;
+};
 
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -246,12 +275,17 @@ int main(int argc, char** argv) {
     std::this_thread::sleep_for(std::chrono::seconds(4));
     record("rss_kanalino_kb", double(rssKb(a)));
     record("rss_minimal_kb", double(rssKb(b)));
-    const double cpuA = cpuSeconds(a), cpuB = cpuSeconds(b);
+    CpuAccount cpuA(a), cpuB(b);
     const auto idleStart = Clock::now();
-    std::this_thread::sleep_for(std::chrono::seconds(options.idleSeconds));
+    const auto idleEnd = idleStart + std::chrono::seconds(options.idleSeconds);
+    while (Clock::now() < idleEnd) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(CpuAccount::kSampleMs));
+        cpuA.sample();
+        cpuB.sample();
+    }
     const double seconds = std::chrono::duration<double>(Clock::now() - idleStart).count();
-    record("idle_kanalino_pct", 100.0 * (cpuSeconds(a) - cpuA) / seconds);
-    record("idle_minimal_pct", 100.0 * (cpuSeconds(b) - cpuB) / seconds);
+    record("idle_kanalino_pct", 100.0 * cpuA.seconds() / seconds);
+    record("idle_minimal_pct", 100.0 * cpuB.seconds() / seconds);
     record("rss_kanalino_idle_end_kb", double(rssKb(a)));
     record("rss_minimal_idle_end_kb", double(rssKb(b)));
     stop(a);
