@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QHostAddress>
+#include <QNetworkInterface>
 
 namespace kanalino::test {
 
@@ -15,6 +16,14 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     return true;
+}
+
+QHostAddress nonLoopbackAddress() {
+    QHostAddress address;
+    for (const QHostAddress& candidate : QNetworkInterface::allAddresses())
+        if (candidate.protocol() == QAbstractSocket::IPv4Protocol && !candidate.isLoopback())
+            address = candidate;
+    return address;
 }
 
 quint16 unusedTcpPort() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHostAddress>
 #include <QList>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -13,6 +14,10 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 10000);
 
 // A loopback port on which nothing listens (connections to it are refused).
 quint16 unusedTcpPort();
+
+// An IPv4 address of this machine other than loopback, for a peer that Qt would reach through
+// a proxy (it sends no loopback traffic through one); null when there is none.
+QHostAddress nonLoopbackAddress();
 
 // A TCP peer on 127.0.0.1 that records what every accepted connection sends, driven by the
 // test's own event loop.

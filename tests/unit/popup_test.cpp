@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QNetworkInterface>
 #include <QNetworkProxyFactory>
 #include <QSemaphore>
 #include <QTcpServer>
@@ -389,12 +388,7 @@ TEST(HttpGetText, NoConnectionIsKeptOpenAfterASend) {
 }
 
 TEST(HttpGetText, AProxyFromTheEnvironmentIsNotUsed) {
-    // Qt never sends loopback traffic through a proxy, so the box needs an address of another
-    // interface of this machine.
-    QHostAddress address;
-    for (const QHostAddress& candidate : QNetworkInterface::allAddresses())
-        if (candidate.protocol() == QAbstractSocket::IPv4Protocol && !candidate.isLoopback())
-            address = candidate;
+    const QHostAddress address = kanalino::test::nonLoopbackAddress();
     if (address.isNull())
         GTEST_SKIP() << "no network address besides loopback";
     HttpTestServer proxy({200, "from the proxy", false});

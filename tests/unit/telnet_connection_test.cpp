@@ -1,7 +1,6 @@
 #include "box/TelnetConnection.h"
 #include "support/LoopbackPeer.h"
 
-#include <QNetworkInterface>
 #include <QNetworkProxy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -301,12 +300,7 @@ TEST(TelnetConnection, WritesAreDroppedBeforeConnectingAndAfterThePeerClosed) {
 }
 
 TEST(TelnetConnection, AnApplicationProxyIsNotUsedForTheBox) {
-    // Qt sends no loopback traffic through a proxy, so the box needs an address of another
-    // interface of this machine.
-    QHostAddress address;
-    for (const QHostAddress& candidate : QNetworkInterface::allAddresses())
-        if (candidate.protocol() == QAbstractSocket::IPv4Protocol && !candidate.isLoopback())
-            address = candidate;
+    const QHostAddress address = kanalino::test::nonLoopbackAddress();
     if (address.isNull())
         GTEST_SKIP() << "no network address besides loopback";
     QTcpServer box;
