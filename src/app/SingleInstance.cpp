@@ -59,7 +59,7 @@ QString SingleInstance::serverPath() const {
     return token.isEmpty() ? QString() : serverPathOf(token);
 }
 
-SingleInstance::Role SingleInstance::claim() {
+SingleInstance::Role SingleInstance::claim(Listen when) {
     if (claimed_)
         return role_;
     claimed_ = true;
@@ -91,7 +91,8 @@ SingleInstance::Role SingleInstance::claim() {
         if (!holder.isEmpty())
             QLocalServer::removeServer(serverPathOf(holder));
         role_ = Role::Primary;
-        listen();
+        if (when == Listen::AtClaim)
+            listen();
         return role_;
     }
     role_ = Role::Secondary;
@@ -104,6 +105,8 @@ SingleInstance::Role SingleInstance::claim() {
 }
 
 void SingleInstance::listen() {
+    if (!lock_ || server_)
+        return;
     server_ = new QLocalServer(this);
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     if (!server_->listen(serverPathOf(lock_->token()))) {

@@ -37,10 +37,16 @@ public:
     // How long a holder of the lock has to answer before it is taken for hung.
     void setAnswerBound(int ms) { answerBoundMs_ = ms; }
 
+    // When a primary starts listening: at once, or at listen(), so that a program can show its
+    // window first (a later copy asks again until the bound).
+    enum class Listen { AtClaim, Later };
+
     // Decides this copy's role once; later calls return the same role. A secondary has asked
     // the primary to come forward by then. A copy that cannot create the lock file at all runs
     // as primary rather than not at all.
-    Role claim();
+    Role claim(Listen when = Listen::AtClaim);
+    // A primary that was told to listen later listens now; nothing otherwise.
+    void listen();
 
     // Secondary only: why the running copy could not be asked to come forward (it holds the
     // lock, does not answer, and its lock cannot be taken over); empty when it answered.
@@ -58,7 +64,6 @@ signals:
 
 private:
     QString serverPathOf(const QByteArray& token) const;
-    void listen();
     void onNewConnection();
     void answer(QLocalSocket* socket);
     // Asks the copy whose lock has this token to come forward; true when it answered within

@@ -36,7 +36,8 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
 
     SingleInstance instance;
-    if (instance.claim() == SingleInstance::Role::Secondary) {
+    // Listening for a later copy waits for the first frame too; that copy asks again meanwhile.
+    if (instance.claim(SingleInstance::Listen::Later) == SingleInstance::Role::Secondary) {
         if (!instance.error().isEmpty())
             reportMainFailure(instance.error(), 110);
         return 0;
@@ -60,7 +61,10 @@ int main(int argc, char** argv) {
     Remote remote(std::move(options), std::move(services), window);
     window.show();
     // The login, keyboard mode and its key state wait for the first frame.
-    const AfterFirstFrame started(window, [&remote] { remote.start(); });
+    const AfterFirstFrame started(window, [&remote, &instance] {
+        remote.start();
+        instance.listen();
+    });
 
     QObject::connect(&instance, &SingleInstance::activationRequested, &remote,
                      &Remote::bringForward);

@@ -248,6 +248,29 @@ TEST_F(SingleInstanceTest, SecondStartReachesThePrimary) {
     EXPECT_TRUE(waitUntil([&] { return activations == 2; }, kChildTimeoutMs));
 }
 
+// A primary may listen only once its window is up: a second start meanwhile asks again until
+// it does, and is answered then.
+TEST_F(SingleInstanceTest, SecondStartBeforeThePrimaryListensIsAnsweredOnceItDoes) {
+    SingleInstance primary(key_, runtime_.path());
+    ASSERT_EQ(primary.claim(SingleInstance::Listen::Later), SingleInstance::Role::Primary);
+    if (kServerEndIsAFile) {
+        EXPECT_FALSE(serverEndShows(primary.serverPath())) << "it listens only when told";
+    }
+    int activations = 0;
+    QObject::connect(&primary, &SingleInstance::activationRequested, [&] { ++activations; });
+
+    Child second(key_, runtime_.path());
+    // The second copy is asking by now; nothing answers it yet.
+    waitUntil([] { return false; }, 300);
+    EXPECT_FALSE(second.finished()) << second.account();
+    primary.listen();
+    EXPECT_TRUE(primary.listenError().isEmpty()) << primary.listenError().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return second.finished(); }, kChildTimeoutMs));
+    EXPECT_EQ(second.role(), "secondary") << second.account();
+    EXPECT_TRUE(second.reported("notify ok")) << second.account();
+    EXPECT_TRUE(waitUntil([&] { return activations == 1; }, kChildTimeoutMs));
+}
+
 TEST_F(SingleInstanceTest, SimultaneousStartsLeaveExactlyOnePrimary) {
     std::vector<std::unique_ptr<Child>> children;
     for (int i = 0; i < 5; ++i)
