@@ -32,7 +32,8 @@ QT_QPA_PLATFORM=offscreen "$build/bench/kanalino-bench-soak" >&2
 echo "== whole processes on a private X display (start-up x$runs, then ${idle} s idle)" >&2
 KANALINO_NO_WM=1 KANALINO_NO_TRAY=1 "$here/../tests/support/xsession.sh" \
     "$build/bench/kanalino-bench-process" --kanalino "$build/bin/Kanalino" \
-    --minimal "$build/bench/kanalino-bench-minimal" --runs "$runs" --idle "$idle" >&2
+    --minimal "$build/bench/kanalino-bench-minimal" \
+    --network-floor "$build/bench/kanalino-bench-minimal-network" --runs "$runs" --idle "$idle" >&2
 
 if [ -n "$windows_build" ]; then
     echo "== the Windows build under Wine, ${idle} s idle" >&2
@@ -69,12 +70,17 @@ END {
         verdict(v["start_kanalino_ms"] <= 1.1 * v["start_text_ms"]))
     row("Start-up, bare window without text (no fonts loaded), for reference", sprintf("%.0f ms", v["start_kanalino_ms"]),
         sprintf("%.0f ms", v["start_minimal_ms"]), ratio(v["start_kanalino_ms"], v["start_minimal_ms"]), "—", "for reference")
+    row("Start-up, the window with one text box also loading Qt Network and listening on a local socket, for reference",
+        sprintf("%.0f ms", v["start_kanalino_ms"]), sprintf("%.0f ms", v["start_network_ms"]),
+        ratio(v["start_kanalino_ms"], v["start_network_ms"]), "—", "for reference")
     row("Resident memory after start (floor: a window with one text box)", mb(v["rss_kanalino_kb"]), mb(v["rss_text_kb"]),
         sprintf("+%.1f MB", (v["rss_kanalino_kb"] - v["rss_text_kb"]) / 1024), "≤ floor + 4 MB",
         verdict(v["rss_kanalino_kb"] <= v["rss_text_kb"] + 4096))
     row("Resident memory after " idle " s idle (floor: the bare window)", mb(v["rss_kanalino_idle_end_kb"]), mb(v["rss_minimal_idle_end_kb"]),
         sprintf("+%.1f MB", (v["rss_kanalino_idle_end_kb"] - v["rss_minimal_idle_end_kb"]) / 1024),
         "≤ floor + 10 MB", verdict(v["rss_kanalino_idle_end_kb"] <= v["rss_minimal_idle_end_kb"] + 10240))
+    row("Resident memory after start, the window with one text box and Qt Network, for reference", mb(v["rss_kanalino_kb"]),
+        mb(v["rss_network_kb"]), sprintf("+%.1f MB", (v["rss_kanalino_kb"] - v["rss_network_kb"]) / 1024), "—", "for reference")
     row("Resident memory, bare window without text, for reference", mb(v["rss_kanalino_kb"]), mb(v["rss_minimal_kb"]),
         sprintf("+%.1f MB", (v["rss_kanalino_kb"] - v["rss_minimal_kb"]) / 1024), "—", "for reference")
     h1 = v["soak_rss_1h_kb"] - v["soak_rss_start_kb"]; h2 = v["soak_rss_2h_kb"] - v["soak_rss_1h_kb"]

@@ -37,6 +37,7 @@ int ignoreXError(Display*, XErrorEvent*) {
 struct Options {
     std::string kanalino;
     std::string minimal;
+    std::string networkFloor; // optional
     int runs = 7;
     int idleSeconds = 60;
 };
@@ -192,6 +193,8 @@ bool parseOptions(int argc, char** argv, Options& options) {
             options.kanalino = value;
         else if (name == "--minimal")
             options.minimal = value;
+        else if (name == "--network-floor")
+            options.networkFloor = value;
         else if (name == "--runs")
             options.runs = std::max(1, std::atoi(value.c_str()));
         else if (name == "--idle")
@@ -207,8 +210,10 @@ bool parseOptions(int argc, char** argv, Options& options) {
 int main(int argc, char** argv) {
     Options options;
     if (!parseOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: %s --kanalino BIN --minimal BIN [--runs N] [--idle S]\n",
-                     argv[0]);
+        std::fprintf(
+            stderr,
+            "usage: %s --kanalino BIN --minimal BIN [--network-floor BIN] [--runs N] [--idle S]\n",
+            argv[0]);
         return 2;
     }
     Display* dpy = XOpenDisplay(nullptr);
@@ -230,7 +235,11 @@ int main(int argc, char** argv) {
     const Program minimal{"minimal", options.minimal, {}};
     // For the note: the same floor with one text box, which makes Qt load its fonts.
     const Program text{"text", options.minimal, "--text-box"};
-    const std::vector<const Program*> programs{&kanalino, &minimal, &text};
+    // For reference: that floor with Qt Network loaded and a local socket listening.
+    const Program network{"network", options.networkFloor, "--text-box"};
+    std::vector<const Program*> programs{&kanalino, &minimal, &text};
+    if (!options.networkFloor.empty())
+        programs.push_back(&network);
 
     std::vector<std::vector<double>> starts(programs.size());
     for (int run = 0; run < options.runs; ++run) {
@@ -247,12 +256,14 @@ int main(int argc, char** argv) {
     }
     for (std::size_t p = 0; p < programs.size(); ++p)
         record(("start_" + programs[p]->name + "_ms").c_str(), median(starts[p]));
-    {
+    for (const Program* floor : programs) {
+        if (floor != &text && floor != &network)
+            continue;
         const std::string runtime = makeTempDir("kanalino-bench-runtime");
-        const pid_t pid = launch(text, runtime);
+        const pid_t pid = launch(*floor, runtime);
         if (waitMapped(dpy, 10000)) {
             std::this_thread::sleep_for(std::chrono::seconds(1));
-            record("rss_text_kb", double(rssKb(pid)));
+            record(("rss_" + floor->name + "_kb").c_str(), double(rssKb(pid)));
         }
         stop(pid);
         fs::remove_all(runtime);
