@@ -28,7 +28,8 @@ QImage embeddedPixels(const QString& path, QSize size, QImage::Format format) {
         raw.compressionAlgorithm() != QResource::NoCompression ||
         raw.size() != lineBytes * size.height())
         return {};
-    return QImage(raw.data(), size.width(), size.height(), lineBytes, format);
+    // A copy: the resource's bytes need not be 32-bit aligned, as an image's lines must be.
+    return QImage(raw.data(), size.width(), size.height(), lineBytes, format).copy();
 }
 
 QImage embeddedPng(const QString& path) {

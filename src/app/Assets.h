@@ -16,8 +16,8 @@ QImage embeddedPng(const QString& path);
 
 // One of the pictures the build also stored as the pixels the program shows (":/assets/
 // remote.rgb32", ":/assets/icon.argb32": 32-bit pixels of `format`, least significant byte
-// first, uncompressed), read in place: nothing to decode or copy before the first frame. Null
-// where that cannot be had (another size, a compressed resource, a big-endian machine).
+// first, uncompressed): copied, with nothing to decode before the first frame. Null where
+// that cannot be had (another size, a compressed resource, a big-endian machine).
 QImage embeddedPixels(const QString& path, QSize size, QImage::Format format);
 
 } // namespace kanalino

@@ -9,10 +9,10 @@ namespace kanalino {
 
 QImage remotePictureFor(qreal devicePixelRatio) {
     if (devicePixelRatio <= 1.0) {
-        const QImage inPlace = embeddedPixels(QStringLiteral(":/assets/remote.rgb32"),
-                                              layout::kPictureSize, QImage::Format_RGB32);
-        if (!inPlace.isNull())
-            return inPlace;
+        const QImage stored = embeddedPixels(QStringLiteral(":/assets/remote.rgb32"),
+                                             layout::kPictureSize, QImage::Format_RGB32);
+        if (!stored.isNull())
+            return stored;
         return embeddedPng(QStringLiteral(":/assets/remote.png"))
             .convertToFormat(QImage::Format_RGB32);
     }

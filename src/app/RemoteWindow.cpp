@@ -33,9 +33,9 @@ namespace {
 const QColor kOlive(64, 64, 0);
 
 QImage programIcon() {
-    const QImage inPlace = embeddedPixels(QStringLiteral(":/assets/icon.argb32"), QSize(32, 32),
-                                          QImage::Format_ARGB32);
-    return inPlace.isNull() ? embeddedPng(QStringLiteral(":/assets/icon.png")) : inPlace;
+    const QImage stored = embeddedPixels(QStringLiteral(":/assets/icon.argb32"), QSize(32, 32),
+                                         QImage::Format_ARGB32);
+    return stored.isNull() ? embeddedPng(QStringLiteral(":/assets/icon.png")) : stored;
 }
 
 // Dresses a text box as part of the remote's olive display.

@@ -59,8 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DensityCase{1.25, {188, 666}}, DensityCase{3.0, {450, 1599}}));
 
 // At 100 % the window shows the drawn picture, and the window and the tray the drawn icon,
-// pixel for pixel, from the program's resources as they are: nothing decoded or copied before
-// the first frame.
+// pixel for pixel, from pixels stored uncompressed in the program's resources: nothing to
+// decode before the first frame.
 struct StoredPixelsCase {
     const char* pixels;
     const char* png;
@@ -70,16 +70,15 @@ struct StoredPixelsCase {
 
 class StoredPixels : public ::testing::TestWithParam<StoredPixelsCase> {};
 
-TEST_P(StoredPixels, AreTheDrawnPictureReadInPlace) {
+TEST_P(StoredPixels, AreTheDrawnPicture) {
     const StoredPixelsCase& c = GetParam();
-    const QImage inPlace = embeddedPixels(QLatin1String(c.pixels), c.size, c.format);
+    const QImage stored = embeddedPixels(QLatin1String(c.pixels), c.size, c.format);
     const QImage drawn = QImage(QLatin1String(c.png)).convertToFormat(c.format);
-    ASSERT_FALSE(inPlace.isNull());
-    EXPECT_EQ(inPlace.size(), drawn.size());
-    EXPECT_TRUE(inPlace == drawn) << "the stored pixels are not the drawn picture's";
+    ASSERT_FALSE(stored.isNull());
+    EXPECT_EQ(stored.size(), drawn.size());
+    EXPECT_TRUE(stored == drawn) << "the stored pixels are not the drawn picture's";
     const QResource raw(QLatin1String(c.pixels));
     EXPECT_EQ(raw.compressionAlgorithm(), QResource::NoCompression);
-    EXPECT_EQ(static_cast<const void*>(inPlace.constBits()), static_cast<const void*>(raw.data()));
     // Another size than stored is no picture.
     EXPECT_TRUE(embeddedPixels(QLatin1String(c.pixels), c.size + QSize(1, 0), c.format).isNull());
 }
@@ -94,10 +93,11 @@ INSTANTIATE_TEST_SUITE_P(
                                        QImage::Format_ARGB32}));
 
 TEST(PictureAtOneHundredPercent, IsTheStoredPixels) {
-    EXPECT_EQ(remotePictureFor(1.0).constBits(),
-              embeddedPixels(QStringLiteral(":/assets/remote.rgb32"), layout::kPictureSize,
-                             QImage::Format_RGB32)
-                  .constBits());
+    const QImage picture = remotePictureFor(1.0);
+    EXPECT_TRUE(picture == embeddedPixels(QStringLiteral(":/assets/remote.rgb32"),
+                                          layout::kPictureSize, QImage::Format_RGB32));
+    // Its lines are 32-bit aligned, as painting and the shape's scan read them.
+    EXPECT_EQ(reinterpret_cast<quintptr>(picture.constBits()) % 4, 0u);
 }
 
 class DensePicture : public ::testing::Test {
