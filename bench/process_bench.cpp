@@ -237,9 +237,12 @@ int main(int argc, char** argv) {
     const Program text{"text", options.minimal, "--text-box"};
     // For reference: that floor with Qt Network loaded and a local socket listening.
     const Program network{"network", options.networkFloor, "--text-box"};
-    std::vector<const Program*> programs{&kanalino, &minimal, &text};
+    // The floors of the memory figures, taken 1 s after their windows appear.
+    std::vector<const Program*> textFloors{&text};
     if (!options.networkFloor.empty())
-        programs.push_back(&network);
+        textFloors.push_back(&network);
+    std::vector<const Program*> programs{&kanalino, &minimal};
+    programs.insert(programs.end(), textFloors.begin(), textFloors.end());
 
     std::vector<std::vector<double>> starts(programs.size());
     for (int run = 0; run < options.runs; ++run) {
@@ -256,9 +259,7 @@ int main(int argc, char** argv) {
     }
     for (std::size_t p = 0; p < programs.size(); ++p)
         record(("start_" + programs[p]->name + "_ms").c_str(), median(starts[p]));
-    for (const Program* floor : programs) {
-        if (floor != &text && floor != &network)
-            continue;
+    for (const Program* floor : textFloors) {
         const std::string runtime = makeTempDir("kanalino-bench-runtime");
         const pid_t pid = launch(*floor, runtime);
         if (waitMapped(dpy, 10000)) {
