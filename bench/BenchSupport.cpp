@@ -1,7 +1,7 @@
 #include "BenchSupport.h"
 
 #include "box/BoxLink.h"
-#include "box/KeyLine.h"
+#include "box/kinds/telnet/KeyLine.h"
 #include "panel/HotZones.h"
 #include "platform/ErrorReporter.h"
 #include "platform/fake/FakeKeyState.h"

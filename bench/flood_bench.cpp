@@ -7,10 +7,11 @@
 #include "box/BoxLink.h"
 
 #include "app/ConnectionLog.h"
-#include "box/KeyLine.h"
-#include "box/TelnetConnection.h"
+#include "box/kinds/telnet/KeyLine.h"
+#include "box/kinds/telnet/TelnetConnection.h"
 #include "panel/HotZones.h"
 #include "panel/PanelActions.h"
+#include "support/TestAccess.h"
 
 #include <QApplication>
 #include <QFile>
@@ -163,7 +164,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the telnet connection to the loopback peer failed\n");
         return 1;
     }
-    rig.remote->boxLink().telnet().loginTimer().stop(); // no login: only clicks go to the box
+    TestAccess::loginTimer(TestAccess::telnet(TestAccess::boxLink(*rig.remote)))
+        .stop(); // no login: only clicks go to the box
     const std::vector<KeyZone> zones = keyCommandZones(300);
     LineClock lines(fd);
 

@@ -6,11 +6,12 @@
 
 #include "app/Assets.h"
 #include "app/WindowShape.h"
-#include "box/KeyLine.h"
 #include "box/KeySender.h"
-#include "box/PopupSender.h"
+#include "box/kinds/telnet/KeyLine.h"
+#include "box/kinds/telnet/PopupSender.h"
 #include "panel/HotZones.h"
 #include "panel/PanelActions.h"
+#include "support/TestAccess.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -83,7 +84,7 @@ void sample(benchmark::State& state, const char* series, Clock::time_point from,
 // Key to wire: the call returns once the line is in the kernel; the figure ends when the
 // peer has read the whole line.
 void BM_KeyToWire_SendKey(benchmark::State& state) {
-    KeySender& sender = fixture->rig->remote->boxLink().keySender();
+    KeySender& sender = TestAccess::keySender(TestAccess::boxLink(*fixture->rig->remote));
     QByteArray got;
     int i = 0;
     for (auto _ : state) {

@@ -55,7 +55,7 @@ void BM_SettingsRead_LoadSettings(benchmark::State& state) {
         const auto start = Clock::now();
         const Settings s = loadSettings(path);
         sample(state, "settings_read_" + std::to_string(state.range(0)) + "mb", start);
-        if (s.telnetPassword != QStringLiteral("dbox2")) {
+        if (s.password != QStringLiteral("dbox2")) {
             state.SkipWithError("the keys at the end of the file were not read");
             break;
         }

@@ -9,11 +9,12 @@
 #include "app/ConnectionLog.h"
 #include "box/KeyMacros.h"
 #include "box/KeySender.h"
-#include "box/TelnetConnection.h"
+#include "box/kinds/telnet/TelnetConnection.h"
 #include "panel/HotZones.h"
 #include "panel/KeyboardMode.h"
 #include "panel/PanelActions.h"
 #include "platform/fake/FakeKeyState.h"
+#include "support/TestAccess.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -54,25 +55,33 @@ public:
 private:
     void tick() {
         keyboard(tick_ % 2400);
-        remote_.keyboardMode().poll();
+        TestAccess::keyboardMode(remote_).poll();
         ++counts_.polls;
         if (tick_ % 4 == 0) {
             // The 300 ms guard times have run out.
-            remote_.boxLink().keySender().endGuardTime();
-            remote_.keyboardMode().endSwitchGuard();
+            TestAccess::keySender(TestAccess::boxLink(remote_)).endGuardTime();
+            TestAccess::keyboardMode(remote_).endSwitchGuard();
         }
         if (tick_ % 10 == 0)
             keyPress();
         if (tick_ % 400 == 0)
             macro(
-                remote_.boxLink().macros().record().timer(),
-                [this] { remote_.boxLink().macros().startRecordMacro(); },
-                [this] { remote_.boxLink().macros().record().performStep(); });
+                TestAccess::timer(
+                    TestAccess::record(TestAccess::macros(TestAccess::boxLink(remote_)))),
+                [this] { TestAccess::macros(TestAccess::boxLink(remote_)).startRecordMacro(); },
+                [this] {
+                    TestAccess::record(TestAccess::macros(TestAccess::boxLink(remote_)))
+                        .performStep();
+                });
         if (tick_ % 800 == 400)
             macro(
-                remote_.boxLink().macros().scart().timer(),
-                [this] { remote_.boxLink().macros().startScartMacro(); },
-                [this] { remote_.boxLink().macros().scart().performStep(); });
+                TestAccess::timer(
+                    TestAccess::scart(TestAccess::macros(TestAccess::boxLink(remote_)))),
+                [this] { TestAccess::macros(TestAccess::boxLink(remote_)).startScartMacro(); },
+                [this] {
+                    TestAccess::scart(TestAccess::macros(TestAccess::boxLink(remote_)))
+                        .performStep();
+                });
         if (tick_ % 600 == 300) {
             window_.messageBox()->setText(QStringLiteral("Hallo Box %1").arg(tick_));
             window_.submitMessage();
@@ -128,7 +137,8 @@ private:
 
     void keyPress() {
         if ((tick_ / 10) % 2 == 0) {
-            remote_.boxLink().keySender().sendKey(QString::fromLatin1(kKeys[tick_ % 13]));
+            TestAccess::keySender(TestAccess::boxLink(remote_))
+                .sendKey(QString::fromLatin1(kKeys[tick_ % 13]));
             ++counts_.keys;
             return;
         }
@@ -160,7 +170,7 @@ private:
 bool login(WindowRig& rig) {
     if (!rig.connect())
         return false;
-    TelnetConnection& telnet = rig.remote->boxLink().telnet();
+    TelnetConnection& telnet = TestAccess::telnet(TestAccess::boxLink(*rig.remote));
     telnet.performLoginStep(); // "root"
     telnet.performLoginStep(); // the password, then "kanalino bereit."
     QElapsedTimer clock;

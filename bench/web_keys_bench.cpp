@@ -7,6 +7,7 @@
 
 #include "box/BoxLink.h"
 #include "support/LoopbackPeer.h"
+#include "support/TestAccess.h"
 #include "support/WebBoxPeer.h"
 
 #include <QCoreApplication>
@@ -65,7 +66,8 @@ std::vector<double> keys(BoxLink& link) {
         QElapsedTimer clock;
         clock.start();
         link.sendKey(key);
-        waitUntil([&] { return !link.web().busy() && link.web().waiting() == 0; });
+        waitUntil(
+            [&] { return !TestAccess::web(link).busy() && TestAccess::web(link).waiting() == 0; });
         const double took = double(clock.nsecsElapsed()) / 1000.0;
         if (i >= kWarmUp)
             us.push_back(took);

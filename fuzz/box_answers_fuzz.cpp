@@ -3,7 +3,9 @@
 // within its bound), and a MAC read back reads the same.
 
 #include "FuzzCheck.h"
-#include "box/BoxAnswers.h"
+#include "box/AnswerReading.h"
+#include "box/kinds/enigma2/Enigma2Answers.h"
+#include "box/kinds/neutrino/NeutrinoAnswers.h"
 
 #include <QByteArray>
 #include <QString>

@@ -4,7 +4,8 @@
 // UTF-8 with "?" for each half of a pair.
 
 #include "FuzzCheck.h"
-#include "box/PopupSender.h"
+#include "box/PopupText.h"
+#include "box/kinds/telnet/PopupSender.h"
 #include "text/Windows1252.h"
 
 #include <QString>

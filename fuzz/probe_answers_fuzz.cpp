@@ -4,6 +4,7 @@
 // three bytes each, and the same however the bytes are cut.
 
 #include "FuzzCheck.h"
+#include "box/kinds/neutrino/NeutrinoAnswers.h"
 #include "discovery/ProbeAnswers.h"
 
 #include <QByteArray>

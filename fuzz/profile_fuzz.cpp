@@ -247,15 +247,17 @@ QString readBack(const QString& value) {
     return value.left(kLongestValue);
 }
 
-QList<std::optional<QString>> readBack(const QList<std::optional<QString>>& values) {
-    QList<std::optional<QString>> back;
-    for (qsizetype k = 0; k < values.size(); ++k)
-        back.append(k < kWrittenKeys && values[k] ? readBack(*values[k]) : values[k]);
-    return back;
+// The profile calls for the section "INI".
+QList<std::optional<QString>> readValues(const QByteArray& bytes) {
+    return profile::readSections(bytes, {{QStringLiteral("INI"), kKeys}}).front();
+}
+QByteArray applyWrites(const QByteArray& bytes, const QList<profile::KeyValue>& writes) {
+    return profile::applyWrites(bytes,
+                                QList<profile::SectionWrites>{{QStringLiteral("INI"), writes}});
 }
 
-QList<ini::KeyValue> writesOf(const QList<std::optional<QString>>& values) {
-    QList<ini::KeyValue> writes;
+QList<profile::KeyValue> writesOf(const QList<std::optional<QString>>& values) {
+    QList<profile::KeyValue> writes;
     for (qsizetype k = 0; k < kWrittenKeys; ++k)
         writes.append({kKeys[k], values[k].value_or(QString())});
     return writes;
@@ -266,24 +268,25 @@ QList<ini::KeyValue> writesOf(const QList<std::optional<QString>>& values) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArray input(reinterpret_cast<const char*>(data), qsizetype(size));
 
-    // 1. Read, write back, read.
-    const QList<std::optional<QString>> read = ini::readValues(input, kKeys);
-    const QByteArray saved = ini::applyWrites(input, writesOf(read));
+    // 1. Read, write back, read: the same values (a line that means its value stays as it is).
+    const QList<std::optional<QString>> read = readValues(input);
+    const QByteArray saved = applyWrites(input, writesOf(read));
     checkOnlyKeyLinesChanged(input, saved);
-    FUZZ_CHECK(ini::readValues(saved, kKeys) == readBack(read));
+    FUZZ_CHECK(readValues(saved) == read);
 
     // 2. The file's own lines as typed values (UTF-8, so that any character can come up).
     const QList<QByteArray> typed = input.split('\n');
-    QList<ini::KeyValue> writes;
+    QList<profile::KeyValue> writes;
     for (qsizetype k = 0; k < kWrittenKeys && k < typed.size(); ++k)
         writes.append({kKeys[k], QString::fromUtf8(typed[k])});
-    const QByteArray written = ini::applyWrites(saved, writes);
+    const QByteArray written = applyWrites(saved, writes);
     checkOnlyKeyLinesChanged(saved, written);
-    const QList<std::optional<QString>> values = ini::readValues(written, kKeys);
+    const QList<std::optional<QString>> values = readValues(written);
     for (qsizetype k = 0; k < writes.size(); ++k) {
         const QString kept = oneLine(writes[k].value);
+        // A line that already meant the value stays; any other reads back as written.
         if (readsBackAsWritten(kept))
-            FUZZ_CHECK(values[k] == readBack(kept));
+            FUZZ_CHECK(values[k] == (read[k] == kept ? kept : readBack(kept)));
     }
     FUZZ_CHECK(values[kWrittenKeys] == read[kWrittenKeys]); // the password is never written
     return 0;

@@ -24,8 +24,8 @@ const QStringList kBoxKeys = {QStringLiteral("Address"), QStringLiteral("Kind"),
                               QStringLiteral("Name"),    QStringLiteral("User"),
                               QStringLiteral("Mac"),     QStringLiteral("Password")};
 
-QList<ini::SectionKeys> sectionsAsked() {
-    QList<ini::SectionKeys> sections{
+QList<profile::SectionKeys> sectionsAsked() {
+    QList<profile::SectionKeys> sections{
         {QStringLiteral("INI"), {QStringLiteral("DBOXip"), QStringLiteral("BoxKind")}}};
     for (int i = 1; i <= 12; ++i)
         sections.append({QStringLiteral("Box %1").arg(i), kBoxKeys});
@@ -47,41 +47,42 @@ bool readsBackAsWritten(const QString& value) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArray input(reinterpret_cast<const char*>(data), qsizetype(size));
-    const QList<ini::SectionKeys> asked = sectionsAsked();
+    const QList<profile::SectionKeys> asked = sectionsAsked();
 
     // 1.
-    const QList<QList<std::optional<QString>>> all = ini::readSections(input, asked);
+    const QList<QList<std::optional<QString>>> all = profile::readSections(input, asked);
     FUZZ_CHECK(all.size() == asked.size());
     for (qsizetype s = 0; s < asked.size(); ++s)
-        FUZZ_CHECK(ini::readSections(input, {asked[s]}).front() == all[s]);
+        FUZZ_CHECK(profile::readSections(input, {asked[s]}).front() == all[s]);
 
     // 2. Writes taken from the input's own lines: a box's values, spread over three sections
     // in an order of the input's choosing.
     const QList<QByteArray> lines = input.split('\n');
-    QList<ini::SectionWrites> writes;
+    QList<profile::SectionWrites> writes;
     for (qsizetype i = 0; i < lines.size() && i < 18; ++i) {
         const int box = 1 + (i * 7 + int(size)) % 12;
         const QString section = QStringLiteral("Box %1").arg(box);
-        const ini::KeyValue value{kBoxKeys[i % kBoxKeys.size()], QString::fromUtf8(lines[i])};
-        auto same = std::find_if(writes.begin(), writes.end(),
-                                 [&](const ini::SectionWrites& w) { return w.section == section; });
+        const profile::KeyValue value{kBoxKeys[i % kBoxKeys.size()], QString::fromUtf8(lines[i])};
+        auto same =
+            std::find_if(writes.begin(), writes.end(),
+                         [&](const profile::SectionWrites& w) { return w.section == section; });
         if (same == writes.end())
             writes.append({section, {value}});
         else
             same->writes.append(value);
     }
-    const QByteArray together = ini::applyWrites(input, writes);
+    const QByteArray together = profile::applyWrites(input, writes);
     QByteArray oneByOne = input;
-    for (const ini::SectionWrites& section : writes)
-        oneByOne = ini::applyWrites(oneByOne, QList<ini::SectionWrites>{section});
+    for (const profile::SectionWrites& section : writes)
+        oneByOne = profile::applyWrites(oneByOne, QList<profile::SectionWrites>{section});
     FUZZ_CHECK(together == oneByOne);
 
     // 3.
-    const QList<QList<std::optional<QString>>> after = ini::readSections(together, asked);
+    const QList<QList<std::optional<QString>>> after = profile::readSections(together, asked);
     FUZZ_CHECK(after[0] == all[0]);
-    for (const ini::SectionWrites& section : ini::usableWrites(writes)) {
+    for (const profile::SectionWrites& section : profile::usableWrites(writes)) {
         const qsizetype s = section.section.mid(4).toInt();
-        for (const ini::KeyValue& kv : section.writes) {
+        for (const profile::KeyValue& kv : section.writes) {
             if (readsBackAsWritten(kv.value))
                 FUZZ_CHECK(after[s][kBoxKeys.indexOf(kv.key)] == kv.value);
         }

@@ -224,7 +224,7 @@ QByteArray frame(const Reply& reply, const HttpRequest& request, const ServerOpt
         out += "Set-Cookie: " + sessionCookie() + "\r\n";
     out += "\r\n";
 
-    const QByteArray body = gzip ? gzipStored(reply.body) : reply.body;
+    const QByteArray body = gzip ? gzipped(reply.body) : reply.body;
     if (!chunked)
         return out + body;
     return out + QByteArray::number(body.size(), 16) + "\r\n" + body + "\r\n0\r\n\r\n";

@@ -1,53 +1,31 @@
 #include "Gzip.h"
 
-#include <array>
-#include <cstdint>
+#include <zlib.h>
 
 namespace boxsim {
 
 namespace {
-
-std::uint32_t crc32(const QByteArray& data) {
-    static const std::array<std::uint32_t, 256> kTable = [] {
-        std::array<std::uint32_t, 256> table{};
-        for (std::uint32_t n = 0; n < 256; ++n) {
-            std::uint32_t c = n;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            table[n] = c;
-        }
-        return table;
-    }();
-    std::uint32_t crc = 0xFFFFFFFFu;
-    for (char byte : data)
-        crc = kTable[(crc ^ static_cast<unsigned char>(byte)) & 0xFF] ^ (crc >> 8);
-    return crc ^ 0xFFFFFFFFu;
-}
-
-void appendLittleEndian(QByteArray& out, std::uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i)
-        out += static_cast<char>((value >> (8 * i)) & 0xFF);
-}
-
+// zlib's window bits with 16 added: a gzip header and trailer (its CRC-32 and length) around
+// the deflate stream rather than zlib's own.
+constexpr int kGzipWindowBits = 15 + 16;
+constexpr int kMemoryLevel = 8;
 } // namespace
 
-QByteArray gzipStored(const QByteArray& data) {
-    // Magic, deflate, no flags, no time, no extra flags, Unix.
-    QByteArray out("\x1F\x8B\x08\x00\x00\x00\x00\x00\x00\x03", 10);
-    constexpr qsizetype kMaxBlock = 0xFFFF;
-    qsizetype offset = 0;
-    do {
-        const qsizetype length = qMin(kMaxBlock, data.size() - offset);
-        const bool last = offset + length == data.size();
-        out += static_cast<char>(last ? 1 : 0);
-        appendLittleEndian(out, static_cast<std::uint32_t>(length), 2);
-        appendLittleEndian(out, static_cast<std::uint32_t>(~length & 0xFFFF), 2);
-        out += data.mid(offset, length);
-        offset += length;
-    } while (offset < data.size());
-    appendLittleEndian(out, crc32(data), 4);
-    appendLittleEndian(out, static_cast<std::uint32_t>(data.size()), 4);
-    return out;
+QByteArray gzipped(const QByteArray& data) {
+    z_stream stream{};
+    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, kGzipWindowBits, kMemoryLevel,
+                     Z_DEFAULT_STRATEGY) != Z_OK)
+        return {};
+    QByteArray out(qsizetype(deflateBound(&stream, uLong(data.size()))), Qt::Uninitialized);
+    // zlib's interface predates const: it reads the input and never writes it.
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
+    stream.avail_in = uInt(data.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = uInt(out.size());
+    const int status = deflate(&stream, Z_FINISH);
+    out.truncate(qsizetype(stream.total_out));
+    deflateEnd(&stream);
+    return status == Z_STREAM_END ? out : QByteArray();
 }
 
 } // namespace boxsim

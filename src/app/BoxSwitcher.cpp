@@ -1,7 +1,7 @@
 #include "app/BoxSwitcher.h"
 
-#include "box/BoxAnswers.h"
-#include "box/BoxKind.h"
+#include "box/AnswerReading.h"
+#include "box/BoxKinds.h"
 
 namespace kanalino {
 
@@ -14,25 +14,25 @@ void keep(std::optional<QString>& stored, const QString& value, bool meansNoKey)
         stored = value;
 }
 
-// What the box calls itself as the box link wants it: empty while it has told nothing.
-QString announcedName(const KnownBox& box) {
-    return box.name == box.address ? QString() : box.name;
+// The name a kind is stored by.
+QString nameOf(const BoxKind& kind) {
+    return QString::fromLatin1(kind.name);
 }
 
 } // namespace
 
 BoxSwitcher::BoxSwitcher(BoxLink& link, const Settings& settings, QObject* parent)
     : QObject(parent), link_(link), known_(settings.knownBoxes), address_(settings.boxAddress),
-      user_(settings.boxUser.value_or(QString())), password_(settings.telnetPassword),
+      user_(settings.boxUser.value_or(QString())), password_(settings.password),
       fileHasMac_(settings.boxMac.has_value()) {
     connect(&link_, &BoxLink::answered, this, &BoxSwitcher::answered);
     connect(&link_, &BoxLink::statusChanged, this, &BoxSwitcher::statusChanged);
     connect(&link_, &BoxLink::macLearned, this, [this](const QString& mac) {
-        if (known_.change(link_.address(), [&](KnownBox& box) { box.mac = mac; }))
+        if (known_.change(link_.address(), [&](KnownBox& known) { known.box.mac = mac; }))
             emit boxesChanged();
     });
     connect(&link_, &BoxLink::nameLearned, this, [this](const QString& name) {
-        if (known_.change(link_.address(), [&](KnownBox& box) { box.name = name; }))
+        if (known_.change(link_.address(), [&](KnownBox& known) { known.box.name = name; }))
             emit boxesChanged();
     });
     // The address box changes the current address as it is typed.
@@ -41,27 +41,26 @@ BoxSwitcher::BoxSwitcher(BoxLink& link, const Settings& settings, QObject* paren
     const KnownBox* current = known_.find(settings.boxAddress);
     settingsBox_ = {
         .address = settings.boxAddress,
-        .kind = boxKindNamed(settings.boxKind),
+        .kind = nameOf(boxKindNamed(settings.boxKind.value_or(QString()))),
+        .name = current ? current->box.name : QString(),
         .user = user_,
-        .password = password_,
         .mac = normalisedMac(settings.boxMac.value_or(QString())),
-        .name = current ? announcedName(*current) : QString(),
     };
 }
 
 void BoxSwitcher::useSettingsBox() {
-    link_.setBox(settingsBox_);
+    link_.setBox(settingsBox_, password_);
 }
 
-void BoxSwitcher::makeCurrent(const BoxAccess& access) {
+void BoxSwitcher::makeCurrent(const BoxIdentity& box, const QString& password) {
     // What is known of the box being left, its password above all, stays with it.
-    known_.change(address_, [this](KnownBox& box) {
-        box.user = user_;
-        box.password = password_;
+    known_.change(address_, [this](KnownBox& known) {
+        known.box.user = user_;
+        known.password = password_;
     });
-    address_ = access.address;
+    address_ = box.address;
     switched_ = true;
-    link_.setBox(access);
+    link_.setBox(box, password);
     emit boxesChanged();
 }
 
@@ -69,35 +68,31 @@ void BoxSwitcher::choose(const QString& address) {
     const KnownBox* found = known_.find(address);
     if (!found)
         return;
-    const KnownBox box = *found;
-    makeCurrent({
-        .address = box.address,
-        .kind = boxKindNamed(box.kind),
-        .user = box.user,
-        .password = box.password,
-        .mac = normalisedMac(box.mac),
-        .name = announcedName(box),
-    });
-    user_ = box.user;
-    password_ = box.password;
-    known_.use(box);
+    const KnownBox known = *found;
+    BoxIdentity box = known.box;
+    box.kind = nameOf(boxKindNamed(box.kind));
+    box.mac = normalisedMac(box.mac);
+    makeCurrent(box, known.password);
+    user_ = known.box.user;
+    password_ = known.password;
+    known_.use(known);
     askForCredentials_ = true;
     emit boxesChanged();
 }
 
-void BoxSwitcher::useFound(const QString& address, BoxKind kind, const QString& name) {
-    const KnownBox* before = known_.find(address);
-    KnownBox box;
+void BoxSwitcher::useFound(const BoxIdentity& found) {
+    const KnownBox* before = known_.find(found.address);
+    KnownBox known;
     if (before)
-        box = *before;
-    box.address = address;
-    box.kind = boxKindName(kind);
-    if (!name.isEmpty())
-        box.name = name;
-    else if (box.name.isEmpty())
-        box.name = address;
-    known_.use(box);
-    choose(address);
+        known = *before;
+    known.box.address = found.address;
+    known.box.kind = found.kind;
+    if (!found.name.isEmpty())
+        known.box.name = found.name;
+    else if (known.box.name.isEmpty())
+        known.box.name = found.address;
+    known_.use(known);
+    choose(found.address);
 }
 
 void BoxSwitcher::enterAddress(const QString& address) {
@@ -105,43 +100,45 @@ void BoxSwitcher::enterAddress(const QString& address) {
     if (known_.find(trimmed))
         return choose(trimmed);
     // Another box: what is known of the one before is not its.
-    BoxAccess access = link_.box();
-    access.address = trimmed;
-    access.mac.clear();
-    access.name.clear();
-    makeCurrent(access);
+    BoxIdentity box = link_.box();
+    box.address = trimmed;
+    box.mac.clear();
+    box.name.clear();
+    makeCurrent(box, link_.password());
 }
 
 void BoxSwitcher::giveCredentials(const QString& user, const QString& password, bool remember) {
-    BoxAccess access = link_.box();
-    access.user = user;
-    access.password = password;
+    BoxIdentity box = link_.box();
+    box.user = user;
     if (remember) {
         user_ = user;
         password_ = password;
         switched_ = true;
-        known_.change(access.address, [&](KnownBox& box) {
-            box.user = user;
-            box.password = password;
+        known_.change(box.address, [&](KnownBox& known) {
+            known.box.user = user;
+            known.password = password;
         });
     }
     // Wrong ones are asked for again.
     askForCredentials_ = true;
-    link_.setBox(access);
+    link_.setBox(box, password);
 }
 
 void BoxSwitcher::answered() {
-    const BoxAccess& access = link_.box();
-    const KnownBox* before = known_.find(access.address);
-    QString name = access.name;
+    const BoxIdentity& current = link_.box();
+    const KnownBox* before = known_.find(current.address);
+    QString name = current.nameKnown() ? current.name : QString();
     if (name.isEmpty())
-        name = before ? before->name : access.address;
+        name = before ? before->box.name : current.address;
     known_.use({
-        .address = access.address,
-        .kind = boxKindName(access.kind),
-        .name = name,
-        .user = user_,
-        .mac = access.mac,
+        .box =
+            {
+                .address = current.address,
+                .kind = nameOf(link_.kind()),
+                .name = name,
+                .user = user_,
+                .mac = current.mac,
+            },
         .password = password_,
     });
     emit boxesChanged();
@@ -161,12 +158,11 @@ void BoxSwitcher::statusChanged(const BoxStatus& status) {
 QList<MenuBox> BoxSwitcher::menuBoxes() const {
     QList<MenuBox> boxes;
     const quint32 unknown = BoxStatus().rgb();
-    for (const KnownBox& box : known_.boxes()) {
+    for (const KnownBox& known : known_.boxes()) {
         boxes.append({
-            .name = box.name,
-            .address = box.address,
-            .rgb = colours_.value(box.address.toLower(), unknown),
-            .current = box.address.compare(link_.address(), Qt::CaseInsensitive) == 0,
+            .box = known.box,
+            .rgb = colours_.value(known.box.address.toLower(), unknown),
+            .current = known.box.isAt(link_.address()),
         });
     }
     return boxes;
@@ -176,14 +172,15 @@ void BoxSwitcher::writeBack(Settings& settings) const {
     settings.knownBoxes = known_.boxes();
     if (!switched_)
         return;
-    const BoxAccess& access = link_.box();
-    keep(settings.boxKind, boxKindName(access.kind), access.kind == BoxKind::Telnet);
+    const BoxIdentity& current = link_.box();
+    const BoxKind& kind = link_.kind();
+    keep(settings.boxKind, nameOf(kind), &kind == &defaultBoxKind());
     keep(settings.boxUser, user_, user_.isEmpty());
     // A MAC learned from a box switched away from is that box's, not the current one's.
-    if (!fileHasMac_ && access.mac.isEmpty())
+    if (!fileHasMac_ && current.mac.isEmpty())
         settings.boxMac.reset();
-    keep(settings.boxMac, access.mac, access.mac.isEmpty());
-    settings.newPassword = password_;
+    keep(settings.boxMac, current.mac, current.mac.isEmpty());
+    settings.passwordToWrite = password_;
 }
 
 } // namespace kanalino

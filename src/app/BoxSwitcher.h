@@ -30,9 +30,9 @@ public:
     // An address entered by hand becomes current: a known box's with its kind and credentials,
     // another with the current kind and credentials.
     void enterAddress(const QString& address);
-    // A box found on the network becomes current and known, with what it told of itself;
-    // what was known of it before (its login, its MAC) stays.
-    void useFound(const QString& address, BoxKind kind, const QString& name);
+    // A box found on the network becomes current and known, with its kind and what it told of
+    // itself; what was known of it before (its login, its MAC) stays.
+    void useFound(const BoxIdentity& found);
     // The user name and password asked for; `remember` keeps them for the next start.
     void giveCredentials(const QString& user, const QString& password, bool remember);
 
@@ -49,12 +49,12 @@ signals:
     void credentialsWanted(const QString& address, const QString& user);
 
 private:
-    void makeCurrent(const BoxAccess& access);
+    void makeCurrent(const BoxIdentity& box, const QString& password);
     void answered();
     void statusChanged(const BoxStatus& status);
 
     BoxLink& link_;
-    BoxAccess settingsBox_;
+    BoxIdentity settingsBox_;
     KnownBoxes known_;
     QHash<QString, quint32> colours_; // by address in lower case: the last status's colour
     QString address_;                 // the current box's, which the two below belong to

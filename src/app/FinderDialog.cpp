@@ -1,5 +1,7 @@
 #include "app/FinderDialog.h"
 
+#include "box/BoxKinds.h"
+
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -18,16 +20,8 @@ constexpr int kAddressRole = Qt::UserRole;
 
 } // namespace
 
-QString foundKindText(BoxKind kind) {
-    switch (kind) {
-    case BoxKind::Enigma2:
-        return QStringLiteral("Enigma2");
-    case BoxKind::Neutrino:
-        return QStringLiteral("Neutrino");
-    case BoxKind::Telnet:
-        break;
-    }
-    return QStringLiteral("old box (telnet)");
+QString foundKindText(const QString& kindName) {
+    return QString::fromUtf8(boxKindNamed(kindName).shownName);
 }
 
 FinderDialog::FinderDialog(BoxScan& scan, QWidget* parent) : QDialog(parent), scan_(scan) {
@@ -94,7 +88,8 @@ void FinderDialog::findBoxes() {
     scan_.start();
 }
 
-void FinderDialog::showBox(const FoundBox& box) {
+void FinderDialog::showBox(const FoundBox& found) {
+    const BoxIdentity& box = found.box;
     QTreeWidgetItem* row = nullptr;
     for (int i = 0; i < rows_->topLevelItemCount() && !row; ++i) {
         if (rows_->topLevelItem(i)->data(AddressColumn, kAddressRole).toString() == box.address)
@@ -106,10 +101,10 @@ void FinderDialog::showBox(const FoundBox& box) {
         if (rows_->topLevelItemCount() == 1)
             rows_->setCurrentItem(row);
     }
-    row->setText(NameColumn, box.name.isEmpty() ? box.address : box.name);
+    row->setText(NameColumn, box.shownName());
     row->setText(AddressColumn, box.address);
     row->setText(KindColumn, foundKindText(box.kind));
-    row->setText(ModelColumn, box.model);
+    row->setText(ModelColumn, found.model);
     for (int column = 0; column < ModelColumn; ++column)
         rows_->resizeColumnToContents(column);
 }
@@ -119,10 +114,11 @@ void FinderDialog::useSelected() {
     if (selected.isEmpty())
         return;
     const QString address = selected.first()->data(AddressColumn, kAddressRole).toString();
-    for (const FoundBox& box : scan_.found()) {
-        if (box.address == address) {
-            // A copy: what is chosen may start another scan, which clears the list `box` is in.
-            const FoundBox chosen = box; // NOLINT(performance-unnecessary-copy-initialization)
+    for (const FoundBox& found : scan_.found()) {
+        if (found.box.address == address) {
+            // A copy: what is chosen may start another scan, which clears the list `found` is
+            // in.
+            const FoundBox chosen = found; // NOLINT(performance-unnecessary-copy-initialization)
             accept();
             emit boxChosen(chosen);
             return;

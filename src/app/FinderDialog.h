@@ -37,7 +37,7 @@ protected:
     void done(int result) override;
 
 private:
-    void showBox(const FoundBox& box);
+    void showBox(const FoundBox& found);
     void useSelected();
     void scanEnded();
 
@@ -50,7 +50,7 @@ private:
     QPushButton* cancel_ = nullptr;
 };
 
-// The words of the kind column: "Enigma2", "Neutrino", "old box (telnet)".
-QString foundKindText(BoxKind kind);
+// The words of the kind column: what the kind of that stored name is called.
+QString foundKindText(const QString& kindName);
 
 } // namespace kanalino

@@ -24,15 +24,15 @@ Remote::Remote(RemoteOptions options, PlatformServices services, RemoteWindow& w
                QObject* parent)
     : QObject(parent), options_(std::move(options)), services_(std::move(services)),
       window_(window), settings_(loadSettings(options_.settingsFile)),
-      boxLink_(options_.temporaryFolder, {options_.telnetPort, options_.httpPort}),
-      switcher_(boxLink_, settings_),
+      boxLink_(options_.temporaryFolder, options_.ports), switcher_(boxLink_, settings_),
       tools_(*services_.windowSystem, *services_.programStarter, *services_.errorReporter,
              settings_, [this] { return WindowId(window_.winId()); }),
       actions_(panelTargets()), keyboardMode_(services_.keyState.get(), actions_),
-      scan_(*services_.serviceBrowser,
-            options_.scanPlan ? options_.scanPlan
-                              : [] { return planScan(localInterfaceAddresses()); },
-            {.http = options_.httpPort, .telnet = options_.telnetPort}) {
+      scan_(
+          *services_.serviceBrowser,
+          options_.scanPlan ? options_.scanPlan
+                            : [] { return planScan(localInterfaceAddresses()); },
+          options_.ports) {
     endProgramNow = [] { std::_Exit(0); };
 
     // The box's address lives in the box link; the address box shows it and hands edits back.
@@ -55,8 +55,7 @@ Remote::Remote(RemoteOptions options, PlatformServices services, RemoteWindow& w
     // since it is no key command, the same key may go again at once.
     connect(&boxLink_, &BoxLink::keySent, &keyboardMode_, &KeyboardMode::keyCommandSent);
     connect(&keyboardMode_, &KeyboardMode::announcementDue, &boxLink_, &BoxLink::announce);
-    connect(&keyboardMode_, &KeyboardMode::scrollLockSeen, &boxLink_.keySender(),
-            &KeySender::endGuardTime);
+    connect(&keyboardMode_, &KeyboardMode::scrollLockSeen, &boxLink_, &BoxLink::endGuardTime);
 
     connect(&window_, &RemoteWindow::closedBySystem, this, &Remote::writeSettingsBack);
 
@@ -96,7 +95,7 @@ Remote::Remote(RemoteOptions options, PlatformServices services, RemoteWindow& w
     boxLink_.setReconnect(settings_.reconnect.value_or(QString()).trimmed() == QLatin1String("1"));
     boxLink_.setTimeout(settings_.timeout);
     keyboardMode_.setCodeKey(settings_.codeKey);
-    keyboardMode_.setSwitchGuardMs(boxLink_.keySender().guardTimeMs());
+    keyboardMode_.setSwitchGuardMs(boxLink_.guardTimeMs());
 }
 
 Remote::~Remote() = default;
@@ -109,7 +108,7 @@ PanelTargets Remote::panelTargets() {
         .launchTool = [this](ToolId tool) { tools_.launch(tool); },
         .minimiseToTray = [this] { window_.minimiseToTray(); },
         .sendMessage = [this] { window_.submitMessage(); },
-        .restartLogin = [this] { boxLink_.restartLogin(); },
+        .restartLogin = [this] { boxLink_.contactAgain(); },
         .endProgram = [this] { endProgramNow(); },
     };
 }
@@ -156,9 +155,8 @@ LoginDialog& Remote::loginDialog() {
 FinderDialog& Remote::finderDialog() {
     if (!finder_) {
         finder_ = new FinderDialog(scan_, &window_);
-        connect(finder_, &FinderDialog::boxChosen, this, [this](const FoundBox& box) {
-            switcher_.useFound(box.address, box.kind, box.name);
-        });
+        connect(finder_, &FinderDialog::boxChosen, this,
+                [this](const FoundBox& found) { switcher_.useFound(found.box); });
     }
     return *finder_;
 }

@@ -2,6 +2,7 @@
 
 #include "app/BoxSwitcher.h"
 #include "box/BoxLink.h"
+#include "core/BoxIdentity.h"
 #include "discovery/BoxScan.h"
 #include "panel/KeyboardMode.h"
 #include "panel/PanelActions.h"
@@ -28,8 +29,7 @@ class RemoteWindow;
 struct RemoteOptions {
     QString settingsFile;    // the settings file's full path
     QString temporaryFolder; // holds the popup's temporary file while it is sent
-    quint16 telnetPort = 23;
-    quint16 httpPort = 80;
+    BoxPorts ports;
     // What "Find boxes on the network…" asks; empty: the machine's own networks.
     std::function<ScanPlan()> scanPlan = nullptr;
 };
@@ -66,19 +66,16 @@ public:
     // Ends the program at once, writing nothing (the power symbol).
     std::function<void()> endProgramNow;
 
-    BoxLink& boxLink() { return boxLink_; }
-    KeyboardMode& keyboardMode() { return keyboardMode_; }
-    BoxSwitcher& switcher() { return switcher_; }
-    // The dialog that asks for a box's login; made the first time it is needed.
-    LoginDialog& loginDialog();
-    // "Find boxes on the network…"; made the first time it is needed.
-    FinderDialog& finderDialog();
-    BoxScan& scan() { return scan_; }
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend class TestAccess;
+
+    // The dialog that asks for a box's login; made the first time it is needed.
+    LoginDialog& loginDialog();
+    // "Find boxes on the network…"; made the first time it is needed.
+    FinderDialog& finderDialog();
     void updateWatched();
     PanelTargets panelTargets();
     // The system closed the window: the settings go back to the file.

@@ -38,10 +38,9 @@ QIcon dot(quint32 rgb, bool checked) {
 }
 
 // A box's item: its name and its address, '&' shown as itself rather than as a mnemonic.
-QString itemText(const MenuBox& box) {
-    const QString text = box.name.isEmpty() || box.name == box.address
-                             ? box.address
-                             : QStringLiteral("%1 (%2)").arg(box.name, box.address);
+QString itemText(const BoxIdentity& box) {
+    const QString text =
+        box.nameKnown() ? QStringLiteral("%1 (%2)").arg(box.name, box.address) : box.address;
     return QString(text).replace(u'&', QStringLiteral("&&"));
 }
 
@@ -71,7 +70,7 @@ void RemoteMenu::showBoxes(const QList<MenuBox>& boxes) {
     const QList<QAction*> items = boxes_->actions();
     bool same = items.size() == boxes.size() && !boxes.isEmpty();
     for (qsizetype i = 0; same && i < boxes.size(); ++i)
-        same = items[i]->data().toString() == boxes[i].address;
+        same = items[i]->data().toString() == boxes[i].box.address;
     if (!same) {
         boxes_->clear();
         delete std::exchange(group_, new QActionGroup(boxes_));
@@ -81,18 +80,18 @@ void RemoteMenu::showBoxes(const QList<MenuBox>& boxes) {
         return;
     }
     for (qsizetype i = 0; i < boxes.size(); ++i) {
-        const MenuBox& box = boxes[i];
+        const MenuBox& shown = boxes[i];
         QAction* item = same ? items[i] : boxes_->addAction(QString());
         if (!same) {
             item->setCheckable(true);
             item->setActionGroup(group_);
-            item->setData(box.address);
+            item->setData(shown.box.address);
             connect(item, &QAction::triggered, this,
-                    [this, address = box.address] { emit boxChosen(address); });
+                    [this, address = shown.box.address] { emit boxChosen(address); });
         }
-        item->setIcon(dot(box.rgb, box.current));
-        item->setText(itemText(box));
-        item->setChecked(box.current);
+        item->setIcon(dot(shown.rgb, shown.current));
+        item->setText(itemText(shown.box));
+        item->setChecked(shown.current);
     }
 }
 

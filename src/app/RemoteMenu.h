@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/BoxIdentity.h"
+
 #include <QList>
 #include <QMenu>
 #include <QObject>
@@ -13,8 +15,7 @@ namespace kanalino {
 
 // A known box as its menu item shows it.
 struct MenuBox {
-    QString name;
-    QString address;
+    BoxIdentity box;
     quint32 rgb = 0; // the colour of its last status, 0xRRGGBB
     bool current = false;
 };

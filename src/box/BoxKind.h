@@ -1,50 +1,46 @@
 #pragma once
 
-#include "box/BoxStatus.h"
-
 #include <QByteArray>
 #include <QString>
 
-#include <optional>
+#include <memory>
+#include <span>
 
 namespace kanalino {
 
-// The kinds of box Kanalino drives: the old box by telnet, and today's firmwares over HTTP.
-enum class BoxKind { Telnet, Neutrino, Enigma2 };
+class BoxProtocol;
+struct BoxSession;
 
-// BoxKind as stored ("telnet", "neutrino", "enigma2", in any letter case); anything else, and
-// no value, is the old box.
-BoxKind boxKindNamed(const std::optional<QString>& stored);
-// The name BoxKind stores for a kind: "telnet", "neutrino", "enigma2".
-QString boxKindName(BoxKind kind);
-
-// What one kind of box is asked, and how its answers read: one row per kind. The targets are
-// the request's path and query, percent-encoded, as they go out.
-struct BoxKindRow {
-    BoxKind kind;
-    const char* name;
-    // The key command for one of the painted keys' names ("KEY_OK"); empty when the box has
-    // no such key.
-    QByteArray (*keyTarget)(const QString& keyName);
-    // Whether the box took a key command or popup.
-    bool (*tookIt)(const QByteArray& body);
-    // The popup with the text in UTF-8.
-    QByteArray (*popupTarget)(const QString& text);
-    // The status: the request, and what its answer says (nothing when it says nothing usable).
-    const char* statusTarget;
-    std::optional<BoxStatus> (*statusOf)(const QByteArray& body);
-    // Where the channel's name comes from when the status does not tell it: the shown
-    // channel's id, then the list of channels (empty: the status tells it).
-    const char* channelIdTarget;
-    const char* channelListTarget;
-    // The device's details, with its MAC.
-    const char* infoTarget;
-    QString (*macOf)(const QByteArray& body);
-    // What the box calls itself, from the same answer; nullptr: the box does not say.
-    QString (*nameOf)(const QByteArray& body);
+// How the finder tells a box of one kind: what it asks, and how the answers read. The discovery
+// layer asks; the kind only reads.
+struct KindProbe {
+    // A GET of this on the web port; nullptr: the kind is not asked on the web port.
+    const char* question = nullptr;
+    // Whether an answer to it (a 2xx body) says the box is of this kind.
+    bool (*says)(const QByteArray& body) = nullptr;
+    // Asked of every address of a scan (one kind at most). The other kinds' questions go only
+    // to the addresses where it showed a sign of life and did not say.
+    bool everyAddress = false;
+    // Once it said: this, for what the box says it is (its model); nullptr: nothing more.
+    const char* detailsQuestion = nullptr;
+    QString (*modelOf)(const QByteArray& body) = nullptr;
+    // Multicast DNS service types: announcing one of `announcedBy` says the box is of this
+    // kind; a service of `askedWhenAnnounced` is asked `question` on its own port.
+    std::span<const char* const> announcedBy = {};
+    std::span<const char* const> askedWhenAnnounced = {};
+    // The box says "login:" on the telnet port.
+    bool telnetLogin = false;
 };
 
-// The row of an HTTP kind; nullptr for the old box, which speaks telnet.
-const BoxKindRow* httpKindRow(BoxKind kind);
+// One kind of box: its row in the registry (BoxKinds.h) and the protocol that speaks to it.
+struct BoxKind {
+    const char* name;      // as BoxKind= and Kind= store it
+    const char* shownName; // what the finder calls it
+    // A box found as a kind of a higher rank is that kind (a newer box may have telnet open).
+    int rank;
+    KindProbe probe;
+    // The protocol for the current box of this kind.
+    std::unique_ptr<BoxProtocol> (*open)(BoxSession& session);
+};
 
 } // namespace kanalino

@@ -1,71 +1,55 @@
 #pragma once
 
 #include "box/BoxKind.h"
+#include "box/BoxProtocol.h"
 #include "box/BoxStatus.h"
 #include "box/BoxWebClient.h"
 #include "box/KeyMacros.h"
 #include "box/KeySender.h"
-#include "box/PopupSender.h"
-#include "box/ReconnectBackoff.h"
-#include "box/StatusPoller.h"
-#include "box/TelnetConnection.h"
+#include "core/BoxIdentity.h"
 
 #include <QHostAddress>
 #include <QList>
-
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
 namespace kanalino {
 
-// Which box, and how to reach it: what switching to another box changes, all at once.
-struct BoxAccess {
-    QString address;
-    BoxKind kind = BoxKind::Telnet;
-    QString user;     // HTTP Basic authentication's user name; none when empty
-    QString password; // the telnet login's, and HTTP Basic authentication's
-    QString mac;      // "00:11:22:33:44:55"; empty until the box tells it
-    QString name;     // what the box calls itself; empty: asked for where its kind tells it
-};
-
-// Everything that talks to the box: the telnet connection and its login, or the web server of
-// a box of an HTTP kind; key commands behind the repeat guard, the two macros and popup
-// messages, all to the one current box, which lives here alone; and what the box's status is.
+// Everything that talks to the box: key commands behind the repeat guard, the two macros and
+// popup messages, all to the one current box, which lives here alone, by the protocol of its
+// kind; and what the box's status is.
 class BoxLink : public QObject {
     Q_OBJECT
 public:
-    struct Ports {
-        quint16 telnet = 23;
-        quint16 http = 80;
-    };
-
-    // temporaryFolder holds the popup's temporary file while it is sent.
-    BoxLink(const QString& temporaryFolder, Ports ports, QObject* parent = nullptr);
+    // temporaryFolder holds a popup's temporary file while it is sent, for a kind that sends so.
+    BoxLink(const QString& temporaryFolder, BoxPorts ports, QObject* parent = nullptr);
     ~BoxLink() override;
 
     // Makes another box current (or the same one with other credentials); once started, the
-    // login or the status request starts for it at once. Nothing more goes to the one before.
-    void setBox(const BoxAccess& box);
-    BoxKind kind() const { return box_.kind; }
+    // contact starts for it at once. Nothing more goes to the one before.
+    void setBox(const BoxIdentity& box, const QString& password);
+    const BoxIdentity& box() const { return box_; }
+    const BoxKind& kind() const { return *kind_; }
     const QString& mac() const { return box_.mac; }
-    const BoxAccess& box() const { return box_; }
 
-    // Where the box is; the next connection and every popup use it.
+    // Where the box is; the next connection and every request use it.
     void setAddress(const QString& address);
     const QString& address() const { return box_.address; }
     void setPassword(const QString& password);
+    const QString& password() const { return password_; }
     // The repeat-guard time, and the number at the end of every key and macro line.
     void setTimeout(qint16 timeout);
-    // Reconnect=1: a telnet connection that fails or drops is tried again by itself.
-    void setReconnect(bool reconnect) { reconnect_.setEnabled(reconnect); }
+    // Reconnect=1: a connection that fails or drops is tried again by itself.
+    void setReconnect(bool reconnect);
     // Someone looks (the window is shown or keyboard mode is on): the status is asked more often.
-    void setWatched(bool watched) { poller_.setWatched(watched); }
+    void setWatched(bool watched);
 
-    // The telnet login, or the status polling of an HTTP kind.
+    // The contact with the box: the login, or the status requests.
     void start();
-    void startLogin() { telnet_.startLogin(); }
     // The painted reset key: the login again, or a status request now.
-    void restartLogin();
+    void contactAgain();
     void sendKey(const QString& keyName);
     // The magic packet to the box's MAC ("Wake-on-LAN sent to 00:11:22:33:44:55").
     void wake();
@@ -73,20 +57,17 @@ public:
     void setWakeTargets(QList<QHostAddress> targets, quint16 port);
     void startRecordMacro() { macros_.startRecordMacro(); }
     void startScartMacro() { macros_.startScartMacro(); }
-    // Blocks until the transfer has ended; a failure is logged ("Popup: ..."), nothing more.
+    // A failure is logged ("Popup: ..."), nothing more. Blocks for a kind whose popups always
+    // did; otherwise the window goes on at once.
     void sendPopup(const QString& message);
     // A text of the program's own on the television: the end of the login ("kanalino
-    // bereit."), a keyboard-mode switch. Sent as a popup, then announced.
+    // bereit."), a keyboard-mode switch. Sent as a popup, then announced once it has gone.
     void announce(const QString& text);
+    // A key command's guard time ends now, as after a switch of keyboard mode, which is none.
+    void endGuardTime() { keys_.endGuardTime(); }
+    int guardTimeMs() const { return keys_.guardTimeMs(); }
 
     const BoxStatus& status() const { return status_; }
-
-    TelnetConnection& telnet() { return telnet_; }
-    KeySender& keySender() { return keys_; }
-    KeyMacros& macros() { return macros_; }
-    BoxWebClient& web() { return web_; }
-    StatusPoller& statusPoller() { return poller_; }
-    ReconnectBackoff& reconnectBackoff() { return reconnect_; }
 
 signals:
     // What the connection shows, and a line for each failed connection, key or popup.
@@ -105,30 +86,29 @@ signals:
     void answered();
 
 private:
-    bool writeLine(const QByteArray& line);
-    void telnetLogged(const QByteArray& bytes);
-    void telnetLoginEnded(const QString& announcement);
-    void telnetLost();
-    void sendWebKey(const QString& keyName);
+    friend class TestAccess;
+
+    void openProtocol();
     void statusSeen(const BoxStatus& status, const QString& failure);
     void setStatus(const BoxStatus& status);
     void log(const QString& text);
     WebAccess webAccess() const;
 
-    BoxAccess box_;
-    quint16 httpPort_;
-    const BoxKindRow* row_ = nullptr; // nullptr: the old box, by telnet
+    BoxIdentity box_;
+    QString password_;
+    const BoxKind* kind_;
+    BoxPorts ports_;
+    QString temporaryFolder_;
+    qint16 timeout_ = 300;
+    bool reconnect_ = false;
+    bool watched_ = false;
     bool started_ = false;
-    bool answered_ = false; // the current box of an HTTP kind has answered a status request
     BoxStatus status_;
-    TelnetConnection telnet_;
     KeySender keys_;
     KeyMacros macros_;
-    PopupSender popup_;
     BoxWebClient web_;
-    StatusPoller poller_;
-    ReconnectBackoff reconnect_;
-    QByteArray heldConnectLine_;      // an attempt's "Client: connect", shown once it gets through
+    BoxSession session_;
+    std::unique_ptr<BoxProtocol> protocol_;
     QList<QHostAddress> wakeTargets_; // empty: the box's broadcast addresses
     quint16 wakePort_ = 9;
 };

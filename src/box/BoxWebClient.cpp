@@ -1,9 +1,8 @@
 #include "box/BoxWebClient.h"
 
+#include "box/BoxRequests.h"
 #include "box/FailureText.h"
-#include "box/HttpFetch.h"
 
-#include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QUrl>
@@ -14,13 +13,9 @@
 namespace kanalino {
 
 BoxWebClient::BoxWebClient(QObject* parent) : QObject(parent), manager_(this), bound_(this) {
-    // The box sits on the local network; a proxy from the environment must not carry its keys.
-    manager_.setProxy(QNetworkProxy::NoProxy);
-    // The box is the only peer: a redirect elsewhere is not followed.
-    manager_.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    useBoxPolicy(manager_);
     bound_.setSingleShot(true);
     bound_.setTimerType(Qt::PreciseTimer);
-    bound_.setInterval(kRequestBoundMs);
     connect(&bound_, &QTimer::timeout, this, [this] {
         if (current_)
             current_->abort();
@@ -72,10 +67,10 @@ BoxStatus BoxWebClient::statusOf(const Answer& failed) {
             {}};
 }
 
-bool BoxWebClient::get(const QByteArray& target, Done done) {
+bool BoxWebClient::get(const QByteArray& target, Done done, int boundMs) {
     if (waiting() >= kMostWaiting)
         return false;
-    waiting_.push_back({target, std::move(done)});
+    waiting_.push_back({target, std::move(done), boundMs});
     if (!busy())
         startNext();
     return true;
@@ -92,17 +87,6 @@ void BoxWebClient::startNext() {
 
     // The target's escapes go out as they are (QUrl keeps them); only the box is QUrl's to spell.
     const QUrl url = QUrl::fromEncoded(origin() + request.target, QUrl::TolerantMode);
-
-    QNetworkRequest get(url);
-    get.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    get.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    get.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    get.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    get.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
-    // Sent up front: a Neutrino box's 401 ends without its header block's end, so Qt never
-    // sees a challenge it could answer.
-    if (!access_.user.isEmpty())
-        get.setRawHeader("Authorization", authorization());
 
     if (!url.isValid() || access_.host.isEmpty()) {
         Done done = std::exchange(currentDone_, nullptr);
@@ -123,7 +107,7 @@ void BoxWebClient::startNext() {
         return;
     }
 
-    QNetworkReply* reply = manager_.get(get);
+    QNetworkReply* reply = manager_.get(boxRequest(url, authorization()));
     current_ = reply;
     connect(reply, &QNetworkReply::readyRead, this, [this, reply] {
         readSome(reply);
@@ -133,7 +117,7 @@ void BoxWebClient::startNext() {
         }
     });
     connect(reply, &QNetworkReply::finished, this, [this, reply] { finish(reply); });
-    bound_.start();
+    bound_.start(request.boundMs);
 }
 
 void BoxWebClient::readSome(QNetworkReply* reply) {

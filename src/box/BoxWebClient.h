@@ -30,7 +30,9 @@ class BoxWebClient : public QObject {
     Q_OBJECT
 public:
     static constexpr int kMostWaiting = 8;
+    // A key's request; a popup has the time the box always had for one.
     static constexpr int kRequestBoundMs = 2000;
+    static constexpr int kPopupBoundMs = 5000;
     // The longest answer kept (a channel list of many channels fits); a longer one fails.
     static constexpr qint64 kLongestAnswer = 1024 * 1024;
 
@@ -49,13 +51,12 @@ public:
 
     // Takes effect from the next request; waiting ones keep the place they were asked of.
     void setAccess(WebAccess access);
-    const WebAccess& access() const { return access_; }
     // Forgets every waiting request and ends the one under way, without calling their ends.
     void clear();
 
-    // Queues a GET of `target` (path and query, percent-encoded); false, and nothing queued,
-    // when kMostWaiting are waiting already.
-    bool get(const QByteArray& target, Done done);
+    // Queues a GET of `target` (path and query, percent-encoded), given `boundMs` from its start
+    // to its end; false, and nothing queued, when kMostWaiting are waiting already.
+    bool get(const QByteArray& target, Done done, int boundMs = kRequestBoundMs);
 
     int waiting() const { return static_cast<int>(waiting_.size()); }
     bool busy() const { return current_ != nullptr; }
@@ -72,6 +73,7 @@ private:
     struct Request {
         QByteArray target;
         Done done;
+        int boundMs;
     };
     void startNext();
     void readSome(QNetworkReply* reply);

@@ -12,6 +12,9 @@ namespace kanalino {
 // way of Qt's logging (QT_LOGGING_RULES="kanalino.box.warning=false" silences it).
 Q_DECLARE_LOGGING_CATEGORY(lcBox)
 
+// The status of a box that asks for a user name and password.
+inline constexpr int kHttpUnauthorized = 401;
+
 // "host:port", an IPv6 address in brackets, as a person would type it.
 QString hostAndPort(const QString& host, quint16 port);
 

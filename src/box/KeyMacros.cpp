@@ -1,7 +1,5 @@
 #include "box/KeyMacros.h"
 
-#include "box/KeyLine.h"
-
 #include <array>
 
 namespace kanalino {
@@ -10,19 +8,17 @@ namespace {
 
 constexpr int kStepIntervalMs = 300;
 
-// A line per step, as typed on the box's shell; nullptr: the step only waits.
-constexpr std::array<const char*, 7> kStartRecording{
-    "rcsim KEY_RED",  "rcsim KEY_RED",  "rcsim KEY_RIGHT", "rcsim KEY_RED",
-    "rcsim KEY_HOME", "rcsim KEY_HOME", "rcsim KEY_HOME"};
-constexpr std::array<const char*, 3> kStopRecording{"rcsim KEY_BLUE", "rcsim KEY_RED",
-                                                    "rcsim KEY_HOME"};
-constexpr std::array<const char*, 3> kScartOn{"rcsim KEY_SETUP", "rcsim KEY_YELLOW", nullptr};
+// A key per step; nullptr: the step only waits.
+constexpr std::array<const char*, 7> kStartRecording{"KEY_RED",  "KEY_RED",  "KEY_RIGHT", "KEY_RED",
+                                                     "KEY_HOME", "KEY_HOME", "KEY_HOME"};
+constexpr std::array<const char*, 3> kStopRecording{"KEY_BLUE", "KEY_RED", "KEY_HOME"};
+constexpr std::array<const char*, 3> kScartOn{"KEY_SETUP", "KEY_YELLOW", nullptr};
 
 } // namespace
 
-MacroRunner::MacroRunner(std::function<Steps()> steps, std::function<void(const char*)> write,
+MacroRunner::MacroRunner(std::function<Steps()> steps, std::function<void(const char*)> send,
                          std::function<void()> finished, QObject* parent)
-    : QObject(parent), steps_(std::move(steps)), write_(std::move(write)),
+    : QObject(parent), steps_(std::move(steps)), send_(std::move(send)),
       finished_(std::move(finished)), timer_(this) {
     timer_.setInterval(kStepIntervalMs);
     connect(&timer_, &QTimer::timeout, this, &MacroRunner::performStep);
@@ -38,8 +34,8 @@ void MacroRunner::performStep() {
     const Steps steps = steps_();
     const auto count = static_cast<qint16>(steps.size());
     if (step_ <= count) {
-        if (const char* text = steps[static_cast<std::size_t>(step_ - 1)])
-            write_(text);
+        if (const char* keyName = steps[static_cast<std::size_t>(step_ - 1)])
+            send_(keyName);
     } else if (step_ == count + 1) {
         timer_.stop();
         step_ = 0;
@@ -48,22 +44,22 @@ void MacroRunner::performStep() {
     }
 }
 
-KeyMacros::KeyMacros(LineWriter write, QObject* parent)
-    : QObject(parent), write_(std::move(write)),
+KeyMacros::KeyMacros(KeyOutlet send, QObject* parent)
+    : QObject(parent), send_(std::move(send)),
       record_(
           [this] {
               return recordingOn_ ? MacroRunner::Steps(kStopRecording)
                                   : MacroRunner::Steps(kStartRecording);
           },
-          [this](const char* text) { this->write(text); }, [this] { recordingOn_ = !recordingOn_; },
-          this),
+          [this](const char* keyName) { this->send(keyName); },
+          [this] { recordingOn_ = !recordingOn_; }, this),
       scart_([] { return MacroRunner::Steps(kScartOn); },
-             [this](const char* text) { this->write(text); }, {}, this) {}
+             [this](const char* keyName) { this->send(keyName); }, {}, this) {}
 
-void KeyMacros::write(const char* text) {
-    // A lost line is not retried; the series goes on at the next tick.
-    if (write_)
-        write_(macroLine(QString::fromLatin1(text), timeout_));
+void KeyMacros::send(const char* keyName) {
+    // A lost key is not retried; the series goes on at the next tick.
+    if (send_)
+        send_(QString::fromLatin1(keyName));
 }
 
 } // namespace kanalino

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "box/LineWriter.h"
+#include "box/KeySender.h"
 
 #include <QObject>
 #include <QTimer>
@@ -9,14 +9,14 @@
 
 namespace kanalino {
 
-// One timed series of macro lines: every 300 ms the next step writes its line; the step after
-// the last line ends the series. A step without a line only waits.
+// One timed series of macro keys: every 300 ms the next step sends its key; the step after the
+// last key ends the series. A step without a key only waits.
 class MacroRunner : public QObject {
     Q_OBJECT
 public:
     using Steps = std::span<const char* const>;
 
-    MacroRunner(std::function<Steps()> steps, std::function<void(const char* text)> write,
+    MacroRunner(std::function<Steps()> steps, std::function<void(const char* keyName)> send,
                 std::function<void()> finished = {}, QObject* parent = nullptr);
 
     // Starts the series from its first step, also in the middle of a running one.
@@ -25,40 +25,39 @@ public:
     void performStep();
 
     qint16 step() const { return step_; }
-    QTimer& timer() { return timer_; }
+    bool running() const { return timer_.isActive(); }
 
 private:
+    friend class TestAccess;
+
     std::function<Steps()> steps_;
-    std::function<void(const char*)> write_;
+    std::function<void(const char*)> send_;
     std::function<void()> finished_;
     QTimer timer_;
     qint16 step_ = 0;
 };
 
-// The record and scart macros: timed series of key lines written straight to the connection,
-// past the repeat guard and without touching keyboard mode. The record macro alternates between
-// a series that starts recording and one that stops it.
+// The record and scart macros: timed series of keys sent straight to the box, past the repeat
+// guard and without touching keyboard mode. The record macro alternates between a series that
+// starts recording and one that stops it.
 class KeyMacros : public QObject {
     Q_OBJECT
 public:
-    explicit KeyMacros(LineWriter write, QObject* parent = nullptr);
-
-    // The number at the end of every macro line.
-    void setTimeout(qint16 timeout) { timeout_ = timeout; }
+    // `send` is given each step's key.
+    explicit KeyMacros(KeyOutlet send, QObject* parent = nullptr);
 
     void startRecordMacro() { record_.start(); }
     void startScartMacro() { scart_.start(); }
 
-    MacroRunner& record() { return record_; }
-    MacroRunner& scart() { return scart_; }
     // Whether the next record series is the one that stops recording.
     bool recordingOn() const { return recordingOn_; }
 
 private:
-    void write(const char* text);
+    friend class TestAccess;
 
-    LineWriter write_;
-    qint16 timeout_ = 300;
+    void send(const char* keyName);
+
+    KeyOutlet send_;
     bool recordingOn_ = false;
     MacroRunner record_;
     MacroRunner scart_;

@@ -1,25 +1,19 @@
 #include "box/KeySender.h"
 
-#include "box/KeyLine.h"
-
 namespace kanalino {
 
 namespace {
 // The guard time until a TimeouT that can be a timer interval is set.
 constexpr int kDefaultGuardMs = 150;
-// More key names than the remote has: only a caller inventing names could reach it.
-constexpr qsizetype kMaxLinesKept = 64;
 } // namespace
 
-KeySender::KeySender(LineWriter write, QObject* parent)
-    : QObject(parent), write_(std::move(write)), guardTimer_(this), guardMs_(kDefaultGuardMs) {
+KeySender::KeySender(KeyOutlet send, QObject* parent)
+    : QObject(parent), send_(std::move(send)), guardTimer_(this), guardMs_(kDefaultGuardMs) {
     guardTimer_.setSingleShot(true);
     connect(&guardTimer_, &QTimer::timeout, this, &KeySender::guardTick);
 }
 
 void KeySender::setTimeout(qint16 timeout) {
-    timeout_ = timeout;
-    lines_.clear();
     if (timeout >= 0)
         guardMs_ = timeout;
 }
@@ -27,22 +21,12 @@ void KeySender::setTimeout(qint16 timeout) {
 void KeySender::sendKey(const QString& keyName) {
     if (keyName == lastKeySent_)
         return;
-    // A lost line still starts the guard and counts as sent, as a delivered one does.
-    if (write_)
-        write_(lineFor(keyName));
+    // A lost key still starts the guard and counts as sent, as a delivered one does.
+    if (send_)
+        send_(keyName);
     lastKeySent_ = keyName;
     restartGuard();
     emit keySent();
-}
-
-const QByteArray& KeySender::lineFor(const QString& keyName) {
-    auto line = lines_.constFind(keyName);
-    if (line == lines_.cend()) {
-        if (lines_.size() >= kMaxLinesKept)
-            lines_.clear();
-        line = lines_.insert(keyName, keyCommandLine(keyName, timeout_));
-    }
-    return *line;
 }
 
 void KeySender::endGuardTime() {

@@ -1,65 +1,42 @@
 #pragma once
 
-#include "box/BoxKind.h"
-#include "box/BoxStatus.h"
-#include "box/BoxWebClient.h"
-
 #include <QObject>
 #include <QTimer>
 
+#include <functional>
+
 namespace kanalino {
 
-// Asks a box of an HTTP kind how it is: every 5 s while someone looks (the window is shown or
-// keyboard mode is on), every 60 s otherwise, and once on demand (after a key that changes
-// power). A new request waits for the last one's end, so the box is never asked more often.
+// When a box of an HTTP kind is asked how it is: every 5 s while someone looks (the window is
+// shown or keyboard mode is on), every 60 s otherwise, and once on demand (after a key that
+// changes power). A new question waits for the last one's end, so the box is never asked more
+// often.
 class StatusPoller : public QObject {
     Q_OBJECT
 public:
     static constexpr int kWatchedIntervalMs = 5000;
     static constexpr int kIdleIntervalMs = 60000;
 
-    explicit StatusPoller(BoxWebClient& web, QObject* parent = nullptr);
+    // `ask` puts the question; false when it could not go out (it is asked again at the next
+    // round). Once it went, its end is told by answered().
+    explicit StatusPoller(std::function<bool()> ask, QObject* parent = nullptr);
 
-    // The kind asked; nullptr (the old box) stops the polling.
-    void setKind(const BoxKindRow* row);
     void setWatched(bool watched);
-    // The device's details are asked once, after the first answer, while its MAC or its name
-    // is wanted (the name only of a kind that tells it).
-    void setDetailsWanted(bool mac, bool name) {
-        macWanted_ = mac;
-        nameWanted_ = name;
-    }
-
-    // Starts polling with a request now.
-    void start();
-    void stop();
-    // One request now (unless one is under way), and the next one a full interval later.
+    // Starts polling with a question now.
+    void start() { pollNow(); }
+    void stop() { timer_.stop(); }
+    // A question now (unless one is under way), and the next one a full interval later.
     void pollNow();
-
-    QTimer& timer() { return timer_; }
+    // The question under way has ended: the next may go.
+    void answered() { asking_ = false; }
     bool asking() const { return asking_; }
 
-signals:
-    // Each answer, or failure, of a status request; `failure` says why the box is red.
-    void statusSeen(const kanalino::BoxStatus& status, const QString& failure);
-    void macLearned(const QString& mac);
-    void nameLearned(const QString& name);
-
 private:
-    void seen(const BoxStatus& status, const QString& failure);
-    void askChannel(const BoxStatus& status);
-    void askDetails();
-    bool detailsWanted() const { return macWanted_ || (nameWanted_ && row_->nameOf); }
-    void failed(const BoxWebClient::Answer& answer);
+    friend class TestAccess;
 
-    BoxWebClient& web_;
-    const BoxKindRow* row_ = nullptr;
+    std::function<bool()> ask_;
     QTimer timer_;
     bool asking_ = false;
-    bool macWanted_ = false;
-    bool nameWanted_ = false;
-    QByteArray channelId_; // of the name below
-    QString channelName_;
 };
 
 } // namespace kanalino

@@ -1,6 +1,6 @@
 #include "box/WakeOnLan.h"
 
-#include "box/BoxAnswers.h"
+#include "box/AnswerReading.h"
 
 #include <QNetworkInterface>
 #include <QUdpSocket>

@@ -1,7 +1,9 @@
 #include "discovery/BoxScan.h"
 
-#include "box/BoxAnswers.h"
+#include "box/BoxKinds.h"
 #include "platform/ServiceBrowser.h"
+
+#include <QSet>
 
 #include <utility>
 
@@ -9,34 +11,57 @@ namespace kanalino {
 
 namespace {
 
-const QString kStreamService = QStringLiteral("_e2stream._tcp");
-const QString kWebService = QStringLiteral("_http._tcp");
-
-// A kind found later replaces one found before when it says more about the box: an Enigma2
-// or Neutrino box may have telnet open as well.
-int rankOf(BoxKind kind) {
-    switch (kind) {
-    case BoxKind::Telnet:
-        return 0;
-    case BoxKind::Neutrino:
-        return 1;
-    case BoxKind::Enigma2:
-        return 2;
-    }
-    return 0;
-}
-
-FoundBox boxAt(quint32 address, BoxKind kind, const QString& name = {}, const QString& model = {}) {
-    return {.address = ipv4Text(address), .kind = kind, .name = name, .model = model};
+FoundBox boxAt(quint32 address, const BoxKind& kind, const QString& name = {},
+               const QString& model = {}) {
+    return {
+        .box = {.address = ipv4Text(address), .kind = QString::fromLatin1(kind.name), .name = name},
+        .model = model};
 }
 
 bool isSuccess(const std::optional<HttpAnswer>& answer) {
     return answer && answer->status >= 200 && answer->status < 300;
 }
 
+// The kind whose question every address is asked; nullptr when none is.
+const BoxKind* askedEverywhere() {
+    for (const BoxKind* kind : boxKinds())
+        if (kind->probe.everyAddress && kind->probe.question)
+            return kind;
+    return nullptr;
+}
+
+bool lists(std::span<const char* const> types, const QString& type) {
+    for (const char* listed : types)
+        if (type == QLatin1String(listed))
+            return true;
+    return false;
+}
+
+// Every service type a kind is announced by or asked on.
+QStringList announcedTypes() {
+    QSet<QString> seen;
+    QStringList types;
+    for (const BoxKind* kind : boxKinds()) {
+        for (const auto list : {kind->probe.announcedBy, kind->probe.askedWhenAnnounced}) {
+            for (const char* type : list) {
+                const QString text = QString::fromLatin1(type);
+                if (!seen.contains(text)) {
+                    seen.insert(text);
+                    types.append(text);
+                }
+            }
+        }
+    }
+    return types;
+}
+
+int rankOf(const QString& kindName) {
+    return boxKindNamed(kindName).rank;
+}
+
 } // namespace
 
-BoxScan::BoxScan(ServiceBrowser& browser, std::function<ScanPlan()> plan, ScanPorts ports,
+BoxScan::BoxScan(ServiceBrowser& browser, std::function<ScanPlan()> plan, BoxPorts ports,
                  QObject* parent)
     : QObject(parent), browser_(browser), planOf_(std::move(plan)), ports_(ports) {
     limit_.setSingleShot(true);
@@ -80,7 +105,7 @@ void BoxScan::start() {
     emit progressed(answered_, asked_);
     // Last: a browser may say within browse() that it cannot, which ends a scan with nothing
     // else to ask.
-    browser_.browse({kStreamService, kWebService});
+    browser_.browse(announcedTypes());
 }
 
 void BoxScan::asked() {
@@ -93,42 +118,39 @@ void BoxScan::answered() {
 }
 
 void BoxScan::askAddress(quint32 address) {
+    const BoxKind* first = askedEverywhere();
+    if (!first)
+        return;
     asked();
-    probes_.add({address, ports_.http, "/control/info"}, [this, address](const ProbeResult& r) {
-        if (r.outcome == ProbeResult::Outcome::Silent)
-            return answered();
-        const QString firmware = isSuccess(r.http) ? neutrinoInfo(r.http->body) : QString();
-        if (firmware.isEmpty()) {
-            // Somebody is there: an Enigma2 box that does not announce itself (or no multicast
-            // DNS here), or an old box, whose web server has neither; an Enigma2 box may well
-            // say "login:" on its telnet port too, and its web answer then tells it apart.
-            askEnigma2Status(address, ports_.http, {});
-            askTelnet(address);
-            return answered();
-        }
-        report(boxAt(address, BoxKind::Neutrino));
-        // Its model, where it tells it.
-        asked();
-        probes_.add(
-            {address, ports_.http, "/control/info?hwinfo"},
-            [this, address](const ProbeResult& hw) {
-                const QString model = isSuccess(hw.http) ? neutrinoModel(hw.http->body) : QString();
-                if (!model.isEmpty())
-                    report(boxAt(address, BoxKind::Neutrino, {}, model));
-                answered();
-            },
-            true);
-        answered();
-    });
+    probes_.add({address, ports_.http, first->probe.question},
+                [this, address, first](const ProbeResult& r) {
+                    if (r.outcome == ProbeResult::Outcome::Silent)
+                        return answered();
+                    if (isSuccess(r.http) && first->probe.says(r.http->body)) {
+                        report(boxAt(address, *first));
+                        askDetails(*first, address, ports_.http, {});
+                        return answered();
+                    }
+                    // Somebody is there, of another kind: each of the others is asked, on the
+                    // web port, then on the telnet port (a box may say "login:" there too, and
+                    // its web answer then tells it apart, by rank).
+                    for (const BoxKind* kind : boxKinds())
+                        if (kind != first && kind->probe.question)
+                            askKind(*kind, address, ports_.http, {});
+                    for (const BoxKind* kind : boxKinds())
+                        if (kind != first && kind->probe.telnetLogin)
+                            askTelnet(*kind, address);
+                    answered();
+                });
 }
 
-void BoxScan::askTelnet(quint32 address) {
+void BoxScan::askTelnet(const BoxKind& kind, quint32 address) {
     asked();
     probes_.add(
         {address, ports_.telnet, {}},
-        [this, address](const ProbeResult& r) {
+        [this, address, &kind](const ProbeResult& r) {
             if (r.loginSeen)
-                report(boxAt(address, BoxKind::Telnet));
+                report(boxAt(address, kind));
             answered();
         },
         true);
@@ -142,12 +164,15 @@ void BoxScan::serviceResolved(const ResolvedService& service) {
     // An announcement may name any address; only the local networks are asked.
     if (!ok || !plan_.isLocal(address))
         return;
-    const bool stream = service.type == kStreamService;
-    if (!stream)
-        return askEnigma2Status(address, service.port, service.name);
-    // The streaming service says it is an Enigma2 box, whose web interface is on the web port.
-    report(boxAt(address, BoxKind::Enigma2, service.name));
-    askEnigma2Info(address, ports_.http, service.name);
+    for (const BoxKind* kind : boxKinds()) {
+        if (lists(kind->probe.announcedBy, service.type)) {
+            // Its web interface is on the web port, whatever port the announced service has.
+            report(boxAt(address, *kind, service.name));
+            askDetails(*kind, address, ports_.http, service.name);
+        } else if (kind->probe.question && lists(kind->probe.askedWhenAnnounced, service.type)) {
+            askKind(*kind, address, service.port, service.name);
+        }
+    }
 }
 
 bool BoxScan::firstAsk(quint32 address, quint16 port, const char* path) {
@@ -158,48 +183,50 @@ bool BoxScan::firstAsk(quint32 address, quint16 port, const char* path) {
     return true;
 }
 
-void BoxScan::askEnigma2Status(quint32 address, quint16 port, const QString& name) {
-    if (!firstAsk(address, port, "/api/statusinfo"))
+void BoxScan::askKind(const BoxKind& kind, quint32 address, quint16 port, const QString& name) {
+    if (!firstAsk(address, port, kind.probe.question))
         return;
     asked();
     probes_.add(
-        {address, port, "/api/statusinfo"},
-        [this, address, port, name](const ProbeResult& r) {
-            if (isSuccess(r.http) && enigma2Status(r.http->body)) {
-                report(boxAt(address, BoxKind::Enigma2, name));
-                askEnigma2Info(address, port, name);
+        {address, port, kind.probe.question},
+        [this, address, port, name, &kind](const ProbeResult& r) {
+            if (isSuccess(r.http) && kind.probe.says(r.http->body)) {
+                report(boxAt(address, kind, name));
+                askDetails(kind, address, port, name);
             }
             answered();
         },
         true);
 }
 
-void BoxScan::askEnigma2Info(quint32 address, quint16 port, const QString& name) {
-    if (!firstAsk(address, port, "/api/deviceinfo"))
+void BoxScan::askDetails(const BoxKind& kind, quint32 address, quint16 port, const QString& name) {
+    if (!kind.probe.detailsQuestion || !firstAsk(address, port, kind.probe.detailsQuestion))
         return;
     asked();
     // Its model, where it tells it.
     probes_.add(
-        {address, port, "/api/deviceinfo"},
-        [this, address, name](const ProbeResult& info) {
-            if (isSuccess(info.http))
-                report(boxAt(address, BoxKind::Enigma2, name, enigma2Name(info.http->body)));
+        {address, port, kind.probe.detailsQuestion},
+        [this, address, name, &kind](const ProbeResult& details) {
+            const QString model =
+                isSuccess(details.http) ? kind.probe.modelOf(details.http->body) : QString();
+            if (!model.isEmpty())
+                report(boxAt(address, kind, name, model));
             answered();
         },
         true);
 }
 
-void BoxScan::report(const FoundBox& box) {
+void BoxScan::report(const FoundBox& found) {
     for (FoundBox& known : found_) {
-        if (known.address != box.address)
+        if (known.box.address != found.box.address)
             continue;
-        if (rankOf(box.kind) < rankOf(known.kind))
+        if (rankOf(found.box.kind) < rankOf(known.box.kind))
             return;
-        FoundBox better = box;
-        if (box.kind == known.kind) {
+        FoundBox better = found;
+        if (found.box.kind == known.box.kind) {
             // What was told before stays unless told anew.
-            if (better.name.isEmpty())
-                better.name = known.name;
+            if (better.box.name.isEmpty())
+                better.box.name = known.box.name;
             if (better.model.isEmpty())
                 better.model = known.model;
         }
@@ -209,8 +236,8 @@ void BoxScan::report(const FoundBox& box) {
         emit boxFound(known);
         return;
     }
-    found_.append(box);
-    emit boxFound(box);
+    found_.append(found);
+    emit boxFound(found);
 }
 
 void BoxScan::end() {

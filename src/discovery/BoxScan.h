@@ -1,6 +1,7 @@
 #pragma once
 
 #include "box/BoxKind.h"
+#include "core/BoxIdentity.h"
 #include "discovery/LocalNetworks.h"
 #include "discovery/ProbeQueue.h"
 
@@ -19,38 +20,29 @@ namespace kanalino {
 class ServiceBrowser;
 struct ResolvedService;
 
-// A box the scan found.
+// A box the scan found: its address (dotted IPv4), kind and the name it announced, if any.
 struct FoundBox {
-    QString address; // dotted IPv4
-    BoxKind kind = BoxKind::Telnet;
-    QString name;  // what it calls itself, else empty
+    BoxIdentity box;
     QString model; // what it says it is, else empty
 
     friend bool operator==(const FoundBox&, const FoundBox&) = default;
 };
 
-// The ports a scan asks; tests give others.
-struct ScanPorts {
-    quint16 http = 80;
-    quint16 telnet = 23;
-};
-
 // The whole of a scan, at most this long; what has not answered by then is not waited for.
 inline constexpr int kScanLimitMs = 5000;
 
-// Looks for boxes on the local networks when told to, never by itself: Enigma2 boxes announced
-// by multicast DNS ("_e2stream._tcp", and "_http._tcp" services that answer /api/statusinfo),
-// Neutrino boxes answering /control/info on the web port of every address of the plan, and old
-// boxes saying "login:" on the telnet port; a web server that is not a Neutrino box is asked
-// /api/statusinfo as well, for an Enigma2 box that does not announce itself. An address whose
-// web port stays silent holds no box: its telnet port is not asked, which keeps a whole /24
-// within the time. Each box comes as it is found, once per address, again when it turns out to
-// be of a newer kind.
+// Looks for boxes on the local networks when told to, never by itself, as each kind's probe
+// says (BoxKind.h): boxes announced by multicast DNS; the web port of every address of the plan
+// asked the question of the kind that is asked everywhere; where that port showed a sign of life
+// (an answer that did not say, or a refused connection), every other kind's question, and the
+// telnet port for a kind that says "login:" there. An address whose web port stays silent holds
+// no box: nothing more is asked of it, which keeps a whole /24 within the time. Each box comes
+// as it is found, once per address, again when it turns out to be of a kind of higher rank.
 class BoxScan : public QObject {
     Q_OBJECT
 public:
     // `browser` must outlive this object. `plan` gives the addresses to ask, at each scan.
-    BoxScan(ServiceBrowser& browser, std::function<ScanPlan()> plan, ScanPorts ports = {},
+    BoxScan(ServiceBrowser& browser, std::function<ScanPlan()> plan, BoxPorts ports = {},
             QObject* parent = nullptr);
     ~BoxScan() override;
 
@@ -71,10 +63,10 @@ signals:
 
 private:
     void askAddress(quint32 address);
-    void askTelnet(quint32 address);
-    // Whether the web server is an Enigma2 box's, then its model.
-    void askEnigma2Status(quint32 address, quint16 port, const QString& name);
-    void askEnigma2Info(quint32 address, quint16 port, const QString& name);
+    // Whether the box at the address is of that kind, then its model.
+    void askKind(const BoxKind& kind, quint32 address, quint16 port, const QString& name);
+    void askTelnet(const BoxKind& kind, quint32 address);
+    void askDetails(const BoxKind& kind, quint32 address, quint16 port, const QString& name);
     // False when this request went to that server already in this scan.
     bool firstAsk(quint32 address, quint16 port, const char* path);
     void serviceResolved(const ResolvedService& service);
@@ -85,7 +77,7 @@ private:
 
     ServiceBrowser& browser_;
     std::function<ScanPlan()> planOf_;
-    ScanPorts ports_;
+    BoxPorts ports_;
     ProbeQueue probes_;
     QTimer limit_;
     ScanPlan plan_;

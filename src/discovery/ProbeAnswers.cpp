@@ -6,21 +6,6 @@ namespace kanalino {
 
 namespace {
 
-constexpr qsizetype kWordsLimit = 64;
-
-// The first line, printable ASCII only and trimmed, at most kWordsLimit characters.
-QString firstLine(const QByteArray& body) {
-    const qsizetype end = body.indexOf('\n');
-    QByteArray line = body.left(end < 0 ? kProbeAnswerLimit : end).left(kProbeAnswerLimit);
-    QByteArray printable;
-    for (const char c : line) {
-        if (c >= 0x20 && c < 0x7f)
-            printable.append(c);
-    }
-    // Trimmed again after the cut, which may end on a blank.
-    return QString::fromLatin1(printable.trimmed().left(kWordsLimit).trimmed());
-}
-
 // Telnet: IAC, and the commands that ask or tell about an option.
 constexpr unsigned char kIac = 255;
 constexpr unsigned char kWill = 251;
@@ -71,15 +56,6 @@ std::optional<HttpAnswer> readHttpAnswer(const QByteArray& received) {
         read.complete = read.status < 200 || read.status == 204 || read.status == 304;
     }
     return read;
-}
-
-QString neutrinoInfo(const QByteArray& body) {
-    const QString line = firstLine(body);
-    return line.contains(QLatin1String("neutrino"), Qt::CaseInsensitive) ? line : QString();
-}
-
-QString neutrinoModel(const QByteArray& body) {
-    return firstLine(body);
 }
 
 QByteArray TelnetGreeting::feed(const QByteArray& received) {

@@ -24,13 +24,6 @@ struct HttpAnswer {
 // Nothing until the status line and the header block have come.
 std::optional<HttpAnswer> readHttpAnswer(const QByteArray& received);
 
-// Neutrino's /control/info: its first line when it names Neutrino ("Tuxbox-Neutrino 2026.7.53",
-// "Neutrino"), printable characters only, at most 64; empty for anything else.
-QString neutrinoInfo(const QByteArray& body);
-// The first line of Neutrino's /control/info?hwinfo: the model ("CST Neo (arm)"), printable
-// characters only, at most 64.
-QString neutrinoModel(const QByteArray& body);
-
 // Reads what a telnet server sends first: answers each option it asks about with "no" (some
 // servers hold the login prompt until their questions are answered), and sees "login:".
 class TelnetGreeting {

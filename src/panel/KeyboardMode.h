@@ -47,8 +47,7 @@ public:
     // tools and reconnecting only on the first.
     void poll();
 
-    KeyboardModeState& state() { return state_; }
-    QTimer& pollTimer() { return timer_; }
+    const KeyboardModeState& state() const { return state_; }
     // Handles the events waiting in the queue where a poll yields to them; processEvents by
     // default.
     std::function<void()> yieldToEvents;
@@ -73,6 +72,8 @@ signals:
     void scrollLockSeen();
 
 private:
+    friend class TestAccess;
+
     // A key went down somewhere: the tick starts, unless it runs already.
     void keyPressed();
     void perform(const Entry& entry);
@@ -85,8 +86,9 @@ private:
     qint32 codeKey_ = 27;
     QTimer timer_;
     QTimer switchGuard_;
-    // Whether each entry's key was down at the previous poll, so that a press is told from a
-    // key held down.
+    // Each entry's key, from its action's row (the code key's is codeKey_), and whether it was
+    // down at the previous poll, so that a press is told from a key held down.
+    std::array<int, 64> keys_{};
     std::array<bool, 64> wasDown_{};
     bool watching_ = false;
     bool polling_ = false;

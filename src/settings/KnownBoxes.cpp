@@ -6,14 +6,14 @@ KnownBoxes::KnownBoxes(const QList<KnownBox>& boxes) {
     for (const KnownBox& box : boxes) {
         if (boxes_.size() == kMost)
             break;
-        if (indexOf(box.address) < 0)
+        if (indexOf(box.box.address) < 0)
             boxes_.append(box);
     }
 }
 
 qsizetype KnownBoxes::indexOf(const QString& address) const {
     for (qsizetype i = 0; i < boxes_.size(); ++i) {
-        if (boxes_[i].address.compare(address, Qt::CaseInsensitive) == 0)
+        if (boxes_[i].box.isAt(address))
             return i;
     }
     return -1;
@@ -25,7 +25,7 @@ const KnownBox* KnownBoxes::find(const QString& address) const {
 }
 
 void KnownBoxes::use(const KnownBox& box) {
-    const qsizetype i = indexOf(box.address);
+    const qsizetype i = indexOf(box.box.address);
     if (i >= 0)
         boxes_.removeAt(i);
     boxes_.prepend(box);

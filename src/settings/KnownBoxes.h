@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/BoxIdentity.h"
+
 #include <QList>
 #include <QString>
 
@@ -7,14 +9,12 @@
 
 namespace kanalino {
 
-// A box that has answered once, as the settings file keeps it in a section of its own.
+// A box that has answered once, as the settings file keeps it in a section of its own: Address=,
+// Kind= (as BoxKind), Name= (its address when it says nothing), User= (as BoxUser), Mac= (as
+// BoxMac), and Password= (as DBOXpassword, kept in [INI] for the current box).
 struct KnownBox {
-    QString address;  // Address=: IPv4 address or host name
-    QString kind;     // Kind=: as BoxKind stores it ("telnet", "neutrino", "enigma2")
-    QString name;     // Name=: what the box calls itself; its address when it says nothing
-    QString user;     // User=: as BoxUser
-    QString mac;      // Mac=: as BoxMac
-    QString password; // Password=: as DBOXpassword, kept in [INI] for the current box
+    BoxIdentity box;
+    QString password;
 
     friend bool operator==(const KnownBox&, const KnownBox&) = default;
 };

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <sys/stat.h>
 
-namespace kanalino::ini {
+namespace kanalino::profile {
 
 namespace {
 
@@ -80,14 +80,10 @@ void save(const QString& path, const QByteArray& bytes) {
 
 } // namespace
 
-QList<std::optional<QString>> readSettings(const QString& iniPath, const QStringList& keys) {
-    return readSettings(iniPath, QList<SectionKeys>{{QStringLiteral("INI"), keys}}).front();
-}
-
-QList<QList<std::optional<QString>>> readSettings(const QString& iniPath,
-                                                  const QList<SectionKeys>& sections) {
+QList<QList<std::optional<QString>>> readFile(const QString& path,
+                                              const QList<SectionKeys>& sections) {
     QByteArray raw;
-    if (load(iniPath, &raw))
+    if (load(path, &raw))
         return readSections(raw, sections);
     QList<QList<std::optional<QString>>> none;
     for (const SectionKeys& section : sections)
@@ -95,23 +91,19 @@ QList<QList<std::optional<QString>>> readSettings(const QString& iniPath,
     return none;
 }
 
-void writeSettings(const QString& iniPath, const QList<KeyValue>& values) {
-    writeSettings(iniPath, QList<SectionWrites>{{QStringLiteral("INI"), values}});
-}
-
-void writeSettings(const QString& iniPath, const QList<SectionWrites>& values) {
+void writeFile(const QString& path, const QList<SectionWrites>& values) {
     // Nothing to write: the file is not even read.
     if (usableWrites(values).isEmpty())
         return;
     QByteArray raw;
     QString why;
-    if (!load(iniPath, &raw, &why)) {
-        complain(iniPath, QStringLiteral("it cannot be read (%1)").arg(why));
+    if (!load(path, &raw, &why)) {
+        complain(path, QStringLiteral("it cannot be read (%1)").arg(why));
         return;
     }
     const QByteArray out = applyWrites(raw, values);
     if (out != raw)
-        save(iniPath, out);
+        save(path, out);
 }
 
-} // namespace kanalino::ini
+} // namespace kanalino::profile

@@ -8,11 +8,10 @@
 #include <type_traits>
 #include <vector>
 
-namespace kanalino::ini {
+namespace kanalino::profile {
 
 namespace {
 
-const QString kSection = QStringLiteral("INI");
 constexpr qsizetype kLongestValue = 49;
 
 enum class Encoding { Windows1252, Utf8, Utf16LE, Utf16BE };
@@ -306,6 +305,31 @@ bool readsBackChanged(const QString& value) {
            value.back() == value.front();
 }
 
+// What a value written as `stored` reads back as: blanks at its ends left out, one pair of
+// matching quotes removed, at most 49 characters, all through Windows-1252.
+QString readBack(const QString& stored) {
+    qsizetype from = 0;
+    qsizetype to = stored.size();
+    while (from < to && isBlank(stored[from].unicode()))
+        ++from;
+    while (to > from && isBlank(stored[to - 1].unicode()))
+        --to;
+    QString value = stored.mid(from, to - from);
+    bool quoted = false;
+    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
+        value.back() == value.front()) {
+        value = value.mid(1, value.size() - 2);
+        quoted = true;
+    }
+    return fitted(throughWindows1252(value), quoted);
+}
+
+// What a key's line reads back as now.
+template <typename Unit> QString readBack(Text<Unit> text, Encoding encoding, const KeyEntry& key) {
+    const Value<Unit> stored = valueOf(text, key);
+    return fitted(decode<Unit>(stored.text, encoding), stored.quoted);
+}
+
 bool sameKey(const QString& a, const QString& b) {
     if (a.size() != b.size())
         return false;
@@ -405,10 +429,14 @@ String<Unit> apply(Text<Unit> text, Encoding encoding, const QList<SectionWrites
                              [](QChar c) { return c == u'\r' || c == u'\n' || c == u'\0'; }) -
                 value.begin();
             value.truncate(cut);
-            if (readsBackChanged(value))
-                value = u'"' + value + u'"';
-            const String<Unit> bytes = encode<Unit>(value, encoding);
-            if (const auto& key = scan.keys[std::size_t(i)]) {
+            const QString written = readsBackChanged(value) ? u'"' + value + u'"' : value;
+            const auto& key = scan.keys[std::size_t(i)];
+            // A line that already means the value stays, where the value as written would
+            // read back as something else (a quoted value cut at the buffer's end).
+            if (key && readBack(written) != value && readBack(text, encoding, *key) == value)
+                continue;
+            const String<Unit> bytes = encode<Unit>(written, encoding);
+            if (key) {
                 if (key->valueStart >= 0)
                     edits.push_back({key->valueStart, key->contentEnd, bytes});
                 else
@@ -500,8 +528,7 @@ QList<QList<std::optional<QString>>> lookup(Text<Unit> text, Encoding encoding,
             const auto& key = scan.keys[std::size_t(i)];
             if (!key)
                 continue;
-            const Value<Unit> stored = valueOf(text, *key);
-            const QString value = fitted(decode<Unit>(stored.text, encoding), stored.quoted);
+            const QString value = readBack(text, encoding, *key);
             if (!value.isEmpty())
                 found[i] = value;
         }
@@ -523,10 +550,6 @@ QList<QList<std::optional<QString>>> readSections(const QByteArray& fileBytes,
     return lookup<char>(
         Text<char>(fileBytes.constData() + mark, std::size_t(fileBytes.size() - mark)), encoding,
         sections);
-}
-
-QList<std::optional<QString>> readValues(const QByteArray& fileBytes, const QStringList& keys) {
-    return readSections(fileBytes, {{kSection, keys}}).front();
 }
 
 QList<KeyValue> usableWrites(const QList<KeyValue>& values) {
@@ -580,8 +603,4 @@ QByteArray applyWrites(const QByteArray& fileBytes, const QList<SectionWrites>& 
     return fileBytes.left(mark) + QByteArray(text.data(), qsizetype(text.size()));
 }
 
-QByteArray applyWrites(const QByteArray& fileBytes, const QList<KeyValue>& values) {
-    return applyWrites(fileBytes, {{kSection, values}});
-}
-
-} // namespace kanalino::ini
+} // namespace kanalino::profile

@@ -7,7 +7,7 @@
 
 #include <optional>
 
-namespace kanalino::ini {
+namespace kanalino::profile {
 
 // The text of a private-profile file, read and changed the way the Windows profile functions
 // do it:
@@ -16,7 +16,7 @@ namespace kanalino::ini {
 // - A line whose first non-blank character is '[' and that holds a ']' starts a section named
 //   by the text between the '[' and the last ']' (blanks around it do not count). Only the
 //   first section of a name counts, for reading and for writing; later ones are never read or
-//   changed. Kanalino's own section is "INI"; each known box has one of its own ("Box 1"...).
+//   changed.
 // - The key of any other line is the text before its first '=', or the whole line when it has
 //   none (a key without a value). The first line of a key counts.
 // - Names match without regard to ASCII letter case; blanks (space, tab, VT, FF and Ctrl-Z)
@@ -50,10 +50,6 @@ struct SectionWrites {
 QList<QList<std::optional<QString>>> readSections(const QByteArray& fileBytes,
                                                   const QList<SectionKeys>& sections);
 
-// The values of `keys` of the section "INI" in the file's bytes, in the order asked; no value when
-// the section or the key is missing or the value is empty.
-QList<std::optional<QString>> readValues(const QByteArray& fileBytes, const QStringList& keys);
-
 // The writes that take effect, in order: keys that could not be found again after writing
 // them (empty, blank at either end, holding '=' or a line end, starting with '[') are left
 // out, and a key written twice (in any letter case) is written once, at its first place, with
@@ -63,14 +59,14 @@ QList<KeyValue> usableWrites(const QList<KeyValue>& writes);
 // and one named twice is written once, at its first place.
 QList<SectionWrites> usableWrites(const QList<SectionWrites>& sections);
 
-// The file's bytes after the writes to the section "INI", applied one after the other. Only the
-// value on a key's own line changes, or one line is added for a new key (after the section's last
-// key, with the section itself when there is none); every other byte stays as it was. An empty
-// value leaves "key=", which reads back as no value. A value with a blank at either end, or in
-// quotes, is written in double quotes, so that it reads back as it was.
-QByteArray applyWrites(const QByteArray& fileBytes, const QList<KeyValue>& writes);
-// The writes to several sections, in one pass; a section that is missing is added at the end
-// of the file, in the order given.
+// The file's bytes after the writes to several sections, applied one after the other, in one
+// pass. Only the value on a key's own line changes, or one line is added for a new key (after
+// the section's last key, with the section itself when there is none, and a missing section at
+// the end of the file, in the order given); every other byte stays as it was. An empty value
+// leaves "key=", which reads back as no value. A value with a blank at either end, or in quotes,
+// is written in double quotes, so that it reads back as it was; a key whose line already reads
+// back as the value, where the value as written would not (cut at 49 characters with its
+// quotes), is left as it is.
 QByteArray applyWrites(const QByteArray& fileBytes, const QList<SectionWrites>& sections);
 
-} // namespace kanalino::ini
+} // namespace kanalino::profile

@@ -9,10 +9,69 @@
 #include <algorithm>
 #include <limits>
 #include <utility>
+#include <variant>
 
 namespace kanalino {
 
 namespace {
+
+// When a key of [INI] is written back at the close.
+enum class Written {
+    Always,    // with the field's value
+    WhereKept, // only where the file has the key or the program learned a value
+    WhenNew,   // only a new value the program was given, where it differs from the file's
+};
+
+// A key of [INI]: its name, the field that holds what is read (a number's `fallback` standing
+// for a stored 0 or a value that does not read), and when it is written.
+struct IniKey {
+    const char* name;
+    std::variant<QString Settings::*, qint32 Settings::*, qint16 Settings::*,
+                 std::optional<QString> Settings::*>
+        field;
+    int fallback;
+    Written written;
+    // Written::WhenNew: the field that holds the value to write.
+    std::optional<QString> Settings::*newValue = nullptr;
+};
+
+// In the order a close writes them.
+const IniKey kIniKeys[] = {
+    {"TimeouT", &Settings::timeout, kDefaultTimeout, Written::Always},
+    {"DBOXip", &Settings::boxAddress, 0, Written::Always},
+    {"ProgramFilesPath", &Settings::programFilesFolder, 0, Written::Always},
+    {"DVDdecrypterPath", &Settings::dvdDecrypterPath, 0, Written::Always},
+    {"CloneDVDPath", &Settings::cloneDvdPath, 0, Written::Always},
+    {"PowerDVDPath", &Settings::powerDvdPath, 0, Written::Always},
+    {"CodeKey", &Settings::codeKey, kDefaultCodeKey, Written::Always},
+    {"BoxKind", &Settings::boxKind, 0, Written::WhereKept},
+    {"BoxUser", &Settings::boxUser, 0, Written::WhereKept},
+    {"Reconnect", &Settings::reconnect, 0, Written::WhereKept},
+    {"BoxMac", &Settings::boxMac, 0, Written::WhereKept},
+    {"DBOXpassword", &Settings::password, 0, Written::WhenNew, &Settings::passwordToWrite},
+};
+
+// A key of a known box's section ("Box 1" ...), and the part of the box it holds.
+struct BoxKey {
+    const char* name;
+    QString& (*field)(KnownBox& known);
+};
+
+constexpr BoxKey kBoxKeys[] = {
+    {"Address", [](KnownBox& b) -> QString& { return b.box.address; }},
+    {"Kind", [](KnownBox& b) -> QString& { return b.box.kind; }},
+    {"Name", [](KnownBox& b) -> QString& { return b.box.name; }},
+    {"User", [](KnownBox& b) -> QString& { return b.box.user; }},
+    {"Mac", [](KnownBox& b) -> QString& { return b.box.mac; }},
+    {"Password", [](KnownBox& b) -> QString& { return b.password; }},
+};
+
+template <typename Row> QStringList namesOf(const Row& rows) {
+    QStringList names;
+    for (const auto& row : rows)
+        names.append(QString::fromLatin1(row.name));
+    return names;
+}
 
 std::optional<qint64> toInteger(const std::optional<QString>& stored, qint64 lowest,
                                 qint64 highest) {
@@ -43,16 +102,22 @@ std::optional<qint64> toInteger(const std::optional<QString>& stored, qint64 low
     return value;
 }
 
-const QStringList kBoxKeys{QStringLiteral("Address"), QStringLiteral("Kind"),
-                           QStringLiteral("Name"),    QStringLiteral("User"),
-                           QStringLiteral("Mac"),     QStringLiteral("Password")};
+template <typename T> std::optional<T> toField(const std::optional<QString>& stored) {
+    const auto value =
+        toInteger(stored, std::numeric_limits<T>::min(), std::numeric_limits<T>::max());
+    if (!value)
+        return std::nullopt;
+    return static_cast<T>(*value);
+}
+
+// A number read; a failed conversion and a stored 0 give the key's fallback.
+template <typename T> T numberOf(const std::optional<QString>& stored, int fallback) {
+    const T value = toField<T>(stored).value_or(0);
+    return value == 0 ? static_cast<T>(fallback) : value;
+}
 
 QString boxSection(qsizetype index) {
     return QStringLiteral("Box %1").arg(index + 1);
-}
-
-QStringList boxValues(const KnownBox& box) {
-    return {box.address, box.kind, box.name, box.user, box.mac, box.password};
 }
 
 // An address the box link can reach: a host name or an IPv4 or IPv6 address, nothing else.
@@ -63,41 +128,33 @@ bool isHost(const QString& address) {
     });
 }
 
+// The sections read: "INI", then one for each place of a known box.
+QList<profile::SectionKeys> sectionsRead() {
+    QList<profile::SectionKeys> sections{{QStringLiteral("INI"), namesOf(kIniKeys)}};
+    for (qsizetype i = 0; i < KnownBoxes::kMost; ++i)
+        sections.append({boxSection(i), namesOf(kBoxKeys)});
+    return sections;
+}
+
 // The boxes of the sections read; a section without a usable address is skipped.
 QList<KnownBox> knownBoxesOf(const QList<QList<std::optional<QString>>>& sections) {
     QList<KnownBox> boxes;
     for (const QList<std::optional<QString>>& stored : sections) {
-        const auto text = [&](qsizetype i) { return stored[i].value_or(QString()); };
-        KnownBox box{text(0), text(1), text(2), text(3), text(4), text(5)};
-        if (!isHost(box.address))
+        KnownBox known;
+        for (qsizetype k = 0; k < qsizetype(std::size(kBoxKeys)); ++k)
+            kBoxKeys[k].field(known) = stored[k].value_or(QString());
+        if (!isHost(known.box.address))
             continue;
-        if (box.name.isEmpty())
-            box.name = box.address;
-        boxes.append(box);
+        if (known.box.name.isEmpty())
+            known.box.name = known.box.address;
+        boxes.append(known);
     }
     return boxes;
 }
 
-template <typename T> std::optional<T> toField(const std::optional<QString>& stored) {
-    const auto value =
-        toInteger(stored, std::numeric_limits<T>::min(), std::numeric_limits<T>::max());
-    if (!value)
-        return std::nullopt;
-    return static_cast<T>(*value);
-}
-
-// The sections read: "INI", then one for each place of a known box.
-QList<ini::SectionKeys> sectionsRead() {
-    QList<ini::SectionKeys> sections{
-        {QStringLiteral("INI"),
-         {QStringLiteral("DBOXip"), QStringLiteral("ProgramFilesPath"),
-          QStringLiteral("DVDdecrypterPath"), QStringLiteral("CloneDVDPath"),
-          QStringLiteral("PowerDVDPath"), QStringLiteral("CodeKey"), QStringLiteral("TimeouT"),
-          QStringLiteral("DBOXpassword"), QStringLiteral("BoxKind"), QStringLiteral("BoxUser"),
-          QStringLiteral("Reconnect"), QStringLiteral("BoxMac")}}};
-    for (qsizetype i = 0; i < KnownBoxes::kMost; ++i)
-        sections.append({boxSection(i), kBoxKeys});
-    return sections;
+// What the file says of a key, and what is to be written: no value and an empty one alike.
+bool differs(const std::optional<QString>& was, const QString& is) {
+    return was.value_or(QString()) != is;
 }
 
 } // namespace
@@ -113,32 +170,30 @@ std::optional<qint16> toInt16(const std::optional<QString>& stored) {
 Settings loadSettings(const QString& iniPath) {
     // One reading of the file for all keys: a large file is scanned once, not once per key.
     const QList<QList<std::optional<QString>>> sections =
-        ini::readSettings(iniPath, sectionsRead());
+        profile::readFile(iniPath, sectionsRead());
     const QList<std::optional<QString>>& stored = sections.front();
-    const auto text = [&](qsizetype i) { return stored[i].value_or(QString()); };
     Settings s;
-    s.boxAddress = text(0);
-    s.programFilesFolder = text(1);
-    s.dvdDecrypterPath = text(2);
-    s.cloneDvdPath = text(3);
-    s.powerDvdPath = text(4);
-    // A failed conversion leaves the field at 0, which the defaults below then replace.
-    s.codeKey = toInt32(stored[5]).value_or(0);
-    s.timeout = toInt16(stored[6]).value_or(0);
-    s.telnetPassword = text(7);
-    s.boxKind = stored[8];
-    s.boxUser = stored[9];
-    s.reconnect = stored[10];
-    s.boxMac = stored[11];
-    if (s.timeout == 0)
-        s.timeout = 300;
-    if (s.codeKey == 0)
-        s.codeKey = 27;
+    for (qsizetype k = 0; k < qsizetype(std::size(kIniKeys)); ++k) {
+        const IniKey& key = kIniKeys[k];
+        const std::optional<QString>& value = stored[k];
+        std::visit(
+            [&](auto field) {
+                auto& to = s.*field;
+                using T = std::remove_reference_t<decltype(to)>;
+                if constexpr (std::is_same_v<T, QString>)
+                    to = value.value_or(QString());
+                else if constexpr (std::is_same_v<T, std::optional<QString>>)
+                    to = value;
+                else
+                    to = numberOf<T>(value, key.fallback);
+            },
+            key.field);
+    }
     s.knownBoxes = KnownBoxes(knownBoxesOf(sections.mid(1))).boxes();
     // The current box's password lives in [INI].
-    for (KnownBox& box : s.knownBoxes) {
-        if (box.address.compare(s.boxAddress, Qt::CaseInsensitive) == 0)
-            box.password = s.telnetPassword;
+    for (KnownBox& known : s.knownBoxes) {
+        if (known.box.isAt(s.boxAddress))
+            known.password = s.password;
     }
     return s;
 }
@@ -149,57 +204,66 @@ void saveSettings(const QString& iniPath, const Settings& s) {
     const QString folder = QFileInfo(iniPath).absolutePath();
     if (!QFileInfo::exists(folder) && QDir().mkpath(folder))
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QList<ini::KeyValue> values{
-        {QStringLiteral("TimeouT"), QString::number(s.timeout)},
-        {QStringLiteral("DBOXip"), s.boxAddress},
-        {QStringLiteral("ProgramFilesPath"), s.programFilesFolder},
-        {QStringLiteral("DVDdecrypterPath"), s.dvdDecrypterPath},
-        {QStringLiteral("CloneDVDPath"), s.cloneDvdPath},
-        {QStringLiteral("PowerDVDPath"), s.powerDvdPath},
-        {QStringLiteral("CodeKey"), QString::number(s.codeKey)},
-    };
-    // The newer keys only where the file has them (or a value was learned): an older file is
-    // written back byte for byte as before.
-    const std::pair<const char*, const std::optional<QString>*> newer[] = {
-        {"BoxKind", &s.boxKind},
-        {"BoxUser", &s.boxUser},
-        {"Reconnect", &s.reconnect},
-        {"BoxMac", &s.boxMac},
-    };
-    for (const auto& [key, value] : newer)
-        if (*value)
-            values.append({QString::fromLatin1(key), **value});
 
-    // The password and the known boxes only where they differ from what the file says (no
-    // value and an empty one alike), so that a file reads back and writes back unchanged.
-    const QList<QList<std::optional<QString>>> stored = ini::readSettings(iniPath, sectionsRead());
-    const auto differs = [](const std::optional<QString>& was, const QString& is) {
-        return was.value_or(QString()) != is;
-    };
-    if (s.newPassword && differs(stored[0][7], *s.newPassword))
-        values.append({QStringLiteral("DBOXpassword"), *s.newPassword});
-    QList<ini::SectionWrites> sections{{QStringLiteral("INI"), values}};
+    // What the file says now: a key written only where it differs is compared with it, so that
+    // a file reads back and writes back unchanged.
+    const QList<QList<std::optional<QString>>> stored = profile::readFile(iniPath, sectionsRead());
+    QList<profile::KeyValue> values;
+    for (qsizetype k = 0; k < qsizetype(std::size(kIniKeys)); ++k) {
+        const IniKey& key = kIniKeys[k];
+        const QString name = QString::fromLatin1(key.name);
+        std::optional<QString> value;
+        switch (key.written) {
+        case Written::Always:
+            std::visit(
+                [&](auto field) {
+                    const auto& from = s.*field;
+                    using T = std::remove_cvref_t<decltype(from)>;
+                    if constexpr (std::is_same_v<T, QString>)
+                        value = from;
+                    else if constexpr (std::is_same_v<T, std::optional<QString>>)
+                        value = from.value_or(QString());
+                    else
+                        value = QString::number(from);
+                },
+                key.field);
+            break;
+        case Written::WhereKept:
+            if (const auto* field = std::get_if<std::optional<QString> Settings::*>(&key.field))
+                value = s.**field;
+            break;
+        case Written::WhenNew:
+            if (const std::optional<QString>& given = s.*key.newValue;
+                given && differs(stored[0][k], *given))
+                value = given;
+            break;
+        }
+        if (value)
+            values.append({name, *value});
+    }
+    QList<profile::SectionWrites> sections{{QStringLiteral("INI"), values}};
+
     QList<KnownBox> boxes = KnownBoxes(s.knownBoxes).boxes();
     // Someone with one box keeps a file of [INI] alone: it describes that box.
     const bool boxesInFile = std::any_of(stored.begin() + 1, stored.end(), [](const auto& keys) {
         return std::any_of(keys.begin(), keys.end(), [](const auto& value) { return bool(value); });
     });
-    if (!boxesInFile && boxes.size() == 1 &&
-        boxes.front().address.compare(s.boxAddress, Qt::CaseInsensitive) == 0)
+    if (!boxesInFile && boxes.size() == 1 && boxes.front().box.isAt(s.boxAddress))
         boxes.clear();
     for (qsizetype i = 0; i < boxes.size(); ++i) {
-        KnownBox box = boxes[i];
-        if (box.address.compare(s.boxAddress, Qt::CaseInsensitive) == 0)
-            box.password.clear();
-        const QStringList is = boxValues(box);
-        ini::SectionWrites section{boxSection(i), {}};
-        for (qsizetype k = 0; k < kBoxKeys.size(); ++k) {
-            if (differs(stored[i + 1][k], is[k]))
-                section.writes.append({kBoxKeys[k], is[k]});
+        KnownBox known = boxes[i];
+        // The current box's password lives in [INI] alone.
+        if (known.box.isAt(s.boxAddress))
+            known.password.clear();
+        profile::SectionWrites section{boxSection(i), {}};
+        for (qsizetype k = 0; k < qsizetype(std::size(kBoxKeys)); ++k) {
+            const QString& is = kBoxKeys[k].field(known);
+            if (differs(stored[i + 1][k], is))
+                section.writes.append({QString::fromLatin1(kBoxKeys[k].name), is});
         }
         sections.append(section);
     }
-    ini::writeSettings(iniPath, sections);
+    profile::writeFile(iniPath, sections);
 }
 
 } // namespace kanalino

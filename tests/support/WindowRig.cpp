@@ -8,6 +8,7 @@
 #include "platform/fake/FakeWindowSystem.h"
 
 #include "LoopbackPeer.h"
+#include "TestAccess.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -58,7 +59,7 @@ WindowRig::WindowRig(quint16 telnetPort, quint16 httpPort, const QByteArray& set
 WindowRig::~WindowRig() = default;
 
 bool WindowRig::connect() {
-    TelnetConnection& telnet = remote->boxLink().telnet();
+    TelnetConnection& telnet = TestAccess::telnet(TestAccess::boxLink(*remote));
     telnet.performLoginStep(); // step 0: the connection attempt
     return waitUntil([&] { return telnet.socket().state() == QAbstractSocket::ConnectedState; },
                      5000);

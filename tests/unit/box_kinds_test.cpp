@@ -1,13 +1,15 @@
 // Boxes of the HTTP kinds: the exact requests of keys, popups and status, and what a box that
 // fails makes of the log and the status.
 
-#include "box/BoxAnswers.h"
-#include "box/BoxKind.h"
+#include "box/AnswerReading.h"
+#include "box/BoxKinds.h"
 #include "box/BoxLink.h"
-#include "box/KeyLine.h"
 #include "box/WakeOnLan.h"
+#include "box/kinds/enigma2/Enigma2Answers.h"
+#include "box/kinds/neutrino/NeutrinoAnswers.h"
 #include "support/LoopbackPeer.h"
 #include "support/QtPrinters.h"
+#include "support/TestAccess.h"
 #include "support/WebBoxPeer.h"
 
 #include <QNetworkDatagram>
@@ -37,15 +39,18 @@ const char* const kEnigma2Codes[] = {"2",   "3",   "4",   "5",   "6",   "7",   "
 // "root:dreambox"
 const QByteArray kBasic = "Basic cm9vdDpkcmVhbWJveA==";
 
+// The kinds, by the names the settings file stores them by.
+const QString kNeutrino = QStringLiteral("neutrino");
+const QString kEnigma2 = QStringLiteral("enigma2");
+
 struct Rig {
-    explicit Rig(BoxKind kind, quint16 port, const QString& user = {})
+    explicit Rig(const QString& kind, quint16 port, const QString& user = {})
         : link(folder.path(), {unusedTcpPort(), port}) {
-        link.setBox({QStringLiteral("127.0.0.1"),
-                     kind,
-                     user,
-                     QStringLiteral("dreambox"),
-                     QStringLiteral("00:11:22:33:44:55"),
-                     {}});
+        link.setBox({.address = QStringLiteral("127.0.0.1"),
+                     .kind = kind,
+                     .user = user,
+                     .mac = QStringLiteral("00:11:22:33:44:55")},
+                    QStringLiteral("dreambox"));
         QObject::connect(&link, &BoxLink::logged,
                          [this](const QByteArray& bytes) { log += bytes; });
     }
@@ -54,14 +59,14 @@ struct Rig {
     QByteArray log;
 };
 
-QByteArray expectedKeyTarget(BoxKind kind, int i) {
-    if (kind == BoxKind::Neutrino)
+QByteArray expectedKeyTarget(const QString& kind, int i) {
+    if (kind == kNeutrino)
         return QByteArray("/control/rcem?") + kPaintedKeys[i];
     return QByteArray("/api/remotecontrol?command=") + kEnigma2Codes[i];
 }
 
 struct KindCase {
-    BoxKind kind;
+    const char* kind;
     const char* user; // empty: no Basic authentication
 };
 
@@ -70,7 +75,8 @@ class KeyRequests : public ::testing::TestWithParam<KindCase> {};
 TEST_P(KeyRequests, EachPaintedKeyIsOneGetInClickOrder) {
     WebBoxPeer box;
     box.answer("/api/", R"({"result": true, "message": "RC command has been issued"})");
-    Rig rig(GetParam().kind, box.port(), QString::fromLatin1(GetParam().user));
+    const QString kind = QString::fromLatin1(GetParam().kind);
+    Rig rig(kind, box.port(), QString::fromLatin1(GetParam().user));
     constexpr int count = static_cast<int>(std::size(kPaintedKeys));
     // Different keys pass the repeat guard at once; waiting ones keep their order.
     for (int i = 0; i < count; ++i) {
@@ -80,42 +86,30 @@ TEST_P(KeyRequests, EachPaintedKeyIsOneGetInClickOrder) {
     // The power key's answer is followed by one status request.
     ASSERT_TRUE(waitUntil([&] { return box.requests().size() == count + 1; }));
     const auto requests = box.requests();
-    EXPECT_EQ(requests[count].line, GetParam().kind == BoxKind::Neutrino
-                                        ? QByteArray("GET /control/standby HTTP/1.1")
-                                        : QByteArray("GET /api/statusinfo HTTP/1.1"));
+    EXPECT_EQ(requests[count].line, kind == kNeutrino ? QByteArray("GET /control/standby HTTP/1.1")
+                                                      : QByteArray("GET /api/statusinfo HTTP/1.1"));
     for (int i = 0; i < count; ++i) {
-        EXPECT_EQ(requests[i].line, "GET " + expectedKeyTarget(GetParam().kind, i) + " HTTP/1.1");
+        EXPECT_EQ(requests[i].line, "GET " + expectedKeyTarget(kind, i) + " HTTP/1.1");
         EXPECT_EQ(requests[i].authorization, *GetParam().user ? kBasic : QByteArray()) << i;
     }
     EXPECT_EQ(rig.log, QByteArray());
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, KeyRequests,
-                         ::testing::Values(KindCase{BoxKind::Neutrino, ""},
-                                           KindCase{BoxKind::Neutrino, "root"},
-                                           KindCase{BoxKind::Enigma2, ""},
-                                           KindCase{BoxKind::Enigma2, "root"}));
+                         ::testing::Values(KindCase{"neutrino", ""}, KindCase{"neutrino", "root"},
+                                           KindCase{"enigma2", ""}, KindCase{"enigma2", "root"}));
 
 TEST(BoxKinds, StoredNamesChooseTheKindAndAnythingElseIsTheOldBox) {
-    EXPECT_EQ(boxKindNamed(std::nullopt), BoxKind::Telnet);
-    EXPECT_EQ(boxKindNamed(QStringLiteral("telnet")), BoxKind::Telnet);
-    EXPECT_EQ(boxKindNamed(QStringLiteral("Neutrino")), BoxKind::Neutrino);
-    EXPECT_EQ(boxKindNamed(QStringLiteral(" enigma2 ")), BoxKind::Enigma2);
-    EXPECT_EQ(boxKindNamed(QStringLiteral("dreambox")), BoxKind::Telnet);
-    EXPECT_EQ(httpKindRow(BoxKind::Telnet), nullptr);
-}
-
-TEST(KeyLines, NameTheirKey) {
-    EXPECT_EQ(keyNameOfLine(keyCommandLine(QStringLiteral("KEY_OK"), 300)),
-              QStringLiteral("KEY_OK"));
-    EXPECT_EQ(keyNameOfLine(keyCommandLine(QStringLiteral("KEY_1"), -5)), QStringLiteral("KEY_1"));
-    EXPECT_EQ(keyNameOfLine(macroLine(QStringLiteral("rcsim KEY_RED"), 300)),
-              QStringLiteral("KEY_RED"));
-    EXPECT_EQ(keyNameOfLine("root\r\n"), QString());
+    EXPECT_STREQ(boxKindNamed(QString()).name, "telnet");
+    EXPECT_STREQ(boxKindNamed(QStringLiteral("telnet")).name, "telnet");
+    EXPECT_STREQ(boxKindNamed(QStringLiteral("Neutrino")).name, "neutrino");
+    EXPECT_STREQ(boxKindNamed(QStringLiteral(" enigma2 ")).name, "enigma2");
+    EXPECT_STREQ(boxKindNamed(QStringLiteral("dreambox")).name, "telnet");
+    EXPECT_EQ(&defaultBoxKind(), &boxKindNamed(QStringLiteral("telnet")));
 }
 
 struct PopupCase {
-    BoxKind kind;
+    const char* kind;
     const char* target;
 };
 
@@ -124,8 +118,9 @@ class PopupRequests : public ::testing::TestWithParam<PopupCase> {};
 TEST_P(PopupRequests, CarryTheTextAsPercentEncodedUtf8) {
     WebBoxPeer box;
     box.answer("/api/", R"({"result": true, "message": "Message sent successfully!"})");
-    Rig rig(GetParam().kind, box.port(), QStringLiteral("root"));
+    Rig rig(QString::fromLatin1(GetParam().kind), box.port(), QStringLiteral("root"));
     rig.link.sendPopup(QString::fromUtf8("a&b=c d \xC3\xBC \xE2\x82\xAC"));
+    ASSERT_TRUE(waitUntil([&] { return !box.requests().isEmpty(); }));
     ASSERT_EQ(box.requests().size(), 1);
     EXPECT_EQ(box.requests()[0].line, QByteArray("GET ") + GetParam().target + " HTTP/1.1");
     EXPECT_EQ(box.requests()[0].authorization, kBasic);
@@ -135,15 +130,16 @@ TEST_P(PopupRequests, CarryTheTextAsPercentEncodedUtf8) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, PopupRequests,
     ::testing::Values(
-        PopupCase{BoxKind::Neutrino, "/control/message?popup=a%26b%3Dc%20d%20%C3%BC%20%E2%82%AC"},
-        PopupCase{BoxKind::Enigma2,
+        PopupCase{"neutrino", "/control/message?popup=a%26b%3Dc%20d%20%C3%BC%20%E2%82%AC"},
+        PopupCase{"enigma2",
                   "/api/message?text=a%26b%3Dc%20d%20%C3%BC%20%E2%82%AC&type=1&timeout=10"}));
 
 TEST_P(PopupRequests, ToABoxThatAsksForALoginGiveTheBoxLineAndTurnTheLightRed) {
     WebBoxPeer box;
     box.answer("/", "", 401);
-    Rig rig(GetParam().kind, box.port());
+    Rig rig(QString::fromLatin1(GetParam().kind), box.port());
     rig.link.sendPopup(QStringLiteral("x"));
+    ASSERT_TRUE(waitUntil([&] { return !rig.log.isEmpty(); }));
     EXPECT_EQ(rig.log, QStringLiteral("Box: 127.0.0.1:%1 asks for a user name and password\r\n")
                            .arg(box.port())
                            .toLatin1());
@@ -152,11 +148,11 @@ TEST_P(PopupRequests, ToABoxThatAsksForALoginGiveTheBoxLineAndTurnTheLightRed) {
 
 TEST(HttpKeys, TheRepeatGuardHoldsTheSameKeyBack) {
     WebBoxPeer box;
-    Rig rig(BoxKind::Neutrino, box.port());
+    Rig rig(kNeutrino, box.port());
     rig.link.sendKey(QStringLiteral("KEY_OK"));
     rig.link.sendKey(QStringLiteral("KEY_OK"));
     ASSERT_TRUE(waitUntil([&] { return box.requests().size() == 1; }));
-    rig.link.keySender().endGuardTime(); // the guard timer's tick
+    TestAccess::keySender(rig.link).endGuardTime(); // the guard timer's tick
     rig.link.sendKey(QStringLiteral("KEY_OK"));
     ASSERT_TRUE(waitUntil([&] { return box.requests().size() == 2; }));
     waitUntil([] { return false; }, 200);
@@ -167,13 +163,13 @@ TEST(HttpKeys, TheRepeatGuardHoldsTheSameKeyBack) {
 TEST(HttpKeys, ASlowBoxGetsThemInOrderAndTheNinthWaitingIsDropped) {
     WebBoxPeer box;
     box.setDelayMs(300);
-    Rig rig(BoxKind::Neutrino, box.port());
+    Rig rig(kNeutrino, box.port());
     for (int i = 0; i < 10; ++i)
         rig.link.sendKey(QString::fromLatin1(kPaintedKeys[i]));
     EXPECT_EQ(rig.log, "Box: KEY_0 dropped, 8 key commands are waiting for 127.0.0.1:" +
                            QByteArray::number(box.port()) + "\r\n");
     ASSERT_TRUE(waitUntil([&] { return box.requests().size() == 9; }));
-    waitUntil([&] { return !rig.link.web().busy(); });
+    waitUntil([&] { return !TestAccess::web(rig.link).busy(); });
     QList<QByteArray> expected;
     for (int i = 0; i < 9; ++i)
         expected.append(QByteArray("GET /control/rcem?") + kPaintedKeys[i] + " HTTP/1.1");
@@ -197,7 +193,7 @@ TEST_P(FailingBox, AKeyGivesOneLineAndTurnsTheLightRed) {
         box.answer("/", QByteArray(c.bodySize, 'x'), c.status);
     box.setSilent(c.status < 0);
     const quint16 port = c.status == 0 ? unusedTcpPort() : box.port();
-    Rig rig(BoxKind::Neutrino, port);
+    Rig rig(kNeutrino, port);
     rig.link.sendKey(QStringLiteral("KEY_OK"));
     ASSERT_TRUE(waitUntil([&] { return !rig.log.isEmpty(); }, 5000)) << c.what;
     EXPECT_EQ(rig.log, QString::fromLatin1(c.line).arg(port).toLatin1() + "\r\n") << c.what;
@@ -223,8 +219,8 @@ TEST(HttpStatus, NeutrinoRunningWithItsChannelThenStandby) {
     box.answer("/control/zapto", "c003fb0001283d\n");
     box.answer("/control/channellist", "c003fb0001283c ZDF HD\nc003fb0001283d Das Erste HD\n");
     box.answer("/control/info", "CST Neo (arm)\nMAC:00:11:22:33:44:aa\n");
-    Rig rig(BoxKind::Neutrino, box.port());
-    rig.link.setBox({QStringLiteral("127.0.0.1"), BoxKind::Neutrino, {}, {}, {}, {}});
+    Rig rig(kNeutrino, box.port());
+    rig.link.setBox({.address = QStringLiteral("127.0.0.1"), .kind = kNeutrino}, {});
     QStringList macs;
     int announced = 0;
     QObject::connect(&rig.link, &BoxLink::macLearned,
@@ -245,7 +241,7 @@ TEST(HttpStatus, NeutrinoRunningWithItsChannelThenStandby) {
                                  "GET /control/info?hwinfo HTTP/1.1"}));
 
     box.answer("/control/standby", "on\r\n");
-    rig.link.statusPoller().pollNow();
+    TestAccess::statusPoller(rig.link).pollNow();
     ASSERT_TRUE(waitUntil([&] { return rig.link.status().state == BoxStatus::State::Standby; }));
     EXPECT_EQ(announced, 1) << "announced once";
     EXPECT_EQ(rig.link.status().describe(QStringLiteral("b")), QStringLiteral("Box b: in standby"));
@@ -257,7 +253,7 @@ TEST(HttpStatus, Enigma2RunningAndStandbyFromStatusInfo) {
                R"({"volume": 50, "currservice_station": "Das Erste HD", "inStandby": "false"})");
     box.answer("/api/message", R"({"result": true})");
     box.answer("/api/remotecontrol", R"({"result": true})");
-    Rig rig(BoxKind::Enigma2, box.port());
+    Rig rig(kEnigma2, box.port());
     rig.link.start();
     ASSERT_TRUE(waitUntil([&] { return rig.link.status().state == BoxStatus::State::Running; }));
     EXPECT_EQ(rig.link.status().channel, QStringLiteral("Das Erste HD"));
@@ -272,14 +268,12 @@ TEST(HttpStatus, Enigma2RunningAndStandbyFromStatusInfo) {
 }
 
 TEST(HttpStatus, PollsEveryFiveSecondsWhileWatchedAndEverySixtyOtherwise) {
-    BoxWebClient web;
-    StatusPoller poller(web);
-    poller.setKind(httpKindRow(BoxKind::Enigma2));
-    EXPECT_EQ(poller.timer().interval(), 60000);
+    StatusPoller poller([] { return true; });
+    EXPECT_EQ(TestAccess::timer(poller).interval(), 60000);
     poller.setWatched(true);
-    EXPECT_EQ(poller.timer().interval(), 5000);
+    EXPECT_EQ(TestAccess::timer(poller).interval(), 5000);
     poller.setWatched(false);
-    EXPECT_EQ(poller.timer().interval(), 60000);
+    EXPECT_EQ(TestAccess::timer(poller).interval(), 60000);
 }
 
 TEST(BoxStatusValue, ColoursAndWords) {
@@ -296,7 +290,7 @@ TEST(BoxStatusValue, ColoursAndWords) {
 TEST(WakeOnLan, ThePowerKeyOfARedBoxSendsTheMagicPacket) {
     QUdpSocket listener;
     ASSERT_TRUE(listener.bind(QHostAddress::LocalHost, 0));
-    Rig rig(BoxKind::Neutrino, unusedTcpPort());
+    Rig rig(kNeutrino, unusedTcpPort());
     rig.link.setWakeTargets({QHostAddress::LocalHost}, listener.localPort());
     rig.link.sendKey(QStringLiteral("KEY_OK")); // refused: the light turns red
     ASSERT_TRUE(waitUntil([&] { return rig.link.status().isRed(); }));
@@ -316,7 +310,7 @@ TEST(WakeOnLan, ThePowerKeyOfABoxThatAnswersSendsNoPacket) {
     QUdpSocket listener;
     ASSERT_TRUE(listener.bind(QHostAddress::LocalHost, 0));
     WebBoxPeer box;
-    Rig rig(BoxKind::Neutrino, box.port());
+    Rig rig(kNeutrino, box.port());
     rig.link.setWakeTargets({QHostAddress::LocalHost}, listener.localPort());
     rig.link.sendKey(QStringLiteral("KEY_POWER"));
     ASSERT_TRUE(waitUntil([&] { return box.requests().size() >= 1; }));

@@ -4,6 +4,7 @@
 #include "support/HttpTestServer.h"
 #include "support/LoopbackPeer.h"
 #include "support/QtPrinters.h"
+#include "support/TestAccess.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -32,7 +33,7 @@ TEST(BoxLink, TheLoginEndsWithItsOwnAnnouncementOnTheTelevision) {
     Rig rig;
     rig.link.setAddress(QStringLiteral("127.0.0.1"));
     rig.link.setPassword(QStringLiteral("pw"));
-    TelnetConnection& telnet = rig.link.telnet();
+    TelnetConnection& telnet = TestAccess::telnet(rig.link);
     telnet.performLoginStep();
     ASSERT_TRUE(waitUntil([&] { return rig.telnet.connectionCount() == 1; }));
     telnet.performLoginStep();

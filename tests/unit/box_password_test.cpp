@@ -7,6 +7,7 @@
 #include "box/BoxLink.h"
 #include "support/LoopbackPeer.h"
 #include "support/QtPrinters.h"
+#include "support/TestAccess.h"
 #include "support/WebBoxPeer.h"
 #include "support/WindowRig.h"
 
@@ -77,7 +78,7 @@ TEST_P(PasswordOfAnHttpBox, IsInNoOutputOfTheRun) {
         WindowRig rig(unusedTcpPort(), port,
                       "[INI]\r\nDBOXip=127.0.0.1\r\nDBOXpassword=" + kPassword +
                           "\r\nBoxKind=neutrino\r\nBoxUser=root\r\n");
-        BoxLink& link = rig.remote->boxLink();
+        BoxLink& link = TestAccess::boxLink(*rig.remote);
         link.start();
         link.sendKey(QStringLiteral("KEY_OK"));
         link.sendKey(QStringLiteral("KEY_POWER"));

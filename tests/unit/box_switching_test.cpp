@@ -10,6 +10,7 @@
 #include "support/HttpTestServer.h"
 #include "support/LoopbackPeer.h"
 #include "support/QtPrinters.h"
+#include "support/TestAccess.h"
 #include "support/WindowRig.h"
 
 #include <QAction>
@@ -48,7 +49,7 @@ TEST(BoxSwitching, ABoxThatAnsweredIsKnownAndAloneLeavesIniAsItWas) {
     EXPECT_FALSE(menu.boxesMenu().actions()[0]->isEnabled()) << "none known yet";
 
     ASSERT_TRUE(rig.connect());
-    TelnetConnection& login = rig.remote->boxLink().telnet();
+    TelnetConnection& login = TestAccess::telnet(TestAccess::boxLink(*rig.remote));
     login.performLoginStep();
     login.performLoginStep();
     ASSERT_NE(boxItem(*rig.window, QStringLiteral("127.0.0.1")), nullptr);
@@ -82,13 +83,13 @@ protected:
 TEST_P(LoginAsked, AChosenBoxAskingForALoginGetsTheDialog) {
     const bool remember = GetParam();
     ASSERT_TRUE(box.ready());
-    rig.remote->boxLink().start();
+    TestAccess::boxLink(*rig.remote).start();
     QAction* item = boxItem(*rig.window, QStringLiteral("127.0.0.2"));
     ASSERT_NE(item, nullptr);
     item->trigger();
     EXPECT_EQ(rig.window->addressBox()->text(), QStringLiteral("127.0.0.2"));
 
-    LoginDialog& dialog = rig.remote->loginDialog();
+    LoginDialog& dialog = TestAccess::loginDialog(*rig.remote);
     ASSERT_TRUE(waitUntil([&] { return dialog.isVisible(); }));
     EXPECT_TRUE(box.lines().contains("auth refused"));
     EXPECT_EQ(dialog.passwordBox().echoMode(), QLineEdit::Password);
@@ -107,7 +108,7 @@ TEST_P(LoginAsked, AChosenBoxAskingForALoginGetsTheDialog) {
         return boxItem(*rig.window, QStringLiteral("127.0.0.2"))->text() ==
                QStringLiteral("Vu+ Uno 4K SE (127.0.0.2)");
     }));
-    ASSERT_TRUE(waitUntil([&] { return !rig.remote->boxLink().mac().isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !TestAccess::boxLink(*rig.remote).mac().isEmpty(); }));
     EXPECT_FALSE(dialog.isVisible());
 
     rig.window->close();
@@ -145,13 +146,14 @@ TEST(BoxSwitching, EnterInTheAddressBoxMakesAKnownBoxCurrentWithItsKind) {
                   "[INI]\r\nDBOXip=127.0.0.1\r\n"
                   "[Box 1]\r\nAddress=127.0.0.2\r\nKind=enigma2\r\nName=Wohnzimmer\r\n"
                   "Mac=00:11:22:33:44:66\r\n");
-    rig.remote->boxLink().start();
+    TestAccess::boxLink(*rig.remote).start();
     QLineEdit& address = *rig.window->addressBox();
     address.setText(QStringLiteral("127.0.0.2"));
-    EXPECT_EQ(rig.remote->boxLink().kind(), BoxKind::Telnet) << "typing alone switches nothing";
+    EXPECT_EQ(TestAccess::boxLink(*rig.remote).kind().name, std::string("telnet"))
+        << "typing alone switches nothing";
     emit address.returnPressed();
-    EXPECT_EQ(rig.remote->boxLink().kind(), BoxKind::Enigma2);
-    EXPECT_EQ(rig.remote->boxLink().mac(), QStringLiteral("00:11:22:33:44:66"));
+    EXPECT_EQ(TestAccess::boxLink(*rig.remote).kind().name, std::string("enigma2"));
+    EXPECT_EQ(TestAccess::boxLink(*rig.remote).mac(), QStringLiteral("00:11:22:33:44:66"));
     ASSERT_TRUE(box.waitForLine("popup kanalino bereit.", 10000));
     EXPECT_EQ(box.lines().mid(1),
               (QList<QByteArray>{"http GET /api/statusinfo",
@@ -170,10 +172,10 @@ TEST(BoxSwitching, KeyboardModeFromTheMenuIsSwitchedAsScrollLockSwitchesIt) {
     EXPECT_EQ(mode.text(), QStringLiteral("Keyboard mode"));
     EXPECT_FALSE(mode.isChecked());
     mode.trigger();
-    EXPECT_TRUE(rig.remote->keyboardMode().state().latched);
+    EXPECT_TRUE(TestAccess::keyboardMode(*rig.remote).state().latched);
     EXPECT_TRUE(mode.isChecked());
     mode.trigger();
-    EXPECT_FALSE(rig.remote->keyboardMode().state().latched);
+    EXPECT_FALSE(TestAccess::keyboardMode(*rig.remote).state().latched);
     EXPECT_FALSE(mode.isChecked());
     EXPECT_EQ(http.requestLines(),
               (QList<QByteArray>{"GET /control/message?popup=Keyboard%20Mode%20%3D%20DBOX HTTP/1.1",
@@ -229,7 +231,7 @@ TEST(BoxSwitching, ThreeBoxesOneAfterTheOther) {
                   "[Box 2]\r\nAddress=127.0.0.1\r\nKind=telnet\r\nName=127.0.0.1\r\n"
                   "Password=dbox2\r\n"
                   "[Box 3]\r\nAddress=127.0.0.3\r\nKind=neutrino\r\nName=127.0.0.3\r\n");
-    rig.remote->boxLink().start();
+    TestAccess::boxLink(*rig.remote).start();
     ASSERT_TRUE(enigma2.waitForLine("popup kanalino bereit.", 10000));
 
     boxItem(*rig.window, QStringLiteral("127.0.0.1"))->trigger();
@@ -238,7 +240,7 @@ TEST(BoxSwitching, ThreeBoxesOneAfterTheOther) {
 
     boxItem(*rig.window, QStringLiteral("127.0.0.3"))->trigger();
     ASSERT_TRUE(neutrino.waitForLine("popup kanalino bereit.", 10000));
-    ASSERT_TRUE(waitUntil([&] { return !rig.remote->boxLink().mac().isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !TestAccess::boxLink(*rig.remote).mac().isEmpty(); }));
     QStringList items;
     for (const QAction* item : rig.window->menu().boxesMenu().actions())
         items.append(item->text() + (item->isChecked() ? QStringLiteral(" *") : QString()));

@@ -1,6 +1,7 @@
 // The scan's probes: what they read from any bytes (tables), and against real peers on
 // loopback what they send, how they end, that no more than 32 run at once, and that a cancel
 // sends nothing after it.
+#include "box/kinds/neutrino/NeutrinoAnswers.h"
 #include "discovery/ProbeAnswers.h"
 #include "discovery/ProbeQueue.h"
 #include "support/LoopbackPeer.h"

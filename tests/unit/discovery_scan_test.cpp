@@ -10,6 +10,7 @@
 #include "support/BoxSimProcess.h"
 #include "support/LoopbackPeer.h"
 #include "support/QtPrinters.h"
+#include "support/TestAccess.h"
 #include "support/WindowRig.h"
 
 #include <QAction>
@@ -57,7 +58,7 @@ struct ThreeBoxes {
                           address("127.0.0.14")};
         return plan;
     }
-    ScanPorts ports() const { return {.http = old.httpPort(), .telnet = old.telnetPort()}; }
+    BoxPorts ports() const { return {.telnet = old.telnetPort(), .http = old.httpPort()}; }
     qsizetype requestsSoFar() {
         qsizetype count = 0;
         for (BoxSimProcess* sim : {&old, &neutrino, &enigma2, &outside})
@@ -81,10 +82,17 @@ ResolvedService announced(const char* type, const char* at, quint16 port) {
 }
 
 const FoundBox* foundAt(const BoxScan& scan, const char* at) {
-    for (const FoundBox& box : scan.found())
-        if (box.address == QLatin1String(at))
-            return &box;
+    for (const FoundBox& found : scan.found())
+        if (found.box.address == QLatin1String(at))
+            return &found;
     return nullptr;
+}
+
+FoundBox foundBox(const char* address, const char* kind, const char* name, const char* model) {
+    return {.box = {.address = QString::fromLatin1(address),
+                    .kind = QString::fromLatin1(kind),
+                    .name = QString::fromUtf8(name)},
+            .model = QString::fromUtf8(model)};
 }
 
 // A scan of the three boxes with a fake browser, and what it says.
@@ -125,10 +133,9 @@ TEST_F(BoxScanTest, FindsEachKindOfBoxAndAsksNoAnnouncedAddressOutsideTheLocalNe
     const FoundBox* neutrino = foundAt(scan, "127.0.0.12");
     const FoundBox* enigma2 = foundAt(scan, "127.0.0.13");
     ASSERT_TRUE(old && neutrino && enigma2);
-    EXPECT_EQ(*old, (FoundBox{"127.0.0.11", BoxKind::Telnet, {}, {}}));
-    EXPECT_EQ(*neutrino, (FoundBox{"127.0.0.12", BoxKind::Neutrino, {}, "CST Neo (arm)"}));
-    EXPECT_EQ(*enigma2,
-              (FoundBox{"127.0.0.13", BoxKind::Enigma2, "Vu+ Uno 4K SE", "Vu+ Uno 4K SE"}));
+    EXPECT_EQ(*old, foundBox("127.0.0.11", "telnet", "", ""));
+    EXPECT_EQ(*neutrino, foundBox("127.0.0.12", "neutrino", "", "CST Neo (arm)"));
+    EXPECT_EQ(*enigma2, foundBox("127.0.0.13", "enigma2", "Vu+ Uno 4K SE", "Vu+ Uno 4K SE"));
     // The old box was found by its login prompt.
     EXPECT_TRUE(boxes.old.waitForLine("telnet connect"));
     EXPECT_EQ(boxes.outside.lines().size(), 1) << boxes.outside.lines().join('\n').toStdString();
@@ -142,11 +149,10 @@ TEST_F(BoxScanTest, WithoutAnnouncementsTheAddressScanGoesOnAndSaysWhy) {
     ASSERT_TRUE(waitForTheEnd());
     EXPECT_EQ(unavailable, QStringList{"Avahi is not running"});
     ASSERT_EQ(scan.found().size(), 3);
-    EXPECT_EQ(foundAt(scan, "127.0.0.11")->kind, BoxKind::Telnet);
-    EXPECT_EQ(foundAt(scan, "127.0.0.12")->kind, BoxKind::Neutrino);
+    EXPECT_EQ(foundAt(scan, "127.0.0.11")->box.kind, "telnet");
+    EXPECT_EQ(foundAt(scan, "127.0.0.12")->box.kind, "neutrino");
     // Its web answer, not its login prompt, says what the unannounced Enigma2 box is.
-    EXPECT_EQ(*foundAt(scan, "127.0.0.13"),
-              (FoundBox{"127.0.0.13", BoxKind::Enigma2, {}, "Vu+ Uno 4K SE"}));
+    EXPECT_EQ(*foundAt(scan, "127.0.0.13"), foundBox("127.0.0.13", "enigma2", "", "Vu+ Uno 4K SE"));
 }
 
 // A browser that says at once, within browse(), that it cannot browse (no system bus) must not
@@ -195,10 +201,11 @@ TEST_F(FinderTest, NeverRunsByItselfAndTheMenusEntryOpensTheDialogAndScans) {
     QAction& find = rig.window->menu().findAction();
     ASSERT_TRUE(find.isEnabled());
     find.trigger();
-    FinderDialog& dialog = rig.remote->finderDialog();
+    FinderDialog& dialog = TestAccess::finderDialog(*rig.remote);
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(rig.browser->browsed.size(), 1);
-    ASSERT_TRUE(waitUntil([&] { return !rig.remote->scan().running(); }, kScanLimitMs + 2000));
+    ASSERT_TRUE(
+        waitUntil([&] { return !TestAccess::scan(*rig.remote).running(); }, kScanLimitMs + 2000));
     QTreeWidget& rows = dialog.rows();
     ASSERT_EQ(rows.topLevelItemCount(), 3);
     EXPECT_EQ(dialog.cancelButton().text(), "Close");
@@ -222,23 +229,23 @@ TEST_F(FinderTest, NeverRunsByItselfAndTheMenusEntryOpensTheDialogAndScans) {
     ASSERT_TRUE(dialog.useButton().isEnabled());
     dialog.useButton().click();
     EXPECT_FALSE(dialog.isVisible());
-    EXPECT_EQ(rig.remote->boxLink().address(), "127.0.0.12");
-    EXPECT_EQ(rig.remote->boxLink().box().kind, BoxKind::Neutrino);
-    const KnownBox* known = rig.remote->switcher().known().find("127.0.0.12");
+    EXPECT_EQ(TestAccess::boxLink(*rig.remote).address(), "127.0.0.12");
+    EXPECT_EQ(TestAccess::boxLink(*rig.remote).box().kind, "neutrino");
+    const KnownBox* known = TestAccess::switcher(*rig.remote).known().find("127.0.0.12");
     ASSERT_TRUE(known);
-    EXPECT_EQ(known->kind, "neutrino");
-    EXPECT_EQ(rig.remote->switcher().known().boxes().first().address, "127.0.0.12");
+    EXPECT_EQ(known->box.kind, "neutrino");
+    EXPECT_EQ(TestAccess::switcher(*rig.remote).known().boxes().first().box.address, "127.0.0.12");
     EXPECT_TRUE(boxes.neutrino.waitForLine("http GET /control/standby"));
 }
 
 TEST_F(FinderTest, CancelStopsTheScanAtOnce) {
     ASSERT_TRUE(boxes.ready());
     rig.window->menu().findAction().trigger();
-    FinderDialog& dialog = rig.remote->finderDialog();
-    ASSERT_TRUE(rig.remote->scan().running());
+    FinderDialog& dialog = TestAccess::finderDialog(*rig.remote);
+    ASSERT_TRUE(TestAccess::scan(*rig.remote).running());
     dialog.cancelButton().click();
     EXPECT_FALSE(dialog.isVisible());
-    EXPECT_FALSE(rig.remote->scan().running());
+    EXPECT_FALSE(TestAccess::scan(*rig.remote).running());
     EXPECT_FALSE(rig.browser->browsing);
     waitUntil([] { return false; }, 2 * kProbeTimeoutMs);
     EXPECT_EQ(boxes.requestsSoFar(), 0);

@@ -2,7 +2,7 @@
 // address and port, also written to standard error under the "kanalino.box" logging category.
 #include "app/ConnectionLog.h"
 #include "box/BoxLink.h"
-#include "box/TelnetConnection.h"
+#include "box/kinds/telnet/TelnetConnection.h"
 #include "panel/KeyboardMode.h"
 #include "platform/KeyState.h"
 #include "support/HttpTestServer.h"
@@ -11,6 +11,7 @@
 #include "support/OwnMountNamespace.h"
 #endif
 #include "support/QtPrinters.h"
+#include "support/TestAccess.h"
 #include "support/WindowRig.h"
 
 #include <QLineEdit>
@@ -114,7 +115,7 @@ quint16 provoke(Trouble trouble, std::unique_ptr<WindowRig>& rig, Peers& peers) 
     case Trouble::RefusedPort: {
         const quint16 port = unusedTcpPort();
         rig = std::make_unique<WindowRig>(port, web.port());
-        rig->remote->boxLink().telnet().performLoginStep();
+        TestAccess::telnet(TestAccess::boxLink(*rig->remote)).performLoginStep();
         return port;
     }
     case Trouble::PeerCloses:
@@ -126,7 +127,7 @@ quint16 provoke(Trouble trouble, std::unique_ptr<WindowRig>& rig, Peers& peers) 
     case Trouble::NotYetUp: {
         rig = std::make_unique<WindowRig>(box.port(), web.port());
         // Two ticks with no event in between: the attempt has not got anywhere yet.
-        TelnetConnection& telnet = rig->remote->boxLink().telnet();
+        TelnetConnection& telnet = TestAccess::telnet(TestAccess::boxLink(*rig->remote));
         telnet.performLoginStep();
         telnet.performLoginStep();
         return box.port();
@@ -144,7 +145,7 @@ quint16 provoke(Trouble trouble, std::unique_ptr<WindowRig>& rig, Peers& peers) 
     case Trouble::NoAddress:
         rig = std::make_unique<WindowRig>(box.port(), web.port());
         rig->window->addressBox()->clear();
-        rig->remote->boxLink().telnet().performLoginStep();
+        TestAccess::telnet(TestAccess::boxLink(*rig->remote)).performLoginStep();
         return 0;
     case Trouble::PopupNoAddress:
         rig = std::make_unique<WindowRig>(box.port(), web.port());
@@ -154,7 +155,7 @@ quint16 provoke(Trouble trouble, std::unique_ptr<WindowRig>& rig, Peers& peers) 
     case Trouble::UnknownHost:
         rig = std::make_unique<WindowRig>(23, 80);
         rig->window->addressBox()->setText(QStringLiteral("box.invalid"));
-        rig->remote->boxLink().telnet().performLoginStep();
+        TestAccess::telnet(TestAccess::boxLink(*rig->remote)).performLoginStep();
         return 23;
     case Trouble::PopupUnknownHost:
         rig = std::make_unique<WindowRig>(23, 80);
@@ -164,7 +165,7 @@ quint16 provoke(Trouble trouble, std::unique_ptr<WindowRig>& rig, Peers& peers) 
     case Trouble::NoRoute:
         rig = std::make_unique<WindowRig>(23, 80);
         rig->window->addressBox()->setText(QStringLiteral("192.168.1.20"));
-        rig->remote->boxLink().telnet().performLoginStep();
+        TestAccess::telnet(TestAccess::boxLink(*rig->remote)).performLoginStep();
         return 23;
     case Trouble::PopupNoRoute:
         rig = std::make_unique<WindowRig>(23, 80);
@@ -174,7 +175,7 @@ quint16 provoke(Trouble trouble, std::unique_ptr<WindowRig>& rig, Peers& peers) 
     case Trouble::WebKeyUnknownHost:
         rig = std::make_unique<WindowRig>(23, 80,
                                           "[INI]\r\nDBOXip=box.invalid\r\nBoxKind=neutrino\r\n");
-        rig->remote->boxLink().sendKey(QStringLiteral("KEY_OK"));
+        TestAccess::boxLink(*rig->remote).sendKey(QStringLiteral("KEY_OK"));
         return 80;
     }
     return 0;
@@ -225,10 +226,10 @@ TEST(FailureLines, AFailedPopupChangesNothingOnTheConnection) {
     LoopbackTcpPeer box;
     WindowRig rig(box.port(), unusedTcpPort());
     ASSERT_TRUE(rig.connect());
-    TelnetConnection& telnet = rig.remote->boxLink().telnet();
+    TelnetConnection& telnet = TestAccess::telnet(TestAccess::boxLink(*rig.remote));
     telnet.performLoginStep();
     telnet.performLoginStep(); // the password, then the ready announcement, which fails
-    rig.remote->boxLink().sendKey(QStringLiteral("KEY_OK"));
+    TestAccess::boxLink(*rig.remote).sendKey(QStringLiteral("KEY_OK"));
     ASSERT_TRUE(waitUntil([&] { return box.received(0).endsWith("300\r\n"); }));
     EXPECT_EQ(box.received(0), QByteArray("root\r\n\r\nrcsim KEY_OK 0  300\r\n"));
     EXPECT_TRUE(waitUntil(
@@ -256,9 +257,9 @@ TEST(KeyboardModeWithoutKeys, IsOffWithOneLineSayingWhy) {
     EXPECT_EQ(rig.window->log().text(), QStringLiteral("Keyboard mode: off, no keys here\r\n"));
     EXPECT_EQ(logged.lines(),
               QStringList{QStringLiteral("kanalino.app: Keyboard mode: off, no keys here")});
-    rig.remote->keyboardMode().poll();
+    TestAccess::keyboardMode(*rig.remote).poll();
     EXPECT_EQ(seen->refreshes, 0);
-    EXPECT_FALSE(rig.remote->keyboardMode().pollTimer().isActive());
+    EXPECT_FALSE(TestAccess::pollTimer(TestAccess::keyboardMode(*rig.remote)).isActive());
 }
 
 // Where key presses are not reported (an X server without XInput 2), keyboard mode polls all
@@ -281,7 +282,7 @@ TEST(KeyboardModeWithoutKeyEvents, PollsWithOneLineSayingWhy) {
               QStringLiteral("Keyboard mode: polling, no key events here\r\n"));
     EXPECT_EQ(logged.lines(), QStringList{QStringLiteral(
                                   "kanalino.app: Keyboard mode: polling, no key events here")});
-    EXPECT_TRUE(rig.remote->keyboardMode().pollTimer().isActive());
+    EXPECT_TRUE(TestAccess::pollTimer(TestAccess::keyboardMode(*rig.remote)).isActive());
 }
 
 } // namespace

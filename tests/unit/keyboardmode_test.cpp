@@ -1,6 +1,8 @@
 #include "box/KeySender.h"
+#include "box/kinds/telnet/KeyLine.h"
 #include "panel/KeyboardMode.h"
 #include "platform/fake/FakeKeyState.h"
+#include "support/TestAccess.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -59,7 +61,7 @@ protected:
         }
     }
     void endGuardsDue() {
-        if (sender.guardTimer().isActive() && now - guardStart >= 300)
+        if (TestAccess::guardTimer(sender).isActive() && now - guardStart >= 300)
             sender.endGuardTime();
         if (mode->switchGuarded() && now - switchStart >= 300)
             mode->endSwitchGuard();
@@ -74,7 +76,7 @@ protected:
         for (const int vk : releases)
             keys.release(vk);
         keys.pressTogether(presses);
-        if (keys.refreshes() == before && mode->pollTimer().isActive())
+        if (keys.refreshes() == before && TestAccess::pollTimer(*mode).isActive())
             mode->poll();
         now += 75;
         return keys.refreshes() != before;
@@ -106,10 +108,9 @@ protected:
 
     FakeKeyState keys;
     std::vector<QByteArray> lines;
-    KeySender sender{[this](const QByteArray& line) {
-        lines.push_back(line);
-        return true;
-    }};
+    // The lines the old box would be typed, with the TimeouT of 300 set above.
+    KeySender sender{
+        [this](const QString& keyName) { lines.push_back(keyCommandLine(keyName, 300)); }};
     std::unique_ptr<PanelActions> actions;
     std::unique_ptr<KeyboardMode> mode;
     std::vector<std::string> calls;
@@ -301,9 +302,9 @@ class EntryYield : public KeyboardModeTest, public ::testing::WithParamInterface
 
 TEST_P(EntryYield, FlagIsCheckedWhereTheEntrySaysSo) {
     const YieldCase c = GetParam();
-    mode->state().active = c.activeBefore;
-    mode->state().latched = true; // keep key commands from clearing the flag themselves
-    duringYield = [this, c] { mode->state().active = !c.activeBefore; };
+    TestAccess::state(*mode).active = c.activeBefore;
+    TestAccess::state(*mode).latched = true; // keep key commands from clearing the flag themselves
+    duringYield = [this, c] { TestAccess::state(*mode).active = !c.activeBefore; };
     keys.press(c.vk);
     mode->poll();
     const bool acted = !lines.empty() || !calls.empty();
@@ -339,14 +340,14 @@ TEST_F(ReportedKeysTest, AnIdleKeyboardRunsNoTickForAMinute) {
     const int refreshesAtStart = keys.refreshes(); // one look at keys held before the start
     EXPECT_EQ(steps(60 * 1000 / 75), 0);
     EXPECT_EQ(keys.refreshes(), refreshesAtStart);
-    EXPECT_FALSE(mode->pollTimer().isActive());
+    EXPECT_FALSE(TestAccess::pollTimer(*mode).isActive());
     // Latched, and after a key was held and let go: idle again once a poll found it up.
     latch();
     step({'O'});
     steps(13);
     step({}, {'O'});
     EXPECT_EQ(sent(), std::vector<std::string>(4, "KEY_OK"));
-    EXPECT_FALSE(mode->pollTimer().isActive());
+    EXPECT_FALSE(TestAccess::pollTimer(*mode).isActive());
     const int refreshesWhenIdle = keys.refreshes();
     EXPECT_EQ(steps(60 * 1000 / 75), 0);
     EXPECT_EQ(keys.refreshes(), refreshesWhenIdle);
@@ -354,13 +355,13 @@ TEST_F(ReportedKeysTest, AnIdleKeyboardRunsNoTickForAMinute) {
 
 TEST_F(ReportedKeysTest, OnlyKeysOfKeyboardModeKeepTheTickRunning) {
     step({0x10}); // Shift: looked at once, then nothing
-    EXPECT_FALSE(mode->pollTimer().isActive());
+    EXPECT_FALSE(TestAccess::pollTimer(*mode).isActive());
     EXPECT_EQ(steps(10), 0);
     step({'O'});
-    EXPECT_TRUE(mode->pollTimer().isActive());
+    EXPECT_TRUE(TestAccess::pollTimer(*mode).isActive());
     EXPECT_EQ(steps(10), 10);
     step({}, {'O'});
-    EXPECT_FALSE(mode->pollTimer().isActive());
+    EXPECT_FALSE(TestAccess::pollTimer(*mode).isActive());
     EXPECT_TRUE(lines.empty()) << "keyboard mode is off";
 }
 
@@ -378,7 +379,7 @@ TEST_F(ReportedKeysTest, APressBetweenTwoTicksCounts) {
     keys.release('R');
     steps(2);
     EXPECT_EQ(sent(), (std::vector<std::string>{"KEY_1", "KEY_GREEN", "KEY_1", "KEY_RED"}));
-    EXPECT_FALSE(mode->pollTimer().isActive());
+    EXPECT_FALSE(TestAccess::pollTimer(*mode).isActive());
 
     FakeKeyState polled; // the same press, only polled: unseen
     PanelActions quiet{{}};
@@ -395,7 +396,7 @@ TEST_F(ReportedKeysTest, AKeyHeldAtTheStartIsSeen) {
     keys.press(kEsc); // before the start: nobody listens yet
     late.start();
     EXPECT_TRUE(late.state().active);
-    EXPECT_TRUE(late.pollTimer().isActive());
+    EXPECT_TRUE(TestAccess::pollTimer(late).isActive());
 }
 
 // Key scripts, one step every 75 ms: keys pressed, then keys released.
@@ -462,7 +463,7 @@ TEST_P(SameAsPolled, SendsAndStartsTheSame) {
     EXPECT_EQ(reported.announcements, polled.announcements);
     EXPECT_EQ(reported.mode->state().active, polled.mode->state().active);
     EXPECT_EQ(reported.mode->state().latched, polled.mode->state().latched);
-    EXPECT_FALSE(reported.mode->pollTimer().isActive());
+    EXPECT_FALSE(TestAccess::pollTimer(*reported.mode).isActive());
 }
 
 const std::vector<ScriptStep> kLatch = held(kScroll, 1) + pause(5);
@@ -506,7 +507,7 @@ TEST(KeyboardModeWithoutKeyboard, StaysOffWithoutAnyError) {
     PanelActions actions{{}};
     KeyboardMode mode(nullptr, actions);
     mode.start();
-    EXPECT_FALSE(mode.pollTimer().isActive());
+    EXPECT_FALSE(TestAccess::pollTimer(mode).isActive());
     mode.poll();
     EXPECT_FALSE(mode.state().active);
 }
@@ -516,7 +517,7 @@ TEST(KeyboardModePolling, ReadsTheKeyboardOncePerPoll) {
     PanelActions actions{{}};
     KeyboardMode mode(&keys, actions);
     mode.start();
-    EXPECT_EQ(mode.pollTimer().interval(), 75);
+    EXPECT_EQ(TestAccess::pollTimer(mode).interval(), 75);
     for (int i = 0; i < 10; ++i)
         mode.poll();
     EXPECT_EQ(keys.refreshes(), 10);

@@ -3,6 +3,7 @@
 #include "support/LoopbackPeer.h"
 
 #include "support/RecordingWire.h"
+#include "support/TestAccess.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
@@ -23,8 +24,9 @@ class KeyCommandLines : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(KeyCommandLines, LineHasTwoSpacesBeforeANonNegativeNumber) {
     Wire wire;
-    KeySender sender(wire.writer());
+    KeySender sender(wire.keys());
     sender.setTimeout(GetParam().timeout);
+    wire.timeout = GetParam().timeout;
     sender.sendKey(QString::fromLatin1(GetParam().key));
     ASSERT_EQ(wire.sent.size(), 1);
     EXPECT_EQ(wire.sent.first(), GetParam().line);
@@ -41,8 +43,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(KeySender, VolumeUpLineIs27BytesAndOkLineIs21) {
     Wire wire;
-    KeySender sender(wire.writer());
+    KeySender sender(wire.keys());
     sender.setTimeout(300);
+    wire.timeout = 300;
     sender.sendKey(QStringLiteral("KEY_VOLUMEUP"));
     sender.sendKey(QStringLiteral("KEY_OK"));
     ASSERT_EQ(wire.sent.size(), 2);
@@ -53,12 +56,14 @@ TEST(KeySender, VolumeUpLineIs27BytesAndOkLineIs21) {
 // The line of each key is built once and kept: a new TimeouT must not find the old lines.
 TEST(KeySender, LinesFollowANewTimeouT) {
     Wire wire;
-    KeySender sender(wire.writer());
+    KeySender sender(wire.keys());
     sender.setTimeout(300);
+    wire.timeout = 300;
     sender.sendKey(QStringLiteral("KEY_OK"));
     sender.endGuardTime();
     sender.sendKey(QStringLiteral("KEY_OK"));
     sender.setTimeout(-5);
+    wire.timeout = -5;
     sender.endGuardTime();
     sender.sendKey(QStringLiteral("KEY_OK"));
     for (int i = 0; i < 100; ++i)
@@ -74,14 +79,17 @@ TEST(KeySender, LinesFollowANewTimeouT) {
 
 TEST(KeySender, GuardIntervalFollowsTimeouTUnlessNegative) {
     Wire wire;
-    KeySender sender(wire.writer());
+    KeySender sender(wire.keys());
     EXPECT_EQ(sender.guardTimeMs(), 150);
-    EXPECT_FALSE(sender.guardTimer().isActive());
+    EXPECT_FALSE(TestAccess::guardTimer(sender).isActive());
     sender.setTimeout(-5);
+    wire.timeout = -5;
     EXPECT_EQ(sender.guardTimeMs(), 150);
     sender.setTimeout(120);
+    wire.timeout = 120;
     EXPECT_EQ(sender.guardTimeMs(), 120);
     sender.setTimeout(-5);
+    wire.timeout = -5;
     EXPECT_EQ(sender.guardTimeMs(), 120);
 }
 
@@ -99,8 +107,9 @@ class GuardScenarios : public ::testing::TestWithParam<GuardCase> {};
 
 TEST_P(GuardScenarios, OnlyKeysDifferentFromTheLastKeySentPass) {
     Wire wire;
-    KeySender sender(wire.writer());
+    KeySender sender(wire.keys());
     sender.setTimeout(300);
+    wire.timeout = 300;
     for (const char* step : GetParam().steps) {
         const QByteArray s(step);
         if (s == "~")
@@ -117,7 +126,7 @@ TEST_P(GuardScenarios, OnlyKeysDifferentFromTheLastKeySentPass) {
         expected << "rcsim " + QByteArray(key) + " 0  300\r\n";
     EXPECT_EQ(wire.attempts, expected);
     EXPECT_EQ(sender.lastKeySent(), QString::fromLatin1(GetParam().lastKeySent));
-    EXPECT_EQ(sender.guardTimer().isActive(), GetParam().guardRunning);
+    EXPECT_EQ(TestAccess::guardTimer(sender).isActive(), GetParam().guardRunning);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -157,11 +166,11 @@ class KeyboardModeClearing : public ::testing::TestWithParam<FlagCase> {};
 
 TEST_P(KeyboardModeClearing, OnlyASentKeyEndsUnlatchedKeyboardMode) {
     Wire wire;
-    KeySender sender(wire.writer());
+    KeySender sender(wire.keys());
     PanelActions actions{{}};
     KeyboardMode mode(nullptr, actions);
     QObject::connect(&sender, &KeySender::keySent, &mode, &KeyboardMode::keyCommandSent);
-    KeyboardModeState& flags = mode.state();
+    KeyboardModeState& flags = TestAccess::state(mode);
     if (GetParam().dropped)
         sender.sendKey(QStringLiteral("KEY_OK"));
     flags.latched = GetParam().latched;
@@ -182,11 +191,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(KeySender, RealTimerEndsTheGuard) {
     Wire wire;
-    KeySender sender(wire.writer());
+    KeySender sender(wire.keys());
     sender.setTimeout(5);
+    wire.timeout = 5;
     sender.sendKey(QStringLiteral("KEY_OK"));
     ASSERT_TRUE(kanalino::test::waitUntil([&] { return sender.lastKeySent().isEmpty(); }));
-    EXPECT_FALSE(sender.guardTimer().isActive());
+    EXPECT_FALSE(TestAccess::guardTimer(sender).isActive());
     sender.sendKey(QStringLiteral("KEY_OK"));
     EXPECT_EQ(wire.sent.size(), 2);
 }
@@ -195,8 +205,9 @@ TEST(KeySender, RealTimerEndsTheGuard) {
 // earlier (a bound from below only, which a busy machine cannot break).
 TEST(KeySender, TheGuardTimeRunsFromTheLastKeySent) {
     Wire wire;
-    KeySender sender(wire.writer());
+    KeySender sender(wire.keys());
     sender.setTimeout(300);
+    wire.timeout = 300;
     sender.sendKey(QStringLiteral("KEY_OK"));
     kanalino::test::waitUntil([] { return false; }, 60);
     QElapsedTimer sinceLast;
@@ -204,7 +215,7 @@ TEST(KeySender, TheGuardTimeRunsFromTheLastKeySent) {
     sender.sendKey(QStringLiteral("KEY_UP"));
     ASSERT_TRUE(kanalino::test::waitUntil([&] { return sender.lastKeySent().isEmpty(); }));
     EXPECT_GE(sinceLast.elapsed(), 285);
-    EXPECT_FALSE(sender.guardTimer().isActive());
+    EXPECT_FALSE(TestAccess::guardTimer(sender).isActive());
     EXPECT_EQ(sender.guardTimeMs(), 300);
 }
 

@@ -14,13 +14,13 @@ using namespace kanalino;
 namespace {
 
 KnownBox box(const QString& address, const QString& kind = QStringLiteral("telnet")) {
-    return {address, kind, address, {}, {}, {}};
+    return {{address, kind, address, {}, {}}, {}};
 }
 
 QStringList addresses(const QList<KnownBox>& boxes) {
     QStringList list;
     for (const KnownBox& b : boxes)
-        list.append(b.address);
+        list.append(b.box.address);
     return list;
 }
 
@@ -38,7 +38,7 @@ TEST(KnownBoxes, UseMovesTheBoxToTheFront) {
     EXPECT_EQ(addresses(known.boxes()),
               QStringList({QStringLiteral("10.0.0.1"), QStringLiteral("10.0.0.3"),
                            QStringLiteral("10.0.0.2")}));
-    EXPECT_EQ(known.boxes().front().kind, QStringLiteral("enigma2")) << "the new details count";
+    EXPECT_EQ(known.boxes().front().box.kind, QStringLiteral("enigma2")) << "the new details count";
 }
 
 TEST(KnownBoxes, TheThirteenthDropsTheOldest) {
@@ -46,8 +46,8 @@ TEST(KnownBoxes, TheThirteenthDropsTheOldest) {
     for (int i = 1; i <= 13; ++i)
         known.use(box(QStringLiteral("10.0.0.%1").arg(i)));
     ASSERT_EQ(known.boxes().size(), KnownBoxes::kMost);
-    EXPECT_EQ(known.boxes().front().address, QStringLiteral("10.0.0.13"));
-    EXPECT_EQ(known.boxes().back().address, QStringLiteral("10.0.0.2"));
+    EXPECT_EQ(known.boxes().front().box.address, QStringLiteral("10.0.0.13"));
+    EXPECT_EQ(known.boxes().back().box.address, QStringLiteral("10.0.0.2"));
     EXPECT_EQ(known.find(QStringLiteral("10.0.0.1")), nullptr);
 }
 
@@ -59,8 +59,8 @@ TEST(KnownBoxes, HostNamesMatchWithoutRegardToCase) {
         << "the first of an address is kept";
     ASSERT_NE(known.find(QStringLiteral("WOHNZIMMER")), nullptr);
     EXPECT_TRUE(known.change(QStringLiteral("wohnZimmer"),
-                             [](KnownBox& b) { b.name = QStringLiteral("Vu+ Uno 4K SE"); }));
-    EXPECT_EQ(known.boxes().front().name, QStringLiteral("Vu+ Uno 4K SE"));
+                             [](KnownBox& b) { b.box.name = QStringLiteral("Vu+ Uno 4K SE"); }));
+    EXPECT_EQ(known.boxes().front().box.name, QStringLiteral("Vu+ Uno 4K SE"));
     EXPECT_FALSE(known.change(QStringLiteral("10.0.0.10"), [](KnownBox&) {}));
 }
 
@@ -69,7 +69,7 @@ TEST(KnownBoxes, HostNamesMatchWithoutRegardToCase) {
 TEST(ProfileSections, EachSectionIsReadFromItsFirstPlace) {
     const QByteArray file("[INI]\r\nDBOXip=1\r\n[ box 2 ]\r\nAddress=b\r\n[Box 1]\r\nAddress=a\r\n"
                           "Name\r\n[Box 2]\r\nAddress=late\r\n[Other]\r\nAddress=x\r\n");
-    const auto values = ini::readSections(
+    const auto values = profile::readSections(
         file, {{QStringLiteral("INI"), {QStringLiteral("DBOXip"), QStringLiteral("Address")}},
                {QStringLiteral("Box 1"), {QStringLiteral("Address"), QStringLiteral("Name")}},
                {QStringLiteral("Box 2"), {QStringLiteral("Address")}},
@@ -85,8 +85,8 @@ TEST(ProfileSections, EachSectionIsReadFromItsFirstPlace) {
 
 TEST(ProfileSections, WritesChangeTheirOwnSectionAndAddMissingOnesInOrder) {
     const QByteArray file("[INI]\nDBOXip=1\n\n[Box 1]\nAddress=a\n; before 2\n[Box 1]\nName=x\n");
-    const QByteArray out = ini::applyWrites(
-        file, QList<ini::SectionWrites>{
+    const QByteArray out = profile::applyWrites(
+        file, QList<profile::SectionWrites>{
                   {QStringLiteral("Box 2"), {{QStringLiteral("Address"), QStringLiteral("c")}}},
                   {QStringLiteral("Box 1"),
                    {{QStringLiteral("Address"), QStringLiteral("b")},
@@ -101,9 +101,9 @@ TEST(ProfileSections, WritesChangeTheirOwnSectionAndAddMissingOnesInOrder) {
 
 TEST(ProfileSections, ASectionAddedToAFileWithoutALastLineEnd) {
     EXPECT_EQ(
-        ini::applyWrites(
+        profile::applyWrites(
             QByteArray("[INI]\r\nA=1"),
-            QList<ini::SectionWrites>{
+            QList<profile::SectionWrites>{
                 {QStringLiteral("INI"), {{QStringLiteral("B"), QStringLiteral("2")}}},
                 {QStringLiteral("Box 1"), {{QStringLiteral("Address"), QStringLiteral("a")}}}})
             .toStdString(),
@@ -113,18 +113,18 @@ TEST(ProfileSections, ASectionAddedToAFileWithoutALastLineEnd) {
 // A key added to the file's last section stays in it, whatever the order of the writes: the
 // bytes are those of the writes made one section after the other.
 TEST(ProfileSections, AKeyAddedToTheLastSectionGoesBeforeTheNewSections) {
-    const QList<ini::SectionWrites> writes{
+    const QList<profile::SectionWrites> writes{
         {QStringLiteral("Box 2"), {{QStringLiteral("Address"), QStringLiteral("b")}}},
         {QStringLiteral("Box 1"), {{QStringLiteral("Mac"), QStringLiteral("m")}}},
         {QStringLiteral("Box 3"), {{QStringLiteral("Address"), QStringLiteral("c")}}}};
     for (const char* file : {"[Box 1]\r\nAddress=a\r\n", "[Box 1]\r\nAddress=a"}) {
         QByteArray oneByOne(file);
-        for (const ini::SectionWrites& section : writes)
-            oneByOne = ini::applyWrites(oneByOne, QList<ini::SectionWrites>{section});
+        for (const profile::SectionWrites& section : writes)
+            oneByOne = profile::applyWrites(oneByOne, QList<profile::SectionWrites>{section});
         EXPECT_EQ(oneByOne.toStdString(), "[Box 1]\r\nAddress=a\r\nMac=m\r\n[Box 2]\r\n"
                                           "Address=b\r\n[Box 3]\r\nAddress=c\r\n")
             << file;
-        EXPECT_EQ(ini::applyWrites(QByteArray(file), writes), oneByOne) << file;
+        EXPECT_EQ(profile::applyWrites(QByteArray(file), writes), oneByOne) << file;
     }
 }
 
@@ -186,10 +186,10 @@ TEST_F(KnownBoxesFileTest, KnownBoxesRoundTripByteForByte) {
     put(kThreeBoxes);
     const Settings s = loadSettings(path());
     ASSERT_EQ(s.knownBoxes.size(), 3);
-    EXPECT_EQ(s.knownBoxes[0],
-              (KnownBox{QStringLiteral("192.168.1.30"), QStringLiteral("enigma2"),
-                        QStringLiteral("Vu+ Uno 4K SE"), QStringLiteral("root"),
-                        QStringLiteral("00:11:22:33:44:66"), QStringLiteral("geheim")}))
+    EXPECT_EQ(s.knownBoxes[0], (KnownBox{{QStringLiteral("192.168.1.30"), QStringLiteral("enigma2"),
+                                          QStringLiteral("Vu+ Uno 4K SE"), QStringLiteral("root"),
+                                          QStringLiteral("00:11:22:33:44:66")},
+                                         QStringLiteral("geheim")}))
         << "the current box's password is DBOXpassword";
     EXPECT_EQ(s.knownBoxes[2].password, QStringLiteral("dbox2"));
     saveSettings(path(), s);
@@ -207,7 +207,7 @@ TEST_F(KnownBoxesFileTest, SwitchingMovesThePasswordsBetweenIniAndTheSections) {
     s.boxKind = QStringLiteral("telnet");
     s.boxUser = QString();
     s.boxMac = QString();
-    s.newPassword = QStringLiteral("dbox2");
+    s.passwordToWrite = QStringLiteral("dbox2");
     saveSettings(path(), s);
     EXPECT_EQ(bytes(),
               "[INI]\r\nDBOXip=192.168.1.20\r\nDBOXpassword=dbox2\r\nTimeouT=300\r\n"
@@ -222,7 +222,7 @@ TEST_F(KnownBoxesFileTest, SwitchingMovesThePasswordsBetweenIniAndTheSections) {
               "Password=\r\nMac=00:11:22:33:44:55\r\n");
     const Settings again = loadSettings(path());
     EXPECT_EQ(again.knownBoxes, s.knownBoxes);
-    EXPECT_EQ(again.telnetPassword, QStringLiteral("dbox2"));
+    EXPECT_EQ(again.password, QStringLiteral("dbox2"));
 }
 
 TEST_F(KnownBoxesFileTest, TheThirteenthBoxDropsTheOldest) {
@@ -235,8 +235,8 @@ TEST_F(KnownBoxesFileTest, TheThirteenthBoxDropsTheOldest) {
     saveSettings(path(), s);
     const Settings again = loadSettings(path());
     ASSERT_EQ(again.knownBoxes.size(), 12);
-    EXPECT_EQ(again.knownBoxes.front().address, QStringLiteral("10.0.0.13"));
-    EXPECT_EQ(again.knownBoxes.back().address, QStringLiteral("10.0.0.2"));
+    EXPECT_EQ(again.knownBoxes.front().box.address, QStringLiteral("10.0.0.13"));
+    EXPECT_EQ(again.knownBoxes.back().box.address, QStringLiteral("10.0.0.2"));
     EXPECT_EQ(bytes().find("[Box 13]"), std::string::npos);
 }
 
@@ -251,13 +251,13 @@ TEST_F(KnownBoxesFileTest, ADamagedSectionIsSkippedWithTheRestKept) {
     put(file);
     const Settings s = loadSettings(path());
     ASSERT_EQ(s.knownBoxes.size(), 2);
-    EXPECT_EQ(s.knownBoxes[0].address, QStringLiteral("10.0.0.1"));
-    EXPECT_EQ(s.knownBoxes[0].name, QStringLiteral("10.0.0.1")) << "no name: the address";
-    EXPECT_EQ(s.knownBoxes[1], (KnownBox{QStringLiteral("box.local"),
-                                         QStringLiteral("neutrino"),
-                                         QStringLiteral("box.local"),
-                                         {},
-                                         {},
+    EXPECT_EQ(s.knownBoxes[0].box.address, QStringLiteral("10.0.0.1"));
+    EXPECT_EQ(s.knownBoxes[0].box.name, QStringLiteral("10.0.0.1")) << "no name: the address";
+    EXPECT_EQ(s.knownBoxes[1], (KnownBox{{QStringLiteral("box.local"),
+                                          QStringLiteral("neutrino"),
+                                          QStringLiteral("box.local"),
+                                          {},
+                                          {}},
                                          {}}));
 }
 

@@ -2,6 +2,7 @@
 #include "box/KeySender.h"
 
 #include "support/RecordingWire.h"
+#include "support/TestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +22,8 @@ QList<QByteArray> lines(std::initializer_list<const char*> keys, const char* suf
 // Ticks the record macro until it stops (bounded), returning how many ticks that took.
 int runRecord(KeyMacros& macros) {
     int ticks = 0;
-    while (macros.record().timer().isActive() && ticks < 50) {
-        macros.record().performStep();
+    while (TestAccess::timer(TestAccess::record(macros)).isActive() && ticks < 50) {
+        TestAccess::record(macros).performStep();
         ++ticks;
     }
     return ticks;
@@ -30,33 +31,33 @@ int runRecord(KeyMacros& macros) {
 
 TEST(KeyMacros, TimersAre300msAndIdleAtStart) {
     Wire wire;
-    KeyMacros macros(wire.writer());
-    EXPECT_EQ(macros.record().timer().interval(), 300);
-    EXPECT_EQ(macros.scart().timer().interval(), 300);
-    EXPECT_FALSE(macros.record().timer().isActive());
-    EXPECT_FALSE(macros.scart().timer().isActive());
+    KeyMacros macros(wire.macroKeys());
+    EXPECT_EQ(TestAccess::timer(TestAccess::record(macros)).interval(), 300);
+    EXPECT_EQ(TestAccess::timer(TestAccess::scart(macros)).interval(), 300);
+    EXPECT_FALSE(TestAccess::timer(TestAccess::record(macros)).isActive());
+    EXPECT_FALSE(TestAccess::timer(TestAccess::scart(macros)).isActive());
     EXPECT_FALSE(macros.recordingOn());
 }
 
 TEST(KeyMacros, RecordSeriesAlternateAndFlipTheToggleOnlyAtTheirEnd) {
     Wire wire;
-    KeyMacros macros(wire.writer());
-    macros.setTimeout(300);
+    KeyMacros macros(wire.macroKeys());
+    wire.timeout = 300;
 
     macros.startRecordMacro();
-    EXPECT_TRUE(macros.record().timer().isActive());
+    EXPECT_TRUE(TestAccess::timer(TestAccess::record(macros)).isActive());
     for (int tick = 1; tick <= 7; ++tick) {
-        macros.record().performStep();
-        EXPECT_EQ(macros.record().step(), tick);
+        TestAccess::record(macros).performStep();
+        EXPECT_EQ(TestAccess::record(macros).step(), tick);
         EXPECT_FALSE(macros.recordingOn());
-        EXPECT_TRUE(macros.record().timer().isActive());
+        EXPECT_TRUE(TestAccess::timer(TestAccess::record(macros)).isActive());
     }
     EXPECT_EQ(wire.attempts, lines({"KEY_RED", "KEY_RED", "KEY_RIGHT", "KEY_RED", "KEY_HOME",
                                     "KEY_HOME", "KEY_HOME"}));
     EXPECT_EQ(wire.attempts.first().size(), 21);
-    macros.record().performStep();
-    EXPECT_FALSE(macros.record().timer().isActive());
-    EXPECT_EQ(macros.record().step(), 0);
+    TestAccess::record(macros).performStep();
+    EXPECT_FALSE(TestAccess::timer(TestAccess::record(macros)).isActive());
+    EXPECT_EQ(TestAccess::record(macros).step(), 0);
     EXPECT_TRUE(macros.recordingOn());
     EXPECT_EQ(wire.attempts.size(), 7);
 
@@ -74,12 +75,12 @@ TEST(KeyMacros, RecordSeriesAlternateAndFlipTheToggleOnlyAtTheirEnd) {
 
 TEST(KeyMacros, ClickOnARunningRecordStartsItOverWithoutFlipping) {
     Wire wire;
-    KeyMacros macros(wire.writer());
+    KeyMacros macros(wire.macroKeys());
     macros.startRecordMacro();
     for (int tick = 0; tick < 5; ++tick)
-        macros.record().performStep();
+        TestAccess::record(macros).performStep();
     macros.startRecordMacro();
-    EXPECT_EQ(macros.record().step(), 0);
+    EXPECT_EQ(TestAccess::record(macros).step(), 0);
     EXPECT_FALSE(macros.recordingOn());
     EXPECT_EQ(runRecord(macros), 8);
     EXPECT_EQ(wire.attempts.size(), 5 + 7);
@@ -90,30 +91,30 @@ TEST(KeyMacros, ClickOnARunningRecordStartsItOverWithoutFlipping) {
 
 TEST(KeyMacros, ScartWritesTwoLinesPausesAndStopsAtTheFourthTick) {
     Wire wire;
-    KeyMacros macros(wire.writer());
-    macros.setTimeout(-5);
+    KeyMacros macros(wire.macroKeys());
+    wire.timeout = -5;
     macros.startScartMacro();
-    EXPECT_TRUE(macros.scart().timer().isActive());
-    macros.scart().performStep();
-    macros.scart().performStep();
-    macros.scart().performStep();
-    EXPECT_EQ(macros.scart().step(), 3);
-    EXPECT_TRUE(macros.scart().timer().isActive());
+    EXPECT_TRUE(TestAccess::timer(TestAccess::scart(macros)).isActive());
+    TestAccess::scart(macros).performStep();
+    TestAccess::scart(macros).performStep();
+    TestAccess::scart(macros).performStep();
+    EXPECT_EQ(TestAccess::scart(macros).step(), 3);
+    EXPECT_TRUE(TestAccess::timer(TestAccess::scart(macros)).isActive());
     EXPECT_EQ(wire.attempts, lines({"KEY_SETUP", "KEY_YELLOW"}, " 0-5"));
 
     macros.startScartMacro(); // starts over
-    EXPECT_EQ(macros.scart().step(), 0);
+    EXPECT_EQ(TestAccess::scart(macros).step(), 0);
     for (int tick = 0; tick < 4; ++tick)
-        macros.scart().performStep();
-    EXPECT_FALSE(macros.scart().timer().isActive());
-    EXPECT_EQ(macros.scart().step(), 0);
+        TestAccess::scart(macros).performStep();
+    EXPECT_FALSE(TestAccess::timer(TestAccess::scart(macros)).isActive());
+    EXPECT_EQ(TestAccess::scart(macros).step(), 0);
     EXPECT_EQ(wire.attempts.size(), 4);
 }
 
 TEST(KeyMacros, RecordRunsItsCourseWithTheConnectionDown) {
     Wire wire;
     wire.connected = false;
-    KeyMacros macros(wire.writer());
+    KeyMacros macros(wire.macroKeys());
     macros.startRecordMacro();
     EXPECT_EQ(runRecord(macros), 8);
     EXPECT_EQ(wire.attempts.size(), 7);
@@ -122,18 +123,18 @@ TEST(KeyMacros, RecordRunsItsCourseWithTheConnectionDown) {
 
 TEST(KeyMacros, MacroLinesBypassTheRepeatGuard) {
     Wire wire;
-    KeySender sender(wire.writer());
+    KeySender sender(wire.keys());
     int keyCommands = 0;
     QObject::connect(&sender, &KeySender::keySent, [&] { ++keyCommands; });
-    KeyMacros macros(wire.writer());
+    KeyMacros macros(wire.macroKeys());
     sender.setTimeout(300);
-    macros.setTimeout(300);
+    wire.timeout = 300;
 
     // The record series' KEY_HOME lines do not count for the guard: "Scart off" still goes.
     macros.startRecordMacro();
     runRecord(macros);
     EXPECT_EQ(sender.lastKeySent(), QString());
-    EXPECT_FALSE(sender.guardTimer().isActive());
+    EXPECT_FALSE(TestAccess::guardTimer(sender).isActive());
     EXPECT_EQ(keyCommands, 0) << "macro lines are no key commands for keyboard mode";
     sender.sendKey(QStringLiteral("KEY_HOME"));
     EXPECT_EQ(wire.attempts.size(), 8);
@@ -143,7 +144,7 @@ TEST(KeyMacros, MacroLinesBypassTheRepeatGuard) {
     sender.sendKey(QStringLiteral("KEY_HOME"));
     EXPECT_EQ(wire.attempts.size(), 8);
     macros.startScartMacro();
-    macros.scart().performStep();
+    TestAccess::scart(macros).performStep();
     EXPECT_EQ(wire.attempts.size(), 9);
     EXPECT_EQ(sender.lastKeySent(), QStringLiteral("KEY_HOME"));
 }

@@ -5,7 +5,7 @@
 #include "box/BoxLink.h"
 #include "box/KeyMacros.h"
 #include "box/KeySender.h"
-#include "box/TelnetConnection.h"
+#include "box/kinds/telnet/TelnetConnection.h"
 #include "platform/ErrorReporter.h"
 #include "platform/fake/FakeKeyState.h"
 #include "platform/fake/FakeProgramStarter.h"
@@ -13,6 +13,7 @@
 #include "support/HttpTestServer.h"
 #include "support/LoopbackPeer.h"
 #include "support/QtPrinters.h"
+#include "support/TestAccess.h"
 #include "support/WindowRig.h"
 
 #include <QApplication>
@@ -109,7 +110,7 @@ TEST_F(PanelTest, EveryKeyZoneSendsItsCommand) {
         click(c.at);
         EXPECT_EQ(newBytes(), QByteArray("rcsim ") + c.line + " 0  300\r\n")
             << "at " << c.at.x() << "," << c.at.y();
-        remote->boxLink().keySender().endGuardTime();
+        TestAccess::keySender(TestAccess::boxLink(*remote)).endGuardTime();
     }
 }
 
@@ -117,7 +118,7 @@ TEST_F(PanelTest, SameKeyTwiceWithinTheGuardSendsOnce) {
     click({38, 223});
     click({38, 223});
     EXPECT_EQ(newBytes(), QByteArray("rcsim KEY_OK 0  300\r\n"));
-    remote->boxLink().keySender().endGuardTime();
+    TestAccess::keySender(TestAccess::boxLink(*remote)).endGuardTime();
     click({38, 223});
     EXPECT_EQ(newBytes(), QByteArray("rcsim KEY_OK 0  300\r\n"));
 }
@@ -137,10 +138,10 @@ TEST_F(PanelTest, OnlyAWholeLeftClickOnOneZoneActs) {
 TEST_F(PanelTest, MacroZonesStartTheirSeries) {
     click({73, 90}); // REC
     EXPECT_EQ(newBytes(), QByteArray());
-    remote->boxLink().macros().record().performStep();
+    TestAccess::record(TestAccess::macros(TestAccess::boxLink(*remote))).performStep();
     EXPECT_EQ(newBytes(), QByteArray("rcsim KEY_RED 0 300\r\n"));
     click({73, 112}); // Scart
-    remote->boxLink().macros().scart().performStep();
+    TestAccess::scart(TestAccess::macros(TestAccess::boxLink(*remote))).performStep();
     EXPECT_EQ(newBytes(), QByteArray("rcsim KEY_SETUP 0 300\r\n"));
 }
 
@@ -158,10 +159,11 @@ TEST_F(PanelTest, ToolZonesRunTheirHandlers) {
 }
 
 TEST_F(PanelTest, ResetRestartsTheLoginAndPowerEnds) {
-    remote->boxLink().telnet().performLoginStep();
+    TestAccess::telnet(TestAccess::boxLink(*remote)).performLoginStep();
     click({75, 21}); // reset
-    EXPECT_EQ(remote->boxLink().telnet().loginStep(), 0);
-    EXPECT_TRUE(remote->boxLink().telnet().loginTimer().isActive());
+    EXPECT_EQ(TestAccess::telnet(TestAccess::boxLink(*remote)).loginStep(), 0);
+    EXPECT_TRUE(
+        TestAccess::loginTimer(TestAccess::telnet(TestAccess::boxLink(*remote))).isActive());
     EXPECT_EQ(rig->ended, 0);
     click({100, 30}); // power symbol
     EXPECT_EQ(rig->ended, 1);
@@ -214,7 +216,7 @@ TEST_F(PanelTest, TheWindowShowsTheSettingsFromTheStart) {
     EXPECT_EQ(window->size(), QSize(150, 533));
     EXPECT_EQ(window->addressBox()->text(), QStringLiteral("127.0.0.1"));
     EXPECT_EQ(window->messageBox()->text(), QStringLiteral("your Message"));
-    EXPECT_EQ(remote->boxLink().keySender().guardTimeMs(), 300);
+    EXPECT_EQ(TestAccess::keySender(TestAccess::boxLink(*remote)).guardTimeMs(), 300);
 }
 
 } // namespace

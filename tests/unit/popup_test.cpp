@@ -1,5 +1,6 @@
-#include "box/PopupSender.h"
-#include "box/TemporaryDownload.h"
+#include "box/PopupText.h"
+#include "box/kinds/telnet/PopupSender.h"
+#include "box/kinds/telnet/TemporaryDownload.h"
 #include "support/HttpTestServer.h"
 #include "support/LoopbackPeer.h"
 
@@ -56,14 +57,14 @@ TEST(PopupEncoding, GivesHalfASurrogatePairAsAQuestionMarkInUtf8) {
 }
 
 TEST(PopupUrl, JoinsHostPathAndEncodedText) {
-    EXPECT_EQ(popupUrl(QStringLiteral("192.168.0.5"), QStringLiteral("a b")),
+    EXPECT_EQ(popupUrl(QStringLiteral("192.168.0.5"), QStringLiteral("a b"), 80),
               QByteArray("http://192.168.0.5/control/message?popup=a%20b"));
-    EXPECT_EQ(popupUrl(QStringLiteral("dbox"), QString()),
+    EXPECT_EQ(popupUrl(QStringLiteral("dbox"), QString(), 80),
               QByteArray("http://dbox/control/message?popup="));
     EXPECT_EQ(popupUrl(QStringLiteral("127.0.0.1"), QStringLiteral("x"), 8080),
               QByteArray("http://127.0.0.1:8080/control/message?popup=x"));
     // The host as typed, in the code page of the whole URL.
-    EXPECT_EQ(popupUrl(QString::fromUtf8("b\xC3\xBCro"), QStringLiteral("x")),
+    EXPECT_EQ(popupUrl(QString::fromUtf8("b\xC3\xBCro"), QStringLiteral("x"), 80),
               QByteArray("http://b\xFCro/control/message?popup=x"));
 }
 
@@ -148,7 +149,7 @@ TEST_P(HttpGetTextFailures, GiveErrorAndLeaveNoTemporaryFile) {
         url = localUrl(backlog.serverPort(), "/control/message?popup=x");
         break;
     case Peer::EmptyHost:
-        url = popupUrl(QString(), QStringLiteral("x"));
+        url = popupUrl(QString(), QStringLiteral("x"), 80);
         break;
     case Peer::NoFolder:
         server = std::make_unique<HttpTestServer>(HttpTestServer::Reply{200, "ok", false});

@@ -2,10 +2,11 @@
 // 1, 2, 4, 8, 16, then every 30 s, and a box that stays away writes one line per 30 s at most.
 // The waits are driven attempt by attempt, the login step by step.
 #include "box/BoxLink.h"
-#include "box/ReconnectBackoff.h"
+#include "box/kinds/telnet/ReconnectBackoff.h"
 #include "support/HttpTestServer.h"
 #include "support/LoopbackPeer.h"
 #include "support/QtPrinters.h"
+#include "support/TestAccess.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -18,7 +19,7 @@ namespace {
 TEST(ReconnectBackoff, WaitsOneTwoFourEightSixteenThenThirtySeconds) {
     ReconnectBackoff backoff;
     backoff.lost();
-    EXPECT_FALSE(backoff.timer().isActive()) << "off by default";
+    EXPECT_FALSE(TestAccess::timer(backoff).isActive()) << "off by default";
 
     backoff.setEnabled(true);
     backoff.lost();
@@ -30,12 +31,12 @@ TEST(ReconnectBackoff, WaitsOneTwoFourEightSixteenThenThirtySeconds) {
                           {16000, true}, {30000, true}, {30000, true}, {30000, true}};
     for (const Step& step : steps) {
         SCOPED_TRACE(step.waitMs);
-        ASSERT_TRUE(backoff.timer().isActive());
-        EXPECT_TRUE(backoff.timer().isSingleShot());
-        EXPECT_EQ(backoff.timer().interval(), step.waitMs);
+        ASSERT_TRUE(TestAccess::timer(backoff).isActive());
+        EXPECT_TRUE(TestAccess::timer(backoff).isSingleShot());
+        EXPECT_EQ(TestAccess::timer(backoff).interval(), step.waitMs);
         backoff.attemptNow();
         EXPECT_TRUE(backoff.attempting());
-        EXPECT_FALSE(backoff.timer().isActive());
+        EXPECT_FALSE(TestAccess::timer(backoff).isActive());
         EXPECT_EQ(backoff.takeLogTurn(), step.logTurn);
         EXPECT_FALSE(backoff.takeLogTurn()) << "one line per attempt at most";
         backoff.lost();
@@ -43,12 +44,13 @@ TEST(ReconnectBackoff, WaitsOneTwoFourEightSixteenThenThirtySeconds) {
     }
 
     backoff.succeeded();
-    EXPECT_FALSE(backoff.timer().isActive());
+    EXPECT_FALSE(TestAccess::timer(backoff).isActive());
     EXPECT_FALSE(backoff.attempting());
     backoff.lost();
-    EXPECT_EQ(backoff.timer().interval(), 1000) << "a login that got through starts afresh";
+    EXPECT_EQ(TestAccess::timer(backoff).interval(), 1000)
+        << "a login that got through starts afresh";
     backoff.setEnabled(false);
-    EXPECT_FALSE(backoff.timer().isActive());
+    EXPECT_FALSE(TestAccess::timer(backoff).isActive());
 }
 
 struct Rig {
@@ -60,16 +62,16 @@ struct Rig {
         QObject::connect(&link, &BoxLink::logged,
                          [this](const QByteArray& bytes) { log += bytes; });
         QObject::connect(&link, &BoxLink::announced, [this] { ++announced; });
-        QObject::connect(&link.telnet().socket(), &QAbstractSocket::errorOccurred,
+        QObject::connect(&TestAccess::telnet(link).socket(), &QAbstractSocket::errorOccurred,
                          [this] { ++errors; });
     }
 
-    ~Rig() { link.telnet().socket().disconnect(); }
+    ~Rig() { TestAccess::telnet(link).socket().disconnect(); }
 
     // Today's login, one step at a time; returns once the connection has been made or failed.
     void login() {
-        TelnetConnection& telnet = link.telnet();
-        telnet.loginTimer().stop();
+        TelnetConnection& telnet = TestAccess::telnet(link);
+        TestAccess::loginTimer(telnet).stop();
         const int errorsBefore = errors;
         telnet.performLoginStep();
         EXPECT_TRUE(waitUntil([&] {
@@ -79,7 +81,7 @@ struct Rig {
         telnet.performLoginStep();
         telnet.performLoginStep();
     }
-    ReconnectBackoff& backoff() { return link.reconnectBackoff(); }
+    ReconnectBackoff& backoff() { return TestAccess::reconnectBackoff(link); }
     QByteArray line(const char* text) const {
         return QString::fromLatin1(text).arg(port).toLatin1() + "\r\n";
     }
@@ -99,19 +101,19 @@ TEST(Reconnect, ADroppedConnectionIsLoggedInAgainAfterOneSecond) {
     rig.login();
     ASSERT_EQ(box.connectionCount(), 1);
     ASSERT_TRUE(waitUntil([&] { return box.received(0) == "root\r\npw\r\n"; }));
-    EXPECT_FALSE(rig.backoff().timer().isActive());
+    EXPECT_FALSE(TestAccess::timer(rig.backoff()).isActive());
 
     box.closeLatest();
-    ASSERT_TRUE(waitUntil([&] { return rig.backoff().timer().isActive(); }));
-    EXPECT_EQ(rig.backoff().timer().interval(), 1000);
+    ASSERT_TRUE(waitUntil([&] { return TestAccess::timer(rig.backoff()).isActive(); }));
+    EXPECT_EQ(TestAccess::timer(rig.backoff()).interval(), 1000);
 
     rig.backoff().attemptNow();
-    EXPECT_EQ(rig.link.telnet().loginStep(), 0) << "today's login, from its first step";
+    EXPECT_EQ(TestAccess::telnet(rig.link).loginStep(), 0) << "today's login, from its first step";
     rig.login();
     ASSERT_EQ(box.connectionCount(), 2);
     ASSERT_TRUE(waitUntil([&] { return box.received(1) == "root\r\npw\r\n"; }));
     EXPECT_FALSE(rig.backoff().attempting());
-    EXPECT_FALSE(rig.backoff().timer().isActive());
+    EXPECT_FALSE(TestAccess::timer(rig.backoff()).isActive());
     EXPECT_EQ(rig.backoff().nextWaitMs(), 1000);
     EXPECT_EQ(rig.announced, 2);
     EXPECT_EQ(rig.log, "Client: connect\r\n" +
@@ -130,8 +132,8 @@ TEST(Reconnect, ABoxThatStaysAwayWritesOneLineInThirtySecondsAtMost) {
     const int linesAfter[] = {0, 0, 0, 0, 1, 2, 3}; // lines the attempts added
     for (int i = 0; i < 7; ++i) {
         SCOPED_TRACE(i);
-        ASSERT_TRUE(rig.backoff().timer().isActive());
-        EXPECT_EQ(rig.backoff().timer().interval(), waits[i]);
+        ASSERT_TRUE(TestAccess::timer(rig.backoff()).isActive());
+        EXPECT_EQ(TestAccess::timer(rig.backoff()).interval(), waits[i]);
         rig.backoff().attemptNow();
         rig.login();
         QByteArray expected = "Client: connect\r\n" + refused;
@@ -149,7 +151,7 @@ TEST(Reconnect, IsOffByDefault) {
     rig.login();
     EXPECT_EQ(rig.log,
               "Client: connect\r\n" + rig.line("Client: connection refused by 127.0.0.1:%1"));
-    EXPECT_FALSE(rig.backoff().timer().isActive());
+    EXPECT_FALSE(TestAccess::timer(rig.backoff()).isActive());
     EXPECT_EQ(rig.announced, 1);
 }
 

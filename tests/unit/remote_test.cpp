@@ -4,6 +4,7 @@
 #include "app/Remote.h"
 #include "app/RemoteWindow.h"
 #include "app/TrayIcon.h"
+#include "panel/HotZones.h"
 #include "platform/Platform.h"
 #include "platform/ServiceBrowser.h"
 #include "platform/fake/FakeErrorReporter.h"
@@ -12,6 +13,8 @@
 #include "support/HttpTestServer.h"
 #include "support/LoopbackPeer.h"
 #include "support/QtPrinters.h"
+#include "support/TestAccess.h"
+#include "support/WebBoxPeer.h"
 #include "support/WindowRig.h"
 
 #include <QFile>
@@ -49,7 +52,7 @@ protected:
 };
 
 TEST_F(RemoteTest, AfterTheLoginsAnnouncementTheMessageBoxAsksForAMessage) {
-    TelnetConnection& login = rig->remote->boxLink().telnet();
+    TelnetConnection& login = TestAccess::telnet(TestAccess::boxLink(*rig->remote));
     login.performLoginStep();
     EXPECT_EQ(rig->window->messageBox()->text(), QStringLiteral("your Message"));
     login.performLoginStep();
@@ -60,7 +63,7 @@ TEST_F(RemoteTest, AfterTheLoginsAnnouncementTheMessageBoxAsksForAMessage) {
 
 TEST_F(RemoteTest, AKeyboardModeSwitchIsAnnouncedLikeTheLogin) {
     rig->keys->press(kScrollLock);
-    rig->remote->keyboardMode().poll();
+    TestAccess::keyboardMode(*rig->remote).poll();
     EXPECT_EQ(
         http.requestLines(),
         QList<QByteArray>{"GET /control/message?popup=Keyboard%20Mode%20%3D%20DBOX HTTP/1.1"});
@@ -68,7 +71,7 @@ TEST_F(RemoteTest, AKeyboardModeSwitchIsAnnouncedLikeTheLogin) {
 }
 
 TEST_F(RemoteTest, TheAddressLivesInTheBoxLinkAndTheAddressBoxShowsIt) {
-    BoxLink& link = rig->remote->boxLink();
+    BoxLink& link = TestAccess::boxLink(*rig->remote);
     QLineEdit& box = *rig->window->addressBox();
     EXPECT_EQ(box.text(), QStringLiteral("127.0.0.1"));
     EXPECT_EQ(link.address(), QStringLiteral("127.0.0.1"));
@@ -85,11 +88,11 @@ TEST_F(RemoteTest, TheAddressLivesInTheBoxLinkAndTheAddressBoxShowsIt) {
 
 // Scroll Lock is no key command: the key sent last may go again at once.
 TEST_F(RemoteTest, ScrollLockLetsTheSameKeyPassTheRepeatGuard) {
-    BoxLink& link = rig->remote->boxLink();
+    BoxLink& link = TestAccess::boxLink(*rig->remote);
     link.sendKey(QStringLiteral("KEY_OK"));
     link.sendKey(QStringLiteral("KEY_OK"));
     rig->keys->press(kScrollLock);
-    rig->remote->keyboardMode().poll();
+    TestAccess::keyboardMode(*rig->remote).poll();
     rig->keys->release(kScrollLock);
     link.sendKey(QStringLiteral("KEY_OK"));
     const QByteArray line("rcsim KEY_OK 0  300\r\n");
@@ -126,7 +129,7 @@ TEST(RemoteOnThePlatform, RunsWithThePlatformsOwnServices) {
     EXPECT_EQ(window.log().text(), noKeys.isEmpty()
                                        ? QString()
                                        : QStringLiteral("Keyboard mode: off, ") + noKeys + "\r\n");
-    EXPECT_EQ(remote.keyboardMode().watching(), noKeys.isEmpty());
+    EXPECT_EQ(TestAccess::keyboardMode(remote).watching(), noKeys.isEmpty());
     remote.bringForward();
     EXPECT_TRUE(window.isVisible());
 }
@@ -142,7 +145,8 @@ TEST(RemoteTray, WakeTheBoxSendsTheMagicPacket) {
     ASSERT_TRUE(listener.bind(QHostAddress::LocalHost, 0));
     WindowRig rig(unusedTcpPort(), unusedTcpPort(),
                   "[INI]\r\nDBOXip=127.0.0.1\r\nBoxMac=00:11:22:33:44:55\r\n");
-    rig.remote->boxLink().setWakeTargets({QHostAddress::LocalHost}, listener.localPort());
+    TestAccess::boxLink(*rig.remote)
+        .setWakeTargets({QHostAddress::LocalHost}, listener.localPort());
     QAction& wake = rig.window->menu().wakeAction();
     EXPECT_EQ(wake.text(), QStringLiteral("Wake the box"));
     wake.trigger();
@@ -153,6 +157,28 @@ TEST(RemoteTray, WakeTheBoxSendsTheMagicPacket) {
     EXPECT_EQ(listener.receiveDatagram().data(), expected);
     EXPECT_EQ(rig.window->logView()->toPlainText(),
               QStringLiteral("Wake-on-LAN sent to 00:11:22:33:44:55\n"));
+}
+
+// A message to a box of an HTTP kind that never answers: the window goes on at once. The popup
+// waits for the box while a click on a painted key is taken, its key queued behind it.
+TEST(RemotePopups, ToASilentBoxLeaveTheWindowAnsweringClicks) {
+    WebBoxPeer box;
+    box.setSilent(true);
+    WindowRig rig(unusedTcpPort(), box.port(), "[INI]\r\nDBOXip=127.0.0.1\r\nBoxKind=neutrino\r\n");
+    BoxWebClient& web = TestAccess::web(TestAccess::boxLink(*rig.remote));
+    rig.window->messageBox()->setText(QStringLiteral("hallo"));
+    rig.window->submitMessage();
+    EXPECT_TRUE(web.busy()) << "the popup is under way, not waited for";
+    ASSERT_TRUE(waitUntil([&] { return box.requests().size() == 1; }));
+    EXPECT_EQ(box.requestLines().first(), "GET /control/message?popup=hallo HTTP/1.1");
+
+    const HotZone* ok = hotZoneAt({30, 220});
+    ASSERT_TRUE(ok);
+    ASSERT_EQ(ok->action, PanelAction::Ok);
+    rig.window->clickZone(*ok);
+    EXPECT_EQ(web.waiting(), 1) << "the click was taken while the popup waits for the box";
+    EXPECT_TRUE(web.busy());
+    EXPECT_EQ(rig.window->logView()->toPlainText(), QString());
 }
 
 } // namespace

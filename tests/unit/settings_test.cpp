@@ -2,6 +2,7 @@
 #include "settings/SettingsFile.h"
 
 #include "support/IniFileFolder.h"
+#include "support/IniSection.h"
 #include "support/OwnMountNamespace.h"
 
 #include <QDir>
@@ -23,6 +24,7 @@
 #endif
 
 using namespace kanalino;
+using namespace kanalino::test;
 
 namespace {
 
@@ -80,7 +82,7 @@ TEST_F(SettingsFileTest, NoFileGivesEmptyTextsAndTheDefaults) {
     EXPECT_TRUE(s.dvdDecrypterPath.isEmpty());
     EXPECT_TRUE(s.cloneDvdPath.isEmpty());
     EXPECT_TRUE(s.powerDvdPath.isEmpty());
-    EXPECT_TRUE(s.telnetPassword.isEmpty());
+    EXPECT_TRUE(s.password.isEmpty());
     EXPECT_EQ(s.timeout, 300);
     EXPECT_EQ(s.codeKey, 27);
     EXPECT_FALSE(QFile::exists(path())) << "loading never creates the file";
@@ -104,7 +106,7 @@ TEST_F(SettingsFileTest, LoadsEveryKey) {
     EXPECT_EQ(s.powerDvdPath, QStringLiteral("CyberLink\\PowerDVD\\PowerDVD.exe"));
     EXPECT_EQ(s.codeKey, 145);
     EXPECT_EQ(s.timeout, 250);
-    EXPECT_EQ(s.telnetPassword, QStringLiteral("dbox2"));
+    EXPECT_EQ(s.password, QStringLiteral("dbox2"));
 }
 
 // ---- Saving -------------------------------------------------------------------------------
@@ -125,8 +127,7 @@ TEST_F(SettingsFileTest, SavingWithoutAFileWritesTheSevenKeysInOrder) {
     EXPECT_EQ(again.codeKey, 27);
     for (const char* key :
          {"DBOXip", "ProgramFilesPath", "DVDdecrypterPath", "CloneDVDPath", "PowerDVDPath"})
-        EXPECT_EQ(ini::readSettings(path(), {QString::fromLatin1(key)}).front(), std::nullopt)
-            << key;
+        EXPECT_EQ(readIni(path(), {QString::fromLatin1(key)}).front(), std::nullopt) << key;
 }
 
 TEST_F(SettingsFileTest, LoadsTheKeysOfNewerBoxes) {
@@ -175,6 +176,10 @@ TEST_P(SettingsRoundTripTest, CloseWritesTheFieldsBack) {
 }
 
 const std::string k60 = "h123456789012345678901234567890123456789012345678901234567890";
+// A long value whose first 49 characters end on a blank, and one whose end in a quote: in quotes,
+// which would keep them, they would be cut at 49 and lose that last character.
+const std::string kCutOnABlank = std::string(48, 'p') + " tail";
+const std::string kCutOnAQuote = std::string("'").append(47, 'q').append("'x");
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SettingsRoundTripTest,
@@ -195,6 +200,16 @@ INSTANTIATE_TEST_SUITE_P(
                       "[INI]\r\nDBOXip=" + k60.substr(0, 49) +
                           "\r\nTimeouT=300\r\nProgramFilesPath=\r\nDVDdecrypterPath=\r\n"
                           "CloneDVDPath=\r\nPowerDVDPath=\r\nCodeKey=27\r\n"},
+        RoundTripCase{"a long value cut on a blank stays as it is",
+                      "[INI]\r\nProgramFilesPath=" + kCutOnABlank + "\r\n",
+                      "[INI]\r\nProgramFilesPath=" + kCutOnABlank +
+                          "\r\nTimeouT=300\r\nDBOXip=\r\nDVDdecrypterPath=\r\n"
+                          "CloneDVDPath=\r\nPowerDVDPath=\r\nCodeKey=27\r\n"},
+        RoundTripCase{"a long value cut in quotes stays as it is",
+                      "[INI]\r\nCloneDVDPath=" + kCutOnAQuote + "\r\n",
+                      "[INI]\r\nCloneDVDPath=" + kCutOnAQuote +
+                          "\r\nTimeouT=300\r\nDBOXip=\r\nProgramFilesPath=\r\n"
+                          "DVDdecrypterPath=\r\nPowerDVDPath=\r\nCodeKey=27\r\n"},
         RoundTripCase{"password, comments and other sections untouched",
                       "; mine\r\n[INI]\r\nDBOXpassword =  'se cret' \r\nDBOXip=box\r\n\r\n"
                       "[Tools]\r\nX=1\r\n",
@@ -212,7 +227,7 @@ TEST_F(SettingsFileTest, SaveEqualsSevenSuccessiveWrites) {
     s.boxAddress = QStringLiteral("10.1.1.1");
     s.programFilesFolder = QStringLiteral("C:\\Programme");
     s.cloneDvdPath = QStringLiteral("Clone\\CloneDVD2.exe");
-    s.telnetPassword = QStringLiteral("must not be written");
+    s.password = QStringLiteral("must not be written");
     s.timeout = -7;
     s.codeKey = 145;
 
@@ -221,13 +236,13 @@ TEST_F(SettingsFileTest, SaveEqualsSevenSuccessiveWrites) {
 
     put(start, "Seven.ini");
     const QString seven = path("Seven.ini");
-    ini::writeSettings(seven, {{QStringLiteral("TimeouT"), QString::number(s.timeout)}});
-    ini::writeSettings(seven, {{QStringLiteral("DBOXip"), s.boxAddress}});
-    ini::writeSettings(seven, {{QStringLiteral("ProgramFilesPath"), s.programFilesFolder}});
-    ini::writeSettings(seven, {{QStringLiteral("DVDdecrypterPath"), s.dvdDecrypterPath}});
-    ini::writeSettings(seven, {{QStringLiteral("CloneDVDPath"), s.cloneDvdPath}});
-    ini::writeSettings(seven, {{QStringLiteral("PowerDVDPath"), s.powerDvdPath}});
-    ini::writeSettings(seven, {{QStringLiteral("CodeKey"), QString::number(s.codeKey)}});
+    writeIni(seven, {{QStringLiteral("TimeouT"), QString::number(s.timeout)}});
+    writeIni(seven, {{QStringLiteral("DBOXip"), s.boxAddress}});
+    writeIni(seven, {{QStringLiteral("ProgramFilesPath"), s.programFilesFolder}});
+    writeIni(seven, {{QStringLiteral("DVDdecrypterPath"), s.dvdDecrypterPath}});
+    writeIni(seven, {{QStringLiteral("CloneDVDPath"), s.cloneDvdPath}});
+    writeIni(seven, {{QStringLiteral("PowerDVDPath"), s.powerDvdPath}});
+    writeIni(seven, {{QStringLiteral("CodeKey"), QString::number(s.codeKey)}});
 
     EXPECT_EQ(bytes(), bytes("Seven.ini"));
     EXPECT_EQ(bytes(), "[INI]\nDBOXpassword=x\nCodeKey=145\nTimeouT=-7\nDBOXip=10.1.1.1\n"

@@ -1,7 +1,8 @@
 #include "box/KeySender.h"
-#include "box/PopupSender.h"
-#include "box/TelnetConnection.h"
-#include "box/TemporaryDownload.h"
+#include "box/kinds/telnet/KeyLine.h"
+#include "box/kinds/telnet/PopupSender.h"
+#include "box/kinds/telnet/TelnetConnection.h"
+#include "box/kinds/telnet/TemporaryDownload.h"
 #include "support/BoxSimProcess.h"
 #include "support/LoopbackPeer.h"
 #include "support/RawHttp.h"
@@ -29,7 +30,7 @@ TEST(BoxSimulator, PlaysTheTelnetLoginAndRecordsKeyLines) {
 
     TelnetConnection connection(sim.telnetPort());
     connection.setAddressSource([] { return QStringLiteral("127.0.0.1"); });
-    connection.setPassword(QStringLiteral("geheim"));
+    connection.setPasswordSource([] { return QStringLiteral("geheim"); });
     QByteArray log;
     QObject::connect(&connection, &TelnetConnection::logged,
                      [&](const QByteArray& bytes) { log += bytes; });
@@ -41,7 +42,8 @@ TEST(BoxSimulator, PlaysTheTelnetLoginAndRecordsKeyLines) {
     connection.performLoginStep();
     ASSERT_TRUE(sim.waitForLine("telnet password geheim"));
 
-    KeySender sender([&](const QByteArray& line) { return connection.writeLine(line); });
+    KeySender sender(
+        [&](const QString& keyName) { connection.writeLine(keyCommandLine(keyName, 300)); });
     sender.sendKey(QStringLiteral("KEY_OK"));
     connection.writeLine("a\tb\\\n");
     ASSERT_TRUE(sim.waitForLine("telnet line a\\x09b\\\\\\x0A"));

@@ -1,5 +1,6 @@
-#include "box/TelnetConnection.h"
+#include "box/kinds/telnet/TelnetConnection.h"
 #include "support/LoopbackPeer.h"
+#include "support/TestAccess.h"
 
 #include <QNetworkProxy>
 #include <QTcpServer>
@@ -55,7 +56,7 @@ class TelnetLogin : public ::testing::TestWithParam<LoginCase> {};
 TEST_P(TelnetLogin, WritesUserAndPasswordLinesButLogsOnlyTheAttempt) {
     LoopbackTcpPeer peer;
     Rig rig(peer.port());
-    rig.connection.setPassword(QString::fromUtf8(GetParam().password));
+    rig.connection.setPasswordSource([] { return QString::fromUtf8(GetParam().password); });
 
     rig.connection.performLoginStep();
     EXPECT_EQ(rig.log, QByteArray("Client: connect\r\n"));
@@ -67,7 +68,7 @@ TEST_P(TelnetLogin, WritesUserAndPasswordLinesButLogsOnlyTheAttempt) {
     ASSERT_TRUE(waitUntil([&] { return peer.received(0).size() >= expected.size(); }));
     EXPECT_EQ(peer.received(0), expected);
     EXPECT_EQ(rig.connection.loginStep(), 3);
-    EXPECT_FALSE(rig.connection.loginTimer().isActive());
+    EXPECT_FALSE(TestAccess::loginTimer(rig.connection).isActive());
     EXPECT_EQ(rig.announcements, QStringList{QStringLiteral("kanalino bereit.")});
     EXPECT_EQ(rig.log, QByteArray("Client: connect\r\n"));
     EXPECT_EQ(rig.hostReads, 1);
@@ -79,18 +80,18 @@ INSTANTIATE_TEST_SUITE_P(Passwords, TelnetLogin,
                                            LoginCase{"gr\xC3\xBCn", "root\r\ngr\xFCn\r\n"}));
 
 TEST(TelnetConnection, TimerIsThe500msStepMachineStartedByStart) {
-    TelnetConnection connection;
-    EXPECT_EQ(connection.loginTimer().interval(), 500);
-    EXPECT_FALSE(connection.loginTimer().isActive());
+    TelnetConnection connection(23);
+    EXPECT_EQ(TestAccess::loginTimer(connection).interval(), 500);
+    EXPECT_FALSE(TestAccess::loginTimer(connection).isActive());
     connection.startLogin();
-    EXPECT_TRUE(connection.loginTimer().isActive());
+    EXPECT_TRUE(TestAccess::loginTimer(connection).isActive());
     EXPECT_EQ(connection.loginStep(), 0);
 }
 
 TEST(TelnetConnection, RestartMidSequenceClosesTheHalfMadeConnectionAndLogsInAgain) {
     LoopbackTcpPeer peer;
     Rig rig(peer.port());
-    rig.connection.setPassword(QStringLiteral("pw"));
+    rig.connection.setPasswordSource([] { return QStringLiteral("pw"); });
     rig.connection.startLogin();
     rig.connection.performLoginStep();
     ASSERT_TRUE(rig.connected());
@@ -98,7 +99,7 @@ TEST(TelnetConnection, RestartMidSequenceClosesTheHalfMadeConnectionAndLogsInAga
 
     rig.connection.restartLogin();
     EXPECT_EQ(rig.connection.loginStep(), 0);
-    EXPECT_TRUE(rig.connection.loginTimer().isActive());
+    EXPECT_TRUE(TestAccess::loginTimer(rig.connection).isActive());
     // Nothing happens to the connection until the next tick.
     EXPECT_EQ(rig.connection.socket().state(), QAbstractSocket::ConnectedState);
 
@@ -156,7 +157,7 @@ TEST_P(TelnetDeadHost, SequenceRunsItsCourseAndWritesAreDropped) {
     rig.connection.performLoginStep();
     rig.connection.performLoginStep();
     EXPECT_EQ(rig.connection.loginStep(), 3);
-    EXPECT_FALSE(rig.connection.loginTimer().isActive());
+    EXPECT_FALSE(TestAccess::loginTimer(rig.connection).isActive());
     EXPECT_EQ(rig.announcements.size(), 1);
     // Only the failure is told, once; the dropped writes add nothing.
     EXPECT_EQ(rig.log, "Client: connect\r\n" + failed);

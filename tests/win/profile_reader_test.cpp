@@ -5,6 +5,7 @@
 
 #include "settings/ProfileFile.h"
 #include "support/IniReadCases.h"
+#include "support/IniSection.h"
 #include "support/QtPrinters.h"
 #include "text/Windows1252.h"
 
@@ -72,7 +73,7 @@ TEST_P(ProfileReader, AgreesWithTheSystem) {
     }
     for (const kanalino::test::Expect& e : c.expected) {
         const QString key = QString::fromLatin1(e.key);
-        const std::optional<QString> ours = kanalino::ini::readSettings(path, {key}).front();
+        const std::optional<QString> ours = kanalino::test::readIni(path, {key}).front();
         const std::optional<QString> system = systemRead(path, e.key);
         const auto known = knownDifferences().find({c.what, e.key});
         if (known != knownDifferences().end()) {
@@ -100,10 +101,10 @@ TEST_P(ProfileSectionReader, AgreesWithTheSystem) {
     file.write(c.file.data(), qint64(c.file.size()));
     file.close();
     for (const kanalino::test::SectionExpect& e : c.expected) {
-        const kanalino::ini::SectionKeys asked{QString::fromLatin1(e.section),
-                                               {QString::fromLatin1(e.key)}};
+        const kanalino::profile::SectionKeys asked{QString::fromLatin1(e.section),
+                                                   {QString::fromLatin1(e.key)}};
         const std::optional<QString> ours =
-            kanalino::ini::readSettings(path, QList<kanalino::ini::SectionKeys>{asked})
+            kanalino::profile::readFile(path, QList<kanalino::profile::SectionKeys>{asked})
                 .front()
                 .front();
         EXPECT_EQ(ours, systemRead(path, e.key, e.section))

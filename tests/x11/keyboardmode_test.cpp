@@ -3,7 +3,7 @@
 #include "app/RemoteWindow.h"
 #include "box/BoxLink.h"
 #include "box/KeySender.h"
-#include "box/TelnetConnection.h"
+#include "box/kinds/telnet/TelnetConnection.h"
 #include "panel/KeyboardMode.h"
 #include "platform/ErrorReporter.h"
 #include "platform/Platform.h"
@@ -12,6 +12,7 @@
 #include "support/HttpTestServer.h"
 #include "support/LoopbackPeer.h"
 #include "support/QtPrinters.h"
+#include "support/TestAccess.h"
 #include "support/WindowRig.h"
 
 #include <QLineEdit>
@@ -45,9 +46,9 @@ TEST(KeyboardModeOnX11, KeysTypedIntoAnotherWindowReachTheBox) {
     RemoteWindow& window = *rig.window;
     Remote& remote = *rig.remote;
     window.show();
-    remote.boxLink().telnet().performLoginStep();
+    TestAccess::telnet(TestAccess::boxLink(remote)).performLoginStep();
     ASSERT_TRUE(waitUntil([&] { return box.connectionCount() == 1; }));
-    remote.keyboardMode().start();
+    TestAccess::keyboardMode(remote).start();
 
     // Another program takes the focus.
     QProcess other;
@@ -72,17 +73,17 @@ TEST(KeyboardModeOnX11, KeysTypedIntoAnotherWindowReachTheBox) {
     pressKey(QStringLiteral("o"));
     ASSERT_TRUE(waitUntil([&] { return box.received(0).contains("KEY_OK"); }));
     EXPECT_EQ(box.received(0), QByteArray("rcsim KEY_OK 0  300\r\n"));
-    EXPECT_FALSE(remote.keyboardMode().state().active);
+    EXPECT_FALSE(TestAccess::keyboardMode(remote).state().active);
 
     // Latched: Shift does not matter, and the announcement goes to the television.
     pressKey(QStringLiteral("Scroll_Lock"));
     ASSERT_TRUE(waitUntil([&] { return web.requestLines().size() == 1; }));
     EXPECT_EQ(web.requestLines().first(),
               "GET /control/message?popup=Keyboard%20Mode%20%3D%20DBOX HTTP/1.1");
-    remote.boxLink().keySender().endGuardTime();
+    TestAccess::keySender(TestAccess::boxLink(remote)).endGuardTime();
     pressKey(QStringLiteral("shift+h"));
     ASSERT_TRUE(waitUntil([&] { return box.received(0).contains("KEY_HOME"); }));
-    EXPECT_TRUE(remote.keyboardMode().state().latched);
+    EXPECT_TRUE(TestAccess::keyboardMode(remote).state().latched);
     other.kill();
     other.waitForFinished();
 }
@@ -95,20 +96,21 @@ TEST(KeyboardModeOnX11, TapsCountAndTheTickRunsOnlyWhileAKeyIsDown) {
     WindowRig rig(box.port(), web.port(), {}, createKeyState());
     Remote& remote = *rig.remote;
     rig.window->show();
-    remote.boxLink().telnet().performLoginStep();
+    TestAccess::telnet(TestAccess::boxLink(remote)).performLoginStep();
     ASSERT_TRUE(waitUntil([&] { return box.connectionCount() == 1; }));
-    remote.keyboardMode().start();
-    ASSERT_TRUE(remote.keyboardMode().watching());
-    EXPECT_FALSE(remote.keyboardMode().pollTimer().isActive());
+    TestAccess::keyboardMode(remote).start();
+    ASSERT_TRUE(TestAccess::keyboardMode(remote).watching());
+    EXPECT_FALSE(TestAccess::pollTimer(TestAccess::keyboardMode(remote)).isActive());
 
     xdotool({QStringLiteral("key"), QStringLiteral("Scroll_Lock")});
     ASSERT_TRUE(waitUntil([&] { return web.requestLines().size() == 1; }));
-    EXPECT_TRUE(remote.keyboardMode().state().latched);
-    remote.boxLink().keySender().endGuardTime();
+    EXPECT_TRUE(TestAccess::keyboardMode(remote).state().latched);
+    TestAccess::keySender(TestAccess::boxLink(remote)).endGuardTime();
     xdotool({QStringLiteral("key"), QStringLiteral("o")});
     ASSERT_TRUE(waitUntil([&] { return box.received(0).contains("KEY_OK"); }));
     EXPECT_EQ(box.received(0), QByteArray("rcsim KEY_OK 0  300\r\n"));
-    EXPECT_TRUE(waitUntil([&] { return !remote.keyboardMode().pollTimer().isActive(); }));
+    EXPECT_TRUE(waitUntil(
+        [&] { return !TestAccess::pollTimer(TestAccess::keyboardMode(remote)).isActive(); }));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "support/AppUnderTest.h"
 #include "support/LoopbackPeer.h"
 #include "support/QtPrinters.h"
+#include "support/TestAccess.h"
 #include "support/WebBoxPeer.h"
 #include "support/WindowRig.h"
 
@@ -57,7 +58,7 @@ TEST_P(StatusLightOnScreen, ShowsTheBoxInColourAndWords) {
     ASSERT_TRUE(waitUntil([&] { return rig.window->windowHandle()->isExposed(); }));
     EXPECT_EQ(rig.window->statusLight().toolTip(), QStringLiteral("Box: not known yet"));
 
-    rig.remote->boxLink().start();
+    TestAccess::boxLink(*rig.remote).start();
     const QString words = QString::fromLatin1(c.words);
     ASSERT_TRUE(waitUntil([&] { return rig.window->statusLight().toolTip() == words; }))
         << c.what << ": " << rig.window->statusLight().toolTip().toStdString();

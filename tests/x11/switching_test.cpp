@@ -9,6 +9,7 @@
 #include "support/BoxSimProcess.h"
 #include "support/LoopbackPeer.h"
 #include "support/QtPrinters.h"
+#include "support/TestAccess.h"
 #include "support/WindowRig.h"
 
 #include <QAction>
@@ -60,7 +61,7 @@ TEST(SwitchingOnScreen, TheSecondBoxChosenFromTheMenuGetsTheKeysAndTheFirstNothi
     ASSERT_TRUE(waitUntil([&] { return rig.window->windowHandle()->isExposed(); }));
 
     // The old box: logged in, a key.
-    rig.remote->boxLink().start();
+    TestAccess::boxLink(*rig.remote).start();
     ASSERT_TRUE(old.waitForLine("popup kanalino bereit.", 10000));
     rig.window->clickZone(zoneOf(PanelAction::Ok));
     ASSERT_TRUE(old.waitForLine("telnet line rcsim KEY_OK 0  300"));
@@ -90,7 +91,8 @@ TEST(SwitchingOnScreen, TheSecondBoxChosenFromTheMenuGetsTheKeysAndTheFirstNothi
     QGuiApplication::primaryScreen()->grabWindow(0).save(screenshotDir() +
                                                          QStringLiteral("/box_menu.png"));
     xdotool({QStringLiteral("key"), QStringLiteral("Return")});
-    ASSERT_TRUE(waitUntil([&] { return rig.remote->boxLink().kind() == BoxKind::Enigma2; }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return TestAccess::boxLink(*rig.remote).kind().name == std::string("enigma2"); }));
 
     EXPECT_EQ(rig.window->addressBox()->text(), QStringLiteral("127.0.0.2"));
     ASSERT_TRUE(enigma2.waitForLine("popup kanalino bereit.", 10000));

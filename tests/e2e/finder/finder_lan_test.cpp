@@ -7,6 +7,7 @@
 #include "platform/ServiceBrowser.h"
 #include "support/LoopbackPeer.h"
 #include "support/QtPrinters.h"
+#include "support/TestAccess.h"
 #include "support/WindowRig.h"
 
 #include <QAction>
@@ -98,14 +99,14 @@ TEST(FinderOnALan, ListsTheThreeBoxesWithTheirKindsAndSendsNothingOutsideTheNetw
     QElapsedTimer clock;
     clock.start();
     rig->window->menu().findAction().trigger();
-    FinderDialog& dialog = rig->remote->finderDialog();
+    FinderDialog& dialog = TestAccess::finderDialog(*rig->remote);
     ASSERT_TRUE(dialog.isVisible());
     qint64 allListedMs = -1;
     ASSERT_TRUE(waitUntil(
         [&] {
             if (allListedMs < 0 && dialog.rows().topLevelItemCount() == 3)
                 allListedMs = clock.elapsed();
-            return !rig->remote->scan().running();
+            return !TestAccess::scan(*rig->remote).running();
         },
         kScanLimitMs + 5000));
     const qint64 scanMs = clock.elapsed();
@@ -148,8 +149,8 @@ TEST(FinderOnALan, ListsTheThreeBoxesWithTheirKindsAndSendsNothingOutsideTheNetw
     ASSERT_TRUE(enigma2);
     dialog.rows().setCurrentItem(enigma2);
     dialog.useButton().click();
-    EXPECT_EQ(rig->remote->boxLink().address(), "10.77.0.13");
-    EXPECT_EQ(rig->remote->boxLink().box().kind, BoxKind::Enigma2);
+    EXPECT_EQ(TestAccess::boxLink(*rig->remote).address(), "10.77.0.13");
+    EXPECT_EQ(TestAccess::boxLink(*rig->remote).box().kind, "enigma2");
     EXPECT_TRUE(waitUntil([&] { return requestsAt("enigma2") > enigma2Before; }));
     EXPECT_EQ(packetsSentBy(out), sentOutBefore) << "packets went out of the /24";
 }
@@ -168,7 +169,7 @@ TEST(FinderOnALan, SwitchingBetweenTheThreeBoxesKeepsThemAllInTheSettingsFile) {
     for (const QString& address : {QStringLiteral("10.77.0.11"), QStringLiteral("10.77.0.12"),
                                    QStringLiteral("10.77.0.13")}) {
         menu.findAction().trigger();
-        FinderDialog& dialog = rig->remote->finderDialog();
+        FinderDialog& dialog = TestAccess::finderDialog(*rig->remote);
         QTreeWidgetItem* row = nullptr;
         ASSERT_TRUE(waitUntil(
             [&] {
@@ -179,21 +180,23 @@ TEST(FinderOnALan, SwitchingBetweenTheThreeBoxesKeepsThemAllInTheSettingsFile) {
             << address.toStdString();
         dialog.rows().setCurrentItem(row);
         dialog.useButton().click();
-        EXPECT_EQ(rig->remote->boxLink().address(), address);
+        EXPECT_EQ(TestAccess::boxLink(*rig->remote).address(), address);
         // Known once it has answered: logged in, or its status came.
         ASSERT_TRUE(waitUntil([&] { return knownAt(address); }, 10000)) << address.toStdString();
         // The Neutrino box tells its MAC after its status.
-        if (rig->remote->boxLink().box().kind == BoxKind::Neutrino) {
-            ASSERT_TRUE(waitUntil([&] { return !rig->remote->boxLink().mac().isEmpty(); }));
+        if (TestAccess::boxLink(*rig->remote).box().kind == "neutrino") {
+            ASSERT_TRUE(
+                waitUntil([&] { return !TestAccess::boxLink(*rig->remote).mac().isEmpty(); }));
         }
     }
     // Back to the old box, from the menu's list.
     for (QAction* action : menu.boxesMenu().actions())
         if (action->data().toString() == QStringLiteral("10.77.0.11"))
             action->trigger();
-    EXPECT_EQ(rig->remote->boxLink().address(), "10.77.0.11");
+    EXPECT_EQ(TestAccess::boxLink(*rig->remote).address(), "10.77.0.11");
     EXPECT_EQ(rig->window->addressBox()->text(), QStringLiteral("10.77.0.11"));
-    ASSERT_TRUE(waitUntil([&] { return rig->remote->boxLink().box().kind == BoxKind::Telnet; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return TestAccess::boxLink(*rig->remote).box().kind == "telnet"; }));
 
     rig->window->close();
     QFile ini(rig->folder.filePath(QStringLiteral("Kanalino.ini")));
@@ -217,12 +220,12 @@ TEST(FinderOnALan, SwitchingBetweenTheThreeBoxesKeepsThemAllInTheSettingsFile) {
 TEST(FinderOnALan, CancelStopsTheScanAtOnce) {
     auto rig = lanRig();
     rig->window->menu().findAction().trigger();
-    FinderDialog& dialog = rig->remote->finderDialog();
+    FinderDialog& dialog = TestAccess::finderDialog(*rig->remote);
     // Cancel once the first box is listed, in the middle of the scan.
     ASSERT_TRUE(waitUntil([&] { return dialog.rows().topLevelItemCount() > 0; }, kScanLimitMs));
-    ASSERT_TRUE(rig->remote->scan().running());
+    ASSERT_TRUE(TestAccess::scan(*rig->remote).running());
     dialog.cancelButton().click();
-    EXPECT_FALSE(rig->remote->scan().running());
+    EXPECT_FALSE(TestAccess::scan(*rig->remote).running());
     EXPECT_FALSE(dialog.isVisible());
     // What was on its way before the cancel is printed by now; nothing comes after.
     waitUntil([] { return false; }, 300);

@@ -1,0 +1,132 @@
+#include "box/WebProtocol.h"
+
+#include "box/BoxKind.h"
+#include "box/FailureText.h"
+
+#include <utility>
+
+namespace kanalino {
+
+namespace {
+const QString kPowerKey = QStringLiteral("KEY_POWER");
+using Outcome = BoxWebClient::Answer::Outcome;
+} // namespace
+
+WebProtocol::WebProtocol(BoxSession& session, const BoxKind& kind)
+    : session_(session), kind_(kind), poller_([this] { return askStatus(); }),
+      macWanted_(session.box.mac.isEmpty()), nameWanted_(!session.box.nameKnown()) {}
+
+void WebProtocol::sendKey(const QString& keyName) {
+    const QByteArray target = keyTarget(keyName);
+    BoxWebClient& web = session_.web;
+    if (target.isEmpty()) {
+        emit logged(reportedLine(
+            QStringLiteral("Box: a %1 box has no key %2").arg(QLatin1String(kind_.name), keyName)));
+        return;
+    }
+    const bool queued = web.get(target, [this, keyName](const BoxWebClient::Answer& answer) {
+        if (answer.outcome == Outcome::Answered) {
+            if (!tookIt(answer.body))
+                emit logged(reportedLine(
+                    QStringLiteral("Box: %1 did not take %2").arg(session_.web.target(), keyName)));
+            // The status light follows the box into standby and out of it.
+            if (keyName == kPowerKey)
+                poller_.pollNow();
+            return;
+        }
+        emit logged(reportedLine(QStringLiteral("Box: ") + answer.failure));
+        emit statusSeen(BoxWebClient::statusOf(answer), {});
+    });
+    if (!queued)
+        emit logged(
+            reportedLine(QStringLiteral("Box: %1 dropped, %2 key commands are waiting for %3")
+                             .arg(keyName)
+                             .arg(BoxWebClient::kMostWaiting)
+                             .arg(web.target())));
+}
+
+void WebProtocol::sendPopup(const QString& text, Done done) {
+    const auto popupFailed = [this](const QString& why) {
+        emit logged(reportedLine(QStringLiteral("Popup: ") + why));
+    };
+    const bool queued = session_.web.get(
+        popupTarget(text),
+        [this, done, popupFailed](const BoxWebClient::Answer& answer) {
+            if (answer.outcome == Outcome::LoginAsked) {
+                // As a key command's 401: the box's words, and the light says it.
+                emit logged(reportedLine(QStringLiteral("Box: ") + answer.failure));
+                emit statusSeen(BoxWebClient::statusOf(answer), {});
+            } else if (answer.outcome == Outcome::Failed) {
+                popupFailed(answer.failure);
+            } else if (!tookIt(answer.body)) {
+                popupFailed(
+                    QStringLiteral("%1 did not take the message").arg(session_.web.target()));
+            }
+            if (done)
+                done();
+        },
+        BoxWebClient::kPopupBoundMs);
+    if (!queued) {
+        popupFailed(QStringLiteral("dropped, %1 key commands are waiting for %2")
+                        .arg(BoxWebClient::kMostWaiting)
+                        .arg(session_.web.target()));
+        if (done)
+            done();
+    }
+}
+
+bool WebProtocol::askStatusStep(const QByteArray& target, Answered answered) {
+    return session_.web.get(target, [this, answered](const BoxWebClient::Answer& answer) {
+        if (answer.outcome != Outcome::Answered)
+            return failed(answer);
+        answered(answer.body);
+    });
+}
+
+void WebProtocol::failed(const BoxWebClient::Answer& answer) {
+    seen(BoxWebClient::statusOf(answer), answer.failure);
+}
+
+void WebProtocol::seen(const BoxStatus& status, const QString& failure) {
+    poller_.answered();
+    emit statusSeen(status, failure);
+    const bool good = !status.isRed() && status.state != BoxStatus::State::Unknown;
+    if (!good)
+        return;
+    if (!answered_) {
+        answered_ = true;
+        emit answered();
+        emit announcementDue(QStringLiteral("kanalino bereit."));
+    }
+    if (macWanted_ || (nameWanted_ && tellsName()))
+        askDetails();
+}
+
+void WebProtocol::seenNoStatus() {
+    seen({BoxStatus::State::Unknown, {}},
+         QStringLiteral("%1 gave an answer that is no status").arg(session_.web.target()));
+}
+
+void WebProtocol::askDetails() {
+    const bool mac = std::exchange(macWanted_, false);
+    const bool name = std::exchange(nameWanted_, false) && tellsName();
+    const auto again = [this, mac, name] {
+        macWanted_ = macWanted_ || mac;
+        nameWanted_ = nameWanted_ || name;
+    };
+    const bool queued = session_.web.get(
+        detailsTarget(), [this, mac, name, again](const BoxWebClient::Answer& answer) {
+            if (answer.outcome != Outcome::Answered)
+                return again(); // asked again after the next answer
+            const QString learnedMac = mac ? macOf(answer.body) : QString();
+            if (!learnedMac.isEmpty())
+                emit macLearned(learnedMac);
+            const QString learnedName = name ? nameOf(answer.body) : QString();
+            if (!learnedName.isEmpty())
+                emit nameLearned(learnedName);
+        });
+    if (!queued)
+        again();
+}
+
+} // namespace kanalino

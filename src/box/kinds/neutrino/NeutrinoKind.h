@@ -1,0 +1,36 @@
+#pragma once
+
+#include "box/BoxKind.h"
+#include "box/WebProtocol.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace kanalino {
+
+// Neutrino: its web server's /control/ API (nhttpd), plain-text answers.
+const BoxKind& neutrinoKind();
+
+class NeutrinoProtocol : public WebProtocol {
+    Q_OBJECT
+public:
+    explicit NeutrinoProtocol(BoxSession& session) : WebProtocol(session, neutrinoKind()) {}
+
+protected:
+    QByteArray keyTarget(const QString& keyName) const override;
+    QByteArray popupTarget(const QString& text) const override;
+    bool tookIt(const QByteArray& body) const override;
+    // The standby state; while it runs, the channel's id, and its name from the channel list
+    // when the id is new.
+    bool askStatus() override;
+    QByteArray detailsTarget() const override { return QByteArrayLiteral("/control/info?hwinfo"); }
+    QString macOf(const QByteArray& body) const override;
+
+private:
+    void askChannel(const BoxStatus& status);
+
+    QByteArray channelId_; // of the name below
+    QString channelName_;
+};
+
+} // namespace kanalino

@@ -1,0 +1,121 @@
+#include "box/kinds/telnet/TelnetKind.h"
+
+#include "box/FailureText.h"
+
+#include <utility>
+
+namespace kanalino {
+
+namespace {
+
+const QByteArray kConnectLine("Client: connect\r\n");
+constexpr qint16 kPasswordStep = 2; // the login's last step
+
+std::unique_ptr<BoxProtocol> openProtocol(BoxSession& session) {
+    return std::make_unique<TelnetProtocol>(session);
+}
+
+const BoxKind kTelnet{
+    .name = "telnet",
+    .shownName = "old box (telnet)",
+    .rank = 0,
+    .probe = {.telnetLogin = true},
+    .open = &openProtocol,
+};
+
+} // namespace
+
+const BoxKind& telnetKind() {
+    return kTelnet;
+}
+
+TelnetProtocol::TelnetProtocol(BoxSession& session)
+    : session_(session), telnet_(session.ports.telnet),
+      popup_(session.temporaryFolder, session.ports.http) {
+    telnet_.setAddressSource([&box = session_.box] { return box.address; });
+    telnet_.setPasswordSource([&password = session_.password] { return password; });
+    connect(&telnet_, &TelnetConnection::logged, this, &TelnetProtocol::telnetLogged);
+    connect(&telnet_, &TelnetConnection::announcementDue, this, &TelnetProtocol::loginEnded);
+    QTcpSocket& socket = telnet_.socket();
+    connect(&socket, &QAbstractSocket::errorOccurred, this, [this] {
+        emit statusSeen({BoxStatus::State::Unreachable, {}}, {});
+        lost();
+    });
+    connect(&socket, &QAbstractSocket::disconnected, this, [this] {
+        emit statusSeen({BoxStatus::State::Unreachable, {}}, {});
+        lost();
+    });
+    connect(&socket, &QAbstractSocket::connected, this, [this] {
+        if (!heldConnectLine_.isEmpty())
+            emit logged(std::exchange(heldConnectLine_, {}));
+    });
+    connect(&reconnect_, &ReconnectBackoff::attemptDue, &telnet_, &TelnetConnection::restartLogin);
+}
+
+TelnetProtocol::~TelnetProtocol() {
+    // The socket's end says it is disconnected; by then nobody is to hear it.
+    telnet_.socket().disconnect(this);
+}
+
+void TelnetProtocol::stop() {
+    telnet_.socket().disconnect(this);
+    reconnect_.succeeded();
+    telnet_.stop();
+}
+
+void TelnetProtocol::sendKey(const QString& keyName) {
+    // A line written while the connection is down is lost.
+    telnet_.writeLine(lines_.lineFor(keyName, session_.timeout));
+}
+
+void TelnetProtocol::sendMacroKey(const QString& keyName) {
+    telnet_.writeLine(macroLine(QStringLiteral("rcsim ") + keyName, session_.timeout));
+}
+
+void TelnetProtocol::sendPopup(const QString& text, Done done) {
+    const QString failure = popup_.send(session_.box.address, text);
+    if (!failure.isEmpty())
+        emit logged(reportedLine(QStringLiteral("Popup: ") + failure));
+    if (done)
+        done();
+}
+
+void TelnetProtocol::telnetLogged(const QByteArray& bytes) {
+    // An attempt of the reconnect's that has not got through speaks once at most, and only
+    // when its turn has come: a box that stays away does not fill the log view.
+    if (reconnect_.attempting() && telnet_.socket().state() != QAbstractSocket::ConnectedState) {
+        if (bytes == kConnectLine)
+            heldConnectLine_ = bytes;
+        else if (reconnect_.takeLogTurn())
+            emit logged(bytes);
+        return;
+    }
+    emit logged(bytes);
+}
+
+void TelnetProtocol::loginEnded(const QString& announcement) {
+    const bool connected = telnet_.socket().state() == QAbstractSocket::ConnectedState;
+    // An attempt of the reconnect's that did not get through tells the television nothing.
+    if (connected || !reconnect_.attempting())
+        emit announcementDue(announcement);
+    if (connected) {
+        emit statusSeen({BoxStatus::State::Running, {}}, {});
+        emit answered();
+    }
+    if (!reconnect_.enabled())
+        return;
+    if (connected)
+        reconnect_.succeeded();
+    else if (telnet_.socket().state() == QAbstractSocket::UnconnectedState)
+        reconnect_.lost();
+    heldConnectLine_.clear();
+}
+
+void TelnetProtocol::lost() {
+    // While the login's steps run, its own end tells whether it got through; its restart's
+    // abort is no loss either.
+    if (telnet_.loginStep() > kPasswordStep)
+        reconnect_.lost();
+}
+
+} // namespace kanalino
