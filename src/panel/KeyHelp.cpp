@@ -1,6 +1,7 @@
 #include "panel/KeyHelp.h"
 
 #include "panel/KeyboardMode.h"
+#include "platform/VirtualKeys.h"
 
 #include <algorithm>
 #include <array>
@@ -9,59 +10,14 @@ namespace kanalino {
 
 namespace {
 
-struct ActionText {
-    const char* name;
-    const char* effect; // nullptr: a key command, which says which key it sends
-};
-
-// One line per PanelAction up to the tools (whose texts are in the tool table), in the order
-// of the enumeration.
-constexpr std::array<ActionText, 33> kActionTexts{{
-    {"Digit 1", nullptr},
-    {"Digit 2", nullptr},
-    {"Digit 3", nullptr},
-    {"Digit 4", nullptr},
-    {"Digit 5", nullptr},
-    {"Digit 6", nullptr},
-    {"Digit 7", nullptr},
-    {"Digit 8", nullptr},
-    {"Digit 9", nullptr},
-    {"Digit 0", nullptr},
-    {"Red", nullptr},
-    {"Green", nullptr},
-    {"Yellow", nullptr},
-    {"Blue", nullptr},
-    {"Up", nullptr},
-    {"Down", nullptr},
-    {"Left", nullptr},
-    {"Right", nullptr},
-    {"OK", nullptr},
-    {"Home", nullptr},
-    {"Help", nullptr},
-    {"Setup", nullptr},
-    {"Mute", nullptr},
-    {"Volume up", nullptr},
-    {"Volume down", nullptr},
-    {"Power", nullptr},
-    {"Record", "starts or stops a recording (a series of keys)"},
-    {"Scart", "switches the box to the scart input (a series of keys)"},
-    {"Hide to the notification area", "hides the window to the notification area"},
-    {"Show the message on the television", "shows the message on the television"},
-    {"Log in to the box again", "logs in to the box again"},
-    {"Quit Kanalino", "ends Kanalino at once"},
-    {"", ""},
-}};
-static_assert(static_cast<std::size_t>(PanelAction::FirstTool) == kActionTexts.size(),
-              "one text per panel action before the tools, in the order of PanelAction");
-
-// Keys that are no letter or digit, by virtual-key code; the order is the table's order.
+// Keys that are no letter or digit; the order is the table's order.
 struct NamedKey {
     int virtualKey;
     const char* name;
 };
 constexpr NamedKey kNamedKeys[] = {
-    {0x26, "Up arrow"},    {0x28, "Down arrow"}, {0x25, "Left arrow"},
-    {0x27, "Right arrow"}, {0x24, "Home"},       {0x23, "End"},
+    {vk::Up, "Up arrow"},       {vk::Down, "Down arrow"}, {vk::Left, "Left arrow"},
+    {vk::Right, "Right arrow"}, {vk::Home, "Home"},       {vk::End, "End"},
 };
 
 QString keyName(int virtualKey) {
@@ -85,16 +41,22 @@ int tableRank(int virtualKey) {
     return 200 + virtualKey;
 }
 
-const ActionText& textOf(PanelAction action) {
-    return kActionTexts[static_cast<std::size_t>(action)];
+const Operation* operationOf(PanelAction action) {
+    for (const Operation& operation : operations())
+        if (operation.action == action)
+            return &operation;
+    return nullptr;
 }
 
 } // namespace
 
 QString nameOf(PanelAction action) {
+    if (const RemoteKey* key = remoteKeyOf(action))
+        return QString::fromUtf8(key->shownName);
     if (const std::optional<ToolId> tool = launchedTool(action))
         return QString::fromUtf8(toolOf(*tool).helpName);
-    return QString::fromUtf8(textOf(action).name);
+    const Operation* operation = operationOf(action);
+    return operation ? QString::fromUtf8(operation->shownName) : QString();
 }
 
 QString effectOf(PanelAction action) {
@@ -102,10 +64,11 @@ QString effectOf(PanelAction action) {
         return QStringLiteral("sends %1").arg(QLatin1String(key));
     if (const std::optional<ToolId> tool = launchedTool(action))
         return QString::fromUtf8(toolOf(*tool).helpEffect);
-    return QString::fromUtf8(textOf(action).effect);
+    const Operation* operation = operationOf(action);
+    return operation ? QString::fromUtf8(operation->effect) : QString();
 }
 
-QString keyboardKeyOf(PanelAction action) {
+QString keyboardKeyNameOf(PanelAction action) {
     for (const KeyboardMode::Binding& binding : KeyboardMode::bindings()) {
         if (binding.action == action)
             return keyName(binding.virtualKey);
@@ -115,7 +78,7 @@ QString keyboardKeyOf(PanelAction action) {
 
 QString toolTipOf(const HotZone& zone) {
     const QString name = nameOf(zone.action);
-    const QString key = keyboardKeyOf(zone.action);
+    const QString key = keyboardKeyNameOf(zone.action);
     if (name.isEmpty() || key.isEmpty())
         return name;
     return QStringLiteral("%1 \u2014 %2 in keyboard mode").arg(name, key);

@@ -16,7 +16,7 @@ QString nameOf(PanelAction action);
 QString effectOf(PanelAction action);
 
 // The keyboard-mode key that performs the action ("Home", "C"), or empty when none does.
-QString keyboardKeyOf(PanelAction action);
+QString keyboardKeyNameOf(PanelAction action);
 
 // The tooltip of a painted key: "Volume up — Home in keyboard mode", or only the name for a
 // key that keyboard mode cannot press; empty for a zone that does nothing.

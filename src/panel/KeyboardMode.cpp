@@ -1,5 +1,7 @@
 #include "panel/KeyboardMode.h"
 
+#include "platform/VirtualKeys.h"
+
 #include <QCoreApplication>
 
 namespace kanalino {
@@ -24,25 +26,17 @@ enum class Role {
     SwitchLatched, // Scroll Lock
 };
 
-// Key commands repeat while their key is held (the repeat guard paces them); every other
-// action (macros, tools, reconnecting) runs once per press.
-enum class Repeat { WhileHeld, OncePerPress };
-
-constexpr int kCodeKey = 0; // stands for the configured code key
-
 using enum PanelAction;
 using enum ToolId;
 using enum Yield;
-using enum Repeat;
 using enum Role;
 
 } // namespace
 
+// One polled key: an action, whose row names its keyboard key, or a switch of the mode.
 struct KeyboardMode::Entry {
-    int virtualKey;
     PanelAction action = Nothing;
     Yield yield = First;
-    Repeat repeat = WhileHeld;
     Role role = Action;
 };
 
@@ -50,49 +44,71 @@ namespace {
 
 // Polled in this order, which decides what two keys down in the same poll do.
 constexpr KeyboardMode::Entry kEntries[] = {
-    {0x26, Up},
-    {0x28, Down},
-    {'A', RecordMacro, First, OncePerPress},
-    {'B', Blue},
-    {'C', toolAction(CloneDvd), AfterCheck, OncePerPress},
-    {'D', toolAction(DvdDecrypter), First, OncePerPress},
-    {'G', Green},
-    {'H', Home},
-    {'M', Mute},
-    {'O', Ok},
-    {'P', toolAction(PowerDvd), AfterCheck, OncePerPress},
-    {'Q', RestartLogin, Last, OncePerPress},
-    {'R', Red},
-    {'S', ScartMacro, First, OncePerPress},
-    {'T', toolAction(TmpgEnc), Last, OncePerPress},
-    {'U', toolAction(MpegBrowser), First, OncePerPress},
-    {'V', Setup, Last},
-    {'W', Power},
-    {'X', Help, FirstAndLast},
-    {'Y', Yellow},
-    {'1', Digit1},
-    {'0', Digit0},
-    {'2', Digit2},
-    {'3', Digit3},
-    {'4', Digit4},
-    {'5', Digit5},
-    {'6', Digit6},
-    {'7', Digit7},
-    {'8', Digit8},
-    {'9', Digit9},
-    {.virtualKey = kCodeKey, .role = Arm},
-    {0x27, Right},
-    {0x25, Left},
-    {0x24, VolumeUp},                            // Home
-    {0x23, VolumeDown},                          // End
-    {.virtualKey = 0x91, .role = SwitchLatched}, // Scroll Lock
+    {Up},
+    {Down},
+    {RecordMacro},
+    {Blue},
+    {toolAction(CloneDvd), AfterCheck},
+    {toolAction(DvdDecrypter)},
+    {Green},
+    {Home},
+    {Mute},
+    {Ok},
+    {toolAction(PowerDvd), AfterCheck},
+    {RestartLogin, Last},
+    {Red},
+    {ScartMacro},
+    {toolAction(TmpgEnc), Last},
+    {toolAction(MpegBrowser)},
+    {Setup, Last},
+    {Power},
+    {Help, FirstAndLast},
+    {Yellow},
+    {Digit1},
+    {Digit0},
+    {Digit2},
+    {Digit3},
+    {Digit4},
+    {Digit5},
+    {Digit6},
+    {Digit7},
+    {Digit8},
+    {Digit9},
+    {.role = Arm},
+    {Right},
+    {Left},
+    {VolumeUp},
+    {VolumeDown},
+    {.role = SwitchLatched},
 };
+
+// The key an entry polls; the code key's is the configured one, 0 here.
+int keyOf(const KeyboardMode::Entry& entry) {
+    switch (entry.role) {
+    case Arm:
+        return 0;
+    case SwitchLatched:
+        return vk::ScrollLock;
+    case Action:
+        break;
+    }
+    return keyboardKeyOf(entry.action);
+}
+
+// Key commands act on every poll their key is held (the repeat guard paces them), and so do the
+// code key and Scroll Lock (whose guard holds a held key to one switch); every other action
+// (macros, tools, reconnecting) runs once per press.
+bool repeatsWhileHeld(const KeyboardMode::Entry& entry) {
+    return entry.role != Action || remoteKeyOf(entry.action);
+}
 
 } // namespace
 
 KeyboardMode::KeyboardMode(KeyState* keyState, const PanelActions& actions, QObject* parent)
     : QObject(parent), keyState_(keyState), actions_(actions) {
     static_assert(std::size(kEntries) <= std::tuple_size_v<decltype(wasDown_)>);
+    for (std::size_t i = 0; i < std::size(kEntries); ++i)
+        keys_[i] = keyOf(kEntries[i]);
     timer_.setInterval(kPollIntervalMs);
     connect(&timer_, &QTimer::timeout, this, &KeyboardMode::poll);
     switchGuard_.setSingleShot(true);
@@ -103,7 +119,7 @@ std::vector<KeyboardMode::Binding> KeyboardMode::bindings() {
     std::vector<Binding> bindings;
     for (const Entry& entry : kEntries) {
         if (entry.role == Action && entry.action != Nothing)
-            bindings.push_back({entry.virtualKey, entry.action});
+            bindings.push_back({keyOf(entry), entry.action});
     }
     return bindings;
 }
@@ -162,12 +178,11 @@ void KeyboardMode::poll() {
     keyState_->refresh();
     for (std::size_t i = 0; i < std::size(kEntries); ++i) {
         const Entry& entry = kEntries[i];
-        const int vk = entry.virtualKey == kCodeKey ? codeKey_ : entry.virtualKey;
-        const bool down = keyState_->isDown(vk);
+        const bool down = keyState_->isDown(entry.role == Arm ? codeKey_ : keys_[i]);
         const bool heldSinceLastPoll = wasDown_[i];
         wasDown_[i] = down;
         anyDown = anyDown || down;
-        if (down && !(entry.repeat == OncePerPress && heldSinceLastPoll))
+        if (down && !(heldSinceLastPoll && !repeatsWhileHeld(entry)))
             perform(entry);
     }
     polling_ = false;

@@ -1,26 +1,95 @@
 #include "panel/PanelAction.h"
 
-#include <array>
+#include "platform/VirtualKeys.h"
 
 namespace kanalino {
 
 namespace {
 
-constexpr std::array<const char*, 26> kKeyNames{
-    "KEY_1",          "KEY_2",    "KEY_3",    "KEY_4",     "KEY_5",    "KEY_6",
-    "KEY_7",          "KEY_8",    "KEY_9",    "KEY_0",     "KEY_RED",  "KEY_GREEN",
-    "KEY_YELLOW",     "KEY_BLUE", "KEY_UP",   "KEY_DOWN",  "KEY_LEFT", "KEY_RIGHT",
-    "KEY_OK",         "KEY_HOME", "KEY_HELP", "KEY_SETUP", "KEY_MUTE", "KEY_VOLUMEUP",
-    "KEY_VOLUMEDOWN", "KEY_POWER"};
+using enum PanelAction;
 
-static_assert(static_cast<int>(PanelAction::Power) + 1 == kKeyNames.size(),
-              "one key name per key command, in the order of PanelAction");
+constexpr RemoteKey kKeys[] = {
+    {Digit1, "KEY_1", "Digit 1", vk::digit('1')},
+    {Digit2, "KEY_2", "Digit 2", vk::digit('2')},
+    {Digit3, "KEY_3", "Digit 3", vk::digit('3')},
+    {Digit4, "KEY_4", "Digit 4", vk::digit('4')},
+    {Digit5, "KEY_5", "Digit 5", vk::digit('5')},
+    {Digit6, "KEY_6", "Digit 6", vk::digit('6')},
+    {Digit7, "KEY_7", "Digit 7", vk::digit('7')},
+    {Digit8, "KEY_8", "Digit 8", vk::digit('8')},
+    {Digit9, "KEY_9", "Digit 9", vk::digit('9')},
+    {Digit0, "KEY_0", "Digit 0", vk::digit('0')},
+    {Red, "KEY_RED", "Red", vk::letter('R')},
+    {Green, "KEY_GREEN", "Green", vk::letter('G')},
+    {Yellow, "KEY_YELLOW", "Yellow", vk::letter('Y')},
+    {Blue, "KEY_BLUE", "Blue", vk::letter('B')},
+    {Up, "KEY_UP", "Up", vk::Up},
+    {Down, "KEY_DOWN", "Down", vk::Down},
+    {Left, "KEY_LEFT", "Left", vk::Left},
+    {Right, "KEY_RIGHT", "Right", vk::Right},
+    {Ok, "KEY_OK", "OK", vk::letter('O')},
+    {Home, "KEY_HOME", "Home", vk::letter('H')},
+    {Help, "KEY_HELP", "Help", vk::letter('X')},
+    {Setup, "KEY_SETUP", "Setup", vk::letter('V')},
+    {Mute, "KEY_MUTE", "Mute", vk::letter('M')},
+    {VolumeUp, "KEY_VOLUMEUP", "Volume up", vk::Home},
+    {VolumeDown, "KEY_VOLUMEDOWN", "Volume down", vk::End},
+    {Power, "KEY_POWER", "Power", vk::letter('W')},
+};
+
+constexpr Operation kOperations[] = {
+    {RecordMacro, "Record", "starts or stops a recording (a series of keys)", vk::letter('A')},
+    {ScartMacro, "Scart", "switches the box to the scart input (a series of keys)",
+     vk::letter('S')},
+    {MinimiseToTray, "Hide to the notification area", "hides the window to the notification area",
+     0},
+    {SendMessage, "Show the message on the television", "shows the message on the television", 0},
+    {RestartLogin, "Log in to the box again", "logs in to the box again", vk::letter('Q')},
+    {EndProgram, "Quit Kanalino", "ends Kanalino at once", 0},
+    {Nothing, "", "", 0},
+};
+
+// Each table's rows in the order of PanelAction, each action once: a row is found by its action.
+template <typename Row, std::size_t N>
+constexpr bool inActionOrder(const Row (&rows)[N], int first) {
+    for (std::size_t i = 0; i < N; ++i)
+        if (static_cast<int>(rows[i].action) != first + static_cast<int>(i))
+            return false;
+    return true;
+}
+static_assert(inActionOrder(kKeys, 0), "one row per key, in the order of PanelAction");
+static_assert(inActionOrder(kOperations, static_cast<int>(RecordMacro)) &&
+                  static_cast<int>(RecordMacro) == std::size(kKeys) &&
+                  static_cast<int>(FirstTool) == std::size(kKeys) + std::size(kOperations),
+              "one row per operation, in the order of PanelAction, between the keys and tools");
 
 } // namespace
 
-const char* keyNameOf(PanelAction action) {
+std::span<const RemoteKey> remoteKeys() {
+    return kKeys;
+}
+
+std::span<const Operation> operations() {
+    return kOperations;
+}
+
+const RemoteKey* remoteKeyOf(PanelAction action) {
     const auto index = static_cast<std::size_t>(action);
-    return index < kKeyNames.size() ? kKeyNames[index] : nullptr;
+    return index < std::size(kKeys) ? &kKeys[index] : nullptr;
+}
+
+const char* keyNameOf(PanelAction action) {
+    const RemoteKey* key = remoteKeyOf(action);
+    return key ? key->wireName : nullptr;
+}
+
+int keyboardKeyOf(PanelAction action) {
+    if (const RemoteKey* key = remoteKeyOf(action))
+        return key->keyboardKey;
+    if (const std::optional<ToolId> tool = launchedTool(action))
+        return toolOf(*tool).keyboardKey;
+    const auto index = static_cast<std::size_t>(action) - std::size(kKeys);
+    return index < std::size(kOperations) ? kOperations[index].keyboardKey : 0;
 }
 
 std::optional<ToolId> launchedTool(PanelAction action) {

@@ -3,11 +3,14 @@
 #include "tools/ToolTable.h"
 
 #include <optional>
+#include <span>
 
 namespace kanalino {
 
-// Everything a painted key or a keyboard-mode key can do. The first group are key commands
-// for the box; then operations of their own; last the tools, one action each (toolAction).
+// Everything a painted key or a keyboard-mode key can do. The first group are the remote's keys,
+// key commands for the box (one row each in remoteKeys()); then operations of their own (one
+// row each in operations()); last the tools, one action each (toolAction, a row of the tool
+// table).
 enum class PanelAction {
     Digit1,
     Digit2,
@@ -49,6 +52,29 @@ enum class PanelAction {
     FirstTool,
 };
 
+// A key of the remote: the action that sends it, its name on the wire ("KEY_OK", which every
+// box kind's own codes are keyed by), what a person calls it, and the keyboard-mode key that
+// presses it (platform/VirtualKeys.h).
+struct RemoteKey {
+    PanelAction action;
+    const char* wireName;
+    const char* shownName;
+    int keyboardKey;
+};
+
+// An operation of the program's own: what a person calls it and what it does, and the
+// keyboard-mode key that performs it (0: none).
+struct Operation {
+    PanelAction action;
+    const char* shownName;
+    const char* effect;
+    int keyboardKey;
+};
+
+// Every key of the remote, in the order of PanelAction; every operation, likewise.
+std::span<const RemoteKey> remoteKeys();
+std::span<const Operation> operations();
+
 // The action that starts the tool or brings it to the front.
 constexpr PanelAction toolAction(ToolId tool) {
     return static_cast<PanelAction>(static_cast<int>(PanelAction::FirstTool) +
@@ -58,7 +84,11 @@ constexpr PanelAction toolAction(ToolId tool) {
 // The tool an action starts, or none.
 std::optional<ToolId> launchedTool(PanelAction action);
 
+// The key an action sends, or nullptr for an action that is no key command.
+const RemoteKey* remoteKeyOf(PanelAction action);
 // The key name a key command sends ("KEY_OK"), or nullptr for an action that is no key command.
 const char* keyNameOf(PanelAction action);
+// The keyboard-mode key that performs an action, from its row; 0 when none does.
+int keyboardKeyOf(PanelAction action);
 
 } // namespace kanalino

@@ -1,6 +1,6 @@
 #include "panel/PanelActions.h"
 
-#include <array>
+#include <QList>
 
 namespace kanalino {
 
@@ -12,11 +12,11 @@ template <typename Target, typename... Args> void call(const Target& target, Arg
 }
 
 // The actions that are operations of their own, and where each goes.
-struct Operation {
+struct Route {
     PanelAction action;
     std::function<void()> PanelTargets::*target;
 };
-constexpr Operation kOperations[] = {
+constexpr Route kRoutes[] = {
     {PanelAction::RecordMacro, &PanelTargets::startRecordMacro},
     {PanelAction::ScartMacro, &PanelTargets::startScartMacro},
     {PanelAction::MinimiseToTray, &PanelTargets::minimiseToTray},
@@ -25,17 +25,15 @@ constexpr Operation kOperations[] = {
     {PanelAction::EndProgram, &PanelTargets::endProgram},
 };
 
-constexpr std::size_t kKeyCommands = static_cast<std::size_t>(PanelAction::Power) + 1;
-
 // The key names as Qt strings, made once, so that a click allocates nothing for its name.
 const QString* keyNameText(PanelAction action) {
     static const auto names = [] {
-        std::array<QString, kKeyCommands> texts;
-        for (std::size_t i = 0; i < texts.size(); ++i)
-            texts[i] = QString::fromLatin1(keyNameOf(static_cast<PanelAction>(i)));
+        QList<QString> texts;
+        for (const RemoteKey& key : remoteKeys())
+            texts.append(QString::fromLatin1(key.wireName));
         return texts;
     }();
-    const auto index = static_cast<std::size_t>(action);
+    const auto index = static_cast<qsizetype>(action);
     return index < names.size() ? &names[index] : nullptr;
 }
 
@@ -50,9 +48,9 @@ void PanelActions::perform(PanelAction action) const {
         call(targets_.launchTool, *tool);
         return;
     }
-    for (const Operation& operation : kOperations) {
-        if (operation.action == action)
-            return call(targets_.*operation.target);
+    for (const Route& route : kRoutes) {
+        if (route.action == action)
+            return call(targets_.*route.target);
     }
     // The rim that does nothing.
 }

@@ -1,5 +1,6 @@
 #include "tools/ToolTable.h"
 
+#include "platform/VirtualKeys.h"
 #include "settings/Settings.h"
 
 #include <array>
@@ -16,25 +17,27 @@ QString underProgramFiles(const Settings& s, const QString& path) {
 constexpr std::array kTools{
     Tool{ToolId::CloneDvd, "CloneDVD", "BUT_clonedvd_Click", "CloneDVD",
          [](const Settings& s) { return underProgramFiles(s, s.cloneDvdPath); },
-         StartWindow::Maximised, "CloneDVD", "starts CloneDVD or brings it to the front"},
+         StartWindow::Maximised, "CloneDVD", "starts CloneDVD or brings it to the front",
+         vk::letter('C')},
     Tool{ToolId::DvdDecrypter, "DVD Decrypter", "BUT_DVDdecrypter_Click", "DVD Decrypter",
          [](const Settings& s) { return underProgramFiles(s, s.dvdDecrypterPath); },
-         StartWindow::Normal, "DVD Decrypter", "starts DVD Decrypter or brings it to the front"},
+         StartWindow::Normal, "DVD Decrypter", "starts DVD Decrypter or brings it to the front",
+         vk::letter('D')},
     Tool{ToolId::TmpgEnc, "TMPGEnc DVD Author", "BUT_tmpgnc_Click", "TMPGEnc DVD Author",
          [](const Settings& s) {
              return underProgramFiles(
                  s, QStringLiteral("Pegasys Inc\\TMPGEnc DVD Author\\TMPGEncDVDAuthor.exe"));
          },
          StartWindow::Normal, "TMPGEnc DVD Author",
-         "starts TMPGEnc DVD Author or brings it to the front"},
+         "starts TMPGEnc DVD Author or brings it to the front", vk::letter('T')},
     Tool{ToolId::PowerDvd, "PowerDVD", "BUT_Powerdvd_Click", nullptr,
          [](const Settings& s) { return underProgramFiles(s, s.powerDvdPath); },
-         StartWindow::Maximised, "PowerDVD", "starts PowerDVD"},
+         StartWindow::Maximised, "PowerDVD", "starts PowerDVD", vk::letter('P')},
     Tool{ToolId::MpegBrowser, "MpegBrowser", "BUT_MpgBrowser_Click", nullptr,
          [](const Settings&) {
              return QStringLiteral("D:\\_Proggys\\mpegbrowser\\MpegBrowser.exe");
          },
-         StartWindow::Normal, "MPEG browser", "starts the MPEG browser"},
+         StartWindow::Normal, "MPEG browser", "starts the MPEG browser", vk::letter('U')},
 };
 
 constexpr bool rowsInToolIdOrder() {

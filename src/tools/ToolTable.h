@@ -25,6 +25,7 @@ struct Tool {
     StartWindow window;
     const char* helpName;   // what a person calls it ("MPEG browser")
     const char* helpEffect; // what a press does, in a few words
+    int keyboardKey;        // the keyboard-mode key that presses it (platform/VirtualKeys.h)
 };
 
 // Every tool, in the order of ToolId.

@@ -128,4 +128,21 @@ TEST(KeyboardModeTable, ReadmeShowsTheTableOfTheCode) {
                                       << table.toStdString();
 }
 
+// Each row's keyboard key is what keyboard mode polls for its action, and each action it polls
+// has that key on its row: the tooltips and the table say what a press does.
+TEST(KeyboardModeTable, EveryRowsKeyIsPolledForItsAction) {
+    std::set<std::pair<int, int>> polled;
+    for (const KeyboardMode::Binding& binding : KeyboardMode::bindings())
+        polled.insert({binding.virtualKey, static_cast<int>(binding.action)});
+    std::set<std::pair<int, int>> rows;
+    const int actions = static_cast<int>(PanelAction::FirstTool) + int(tools().size());
+    for (int a = 0; a < actions; ++a) {
+        const int key = keyboardKeyOf(static_cast<PanelAction>(a));
+        if (key != 0)
+            rows.insert({key, a});
+    }
+    EXPECT_EQ(rows, polled);
+    EXPECT_EQ(rows.size(), 34u);
+}
+
 } // namespace

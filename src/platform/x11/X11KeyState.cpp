@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
+#include "platform/VirtualKeys.h"
 #include "platform/x11/X11Support.h"
 
 #include <X11/XKBlib.h>
@@ -48,16 +49,16 @@ constexpr VirtualKey kVirtualKeys[] = {
     {0x12, {XK_Alt_L, XK_Alt_R, XK_ISO_Level3_Shift}},
     {0x13, {XK_Pause}},
     {0x14, {XK_Caps_Lock}},
-    {0x1B, {XK_Escape}},
+    {vk::Escape, {XK_Escape}},
     {0x20, {XK_space}},
     {0x21, {XK_Prior}},
     {0x22, {XK_Next}},
-    {0x23, {XK_End}},
-    {0x24, {XK_Home}},
-    {0x25, {XK_Left}},
-    {0x26, {XK_Up}},
-    {0x27, {XK_Right}},
-    {0x28, {XK_Down}},
+    {vk::End, {XK_End}},
+    {vk::Home, {XK_Home}},
+    {vk::Left, {XK_Left}},
+    {vk::Up, {XK_Up}},
+    {vk::Right, {XK_Right}},
+    {vk::Down, {XK_Down}},
     {0x2C, {XK_Print}},
     {0x2D, {XK_Insert}},
     {0x2E, {XK_Delete}},
@@ -72,7 +73,7 @@ constexpr VirtualKey kVirtualKeys[] = {
     {0x6E, {XK_KP_Decimal}},
     {0x6F, {XK_KP_Divide}},
     {0x90, {XK_Num_Lock}},
-    {0x91, {XK_Scroll_Lock}},
+    {vk::ScrollLock, {XK_Scroll_Lock}},
     {0xA0, {XK_Shift_L}},
     {0xA1, {XK_Shift_R}},
     {0xA2, {XK_Control_L}},
