@@ -9,8 +9,8 @@
 #include "app/ConnectionLog.h"
 #include "box/kinds/telnet/KeyLine.h"
 #include "box/kinds/telnet/TelnetConnection.h"
+#include "panel/ActionRouter.h"
 #include "panel/HotZones.h"
-#include "panel/PanelActions.h"
 #include "support/TestAccess.h"
 
 #include <QApplication>

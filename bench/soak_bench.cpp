@@ -10,9 +10,9 @@
 #include "box/KeyMacros.h"
 #include "box/KeySender.h"
 #include "box/kinds/telnet/TelnetConnection.h"
+#include "panel/ActionRouter.h"
 #include "panel/HotZones.h"
 #include "panel/KeyboardMode.h"
-#include "panel/PanelActions.h"
 #include "platform/fake/FakeKeyState.h"
 #include "support/TestAccess.h"
 

@@ -71,7 +71,7 @@ Remote::Remote(RemoteOptions options, PlatformServices services, RemoteWindow& w
     // The status is asked more often while someone looks: the window shown, or keyboard mode
     // on for good.
     window_.installEventFilter(this);
-    connect(&keyboardMode_, &KeyboardMode::announcementDue, this, &Remote::updateWatched);
+    connect(&keyboardMode_, &KeyboardMode::latchedChanged, this, &Remote::updateWatched);
 
     // The known boxes in the menu, and switching between them; a chosen box that asks for a
     // login gets the dialog.
@@ -88,8 +88,7 @@ Remote::Remote(RemoteOptions options, PlatformServices services, RemoteWindow& w
     connect(&menu, &RemoteMenu::findRequested, this, [this] { finderDialog().findBoxes(); });
     // Keyboard mode from the menu, switched as Scroll Lock does; the menu shows either's.
     connect(&menu, &RemoteMenu::keyboardModeChosen, &keyboardMode_, &KeyboardMode::setLatched);
-    connect(&keyboardMode_, &KeyboardMode::announcementDue, this,
-            [this, &menu] { menu.showKeyboardMode(keyboardMode_.state().latched); });
+    connect(&keyboardMode_, &KeyboardMode::latchedChanged, &menu, &RemoteMenu::showKeyboardMode);
 
     switcher_.useSettingsBox();
     boxLink_.setReconnect(settings_.reconnect.value_or(QString()).trimmed() == QLatin1String("1"));
@@ -100,7 +99,7 @@ Remote::Remote(RemoteOptions options, PlatformServices services, RemoteWindow& w
 
 Remote::~Remote() = default;
 
-PanelTargets Remote::panelTargets() {
+ActionTargets Remote::panelTargets() {
     return {
         .sendKey = [this](const QString& keyName) { boxLink_.sendKey(keyName); },
         .startRecordMacro = [this] { boxLink_.startRecordMacro(); },
@@ -108,7 +107,7 @@ PanelTargets Remote::panelTargets() {
         .launchTool = [this](ToolId tool) { tools_.launch(tool); },
         .minimiseToTray = [this] { window_.minimiseToTray(); },
         .sendMessage = [this] { window_.submitMessage(); },
-        .restartLogin = [this] { boxLink_.contactAgain(); },
+        .contactAgain = [this] { boxLink_.contactAgain(); },
         .endProgram = [this] { endProgramNow(); },
     };
 }

@@ -4,8 +4,8 @@
 #include "box/BoxLink.h"
 #include "core/BoxIdentity.h"
 #include "discovery/BoxScan.h"
+#include "panel/ActionRouter.h"
 #include "panel/KeyboardMode.h"
-#include "panel/PanelActions.h"
 #include "platform/ErrorReporter.h"
 #include "platform/KeyState.h"
 #include "platform/ProgramStarter.h"
@@ -77,7 +77,7 @@ private:
     // "Find boxes on the network…"; made the first time it is needed.
     FinderDialog& finderDialog();
     void updateWatched();
-    PanelTargets panelTargets();
+    ActionTargets panelTargets();
     // The system closed the window: the settings go back to the file.
     void writeSettingsBack();
 
@@ -88,7 +88,7 @@ private:
     BoxLink boxLink_;
     BoxSwitcher switcher_;
     ToolLauncher tools_;
-    PanelActions actions_;
+    ActionRouter actions_;
     KeyboardMode keyboardMode_;
     BoxScan scan_;
     QPointer<LoginDialog> login_;   // owned by the window

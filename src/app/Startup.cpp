@@ -7,7 +7,7 @@
 #include "app/RemoteWindow.h"
 #include "app/RuntimeFolder.h"
 #include "app/SingleInstance.h"
-#include "app/StartupReportText.h"
+#include "app/StartupErrorText.h"
 #include "app/TerminationSignals.h"
 #include "platform/Platform.h"
 #include "settings/SettingsPlace.h"
@@ -23,7 +23,7 @@ namespace {
 // The error box of the start-up procedure. Its caption is the application title of that
 // moment, which the second copy has already renamed.
 void reportMainFailure(const QString& description, int line) {
-    MessageBoxReporter().report(QStringLiteral("%&irgendwas"), mainReportText(description, line));
+    MessageBoxReporter().report(QStringLiteral("%&irgendwas"), startupErrorText(description, line));
 }
 
 } // namespace
@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
     // Listening for a later copy waits for the first frame too; that copy asks again meanwhile.
     if (instance.claim(SingleInstance::Listen::Later) == SingleInstance::Role::Secondary) {
         if (!instance.error().isEmpty())
-            reportMainFailure(instance.error(), 110);
+            reportMainFailure(instance.error(), kActivateRunningCopyLine);
         return 0;
     }
 

@@ -151,7 +151,7 @@ void BoxLink::setStatus(const BoxStatus& status) {
 }
 
 void BoxLink::log(const QString& text) {
-    emit logged(reportedLine(text));
+    emit logged(warningLine(text));
 }
 
 void BoxLink::sendPopup(const QString& message) {

@@ -82,7 +82,7 @@ QString loginAskedText(const QString& hostAndPort) {
     return QStringLiteral("%1 asks for a user name and password").arg(hostAndPort);
 }
 
-QByteArray reportedLine(const QString& text) {
+QByteArray warningLine(const QString& text) {
     qCWarning(lcBox).noquote() << text;
     return toWindows1252(text) + QByteArrayLiteral("\r\n");
 }

@@ -35,7 +35,8 @@ QString answeredText(const QNetworkReply& reply, const QString& hostAndPort);
 // A box that answered 401: "192.168.1.20:80 asks for a user name and password".
 QString loginAskedText(const QString& hostAndPort);
 
-// One line of the connection log: the text, CR LF; also written to standard error.
-QByteArray reportedLine(const QString& text);
+// A warning's line in the log view: the text, CR LF. The warning also goes to standard error
+// (lcBox).
+QByteArray warningLine(const QString& text);
 
 } // namespace kanalino

@@ -20,41 +20,41 @@ void WebProtocol::sendKey(const QString& keyName) {
     const QByteArray target = keyTarget(keyName);
     BoxWebClient& web = session_.web;
     if (target.isEmpty()) {
-        emit logged(reportedLine(
+        emit logged(warningLine(
             QStringLiteral("Box: a %1 box has no key %2").arg(QLatin1String(kind_.name), keyName)));
         return;
     }
     const bool queued = web.get(target, [this, keyName](const BoxWebClient::Answer& answer) {
         if (answer.outcome == Outcome::Answered) {
             if (!tookIt(answer.body))
-                emit logged(reportedLine(
+                emit logged(warningLine(
                     QStringLiteral("Box: %1 did not take %2").arg(session_.web.target(), keyName)));
             // The status light follows the box into standby and out of it.
             if (keyName == kPowerKey)
                 poller_.pollNow();
             return;
         }
-        emit logged(reportedLine(QStringLiteral("Box: ") + answer.failure));
+        emit logged(warningLine(QStringLiteral("Box: ") + answer.failure));
         emit statusSeen(BoxWebClient::statusOf(answer), {});
     });
     if (!queued)
         emit logged(
-            reportedLine(QStringLiteral("Box: %1 dropped, %2 key commands are waiting for %3")
-                             .arg(keyName)
-                             .arg(BoxWebClient::kMostWaiting)
-                             .arg(web.target())));
+            warningLine(QStringLiteral("Box: %1 dropped, %2 key commands are waiting for %3")
+                            .arg(keyName)
+                            .arg(BoxWebClient::kMostWaiting)
+                            .arg(web.target())));
 }
 
 void WebProtocol::sendPopup(const QString& text, Done done) {
     const auto popupFailed = [this](const QString& why) {
-        emit logged(reportedLine(QStringLiteral("Popup: ") + why));
+        emit logged(warningLine(QStringLiteral("Popup: ") + why));
     };
     const bool queued = session_.web.get(
         popupTarget(text),
         [this, done, popupFailed](const BoxWebClient::Answer& answer) {
             if (answer.outcome == Outcome::LoginAsked) {
                 // As a key command's 401: the box's words, and the light says it.
-                emit logged(reportedLine(QStringLiteral("Box: ") + answer.failure));
+                emit logged(warningLine(QStringLiteral("Box: ") + answer.failure));
                 emit statusSeen(BoxWebClient::statusOf(answer), {});
             } else if (answer.outcome == Outcome::Failed) {
                 popupFailed(answer.failure);

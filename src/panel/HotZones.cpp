@@ -15,7 +15,7 @@ constexpr unsigned Light = 0xc9ccd1;
 
 // Ordered so that each of the four overlapping pairs has its top zone first.
 const std::array<HotZone, 34> kZones{{
-    {"reset", {58, 11, 35, 21}, RestartLogin, Oval, Grey, "reset"},
+    {"reset", {58, 11, 35, 21}, ContactAgain, Oval, Grey, "reset"},
     {"minimise", {118, 43, 21, 24}, MinimiseToTray, DashKey, Grey, ""},
     {"quit", {95, 22, 26, 31}, EndProgram, PowerKey, 0xd01818, ""},
     {"green", {43, 60, 26, 17}, Green, Oval, 0x1fa83a, ""},

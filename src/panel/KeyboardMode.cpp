@@ -55,7 +55,7 @@ constexpr KeyboardMode::Entry kEntries[] = {
     {Mute},
     {Ok},
     {toolAction(PowerDvd), AfterCheck},
-    {RestartLogin, Last},
+    {ContactAgain, Last},
     {Red},
     {ScartMacro},
     {toolAction(TmpgEnc), Last},
@@ -104,7 +104,7 @@ bool repeatsWhileHeld(const KeyboardMode::Entry& entry) {
 
 } // namespace
 
-KeyboardMode::KeyboardMode(KeyState* keyState, const PanelActions& actions, QObject* parent)
+KeyboardMode::KeyboardMode(KeyState* keyState, const ActionRouter& actions, QObject* parent)
     : QObject(parent), keyState_(keyState), actions_(actions) {
     static_assert(std::size(kEntries) <= std::tuple_size_v<decltype(wasDown_)>);
     for (std::size_t i = 0; i < std::size(kEntries); ++i)
@@ -244,6 +244,7 @@ void KeyboardMode::setLatched(bool latched) {
     // The state changes before the announcement, which lets events run while it blocks.
     state_.latched = latched;
     state_.active = latched;
+    emit latchedChanged(latched);
     emit announcementDue(latched ? QStringLiteral("Keyboard Mode = DBOX")
                                  : QStringLiteral("Keyboard Mode = normal"));
 }

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "panel/ActionRouter.h"
 #include "panel/KeyboardModeState.h"
-#include "panel/PanelActions.h"
 #include "platform/KeyState.h"
 
 #include <QObject>
@@ -24,7 +24,7 @@ public:
 
     // keyState may be null (no global key state), or one whose keys cannot be read (it says
     // why): keyboard mode then stays off. It is first asked at start().
-    KeyboardMode(KeyState* keyState, const PanelActions& actions, QObject* parent = nullptr);
+    KeyboardMode(KeyState* keyState, const ActionRouter& actions, QObject* parent = nullptr);
     ~KeyboardMode() override;
 
     // The virtual-key code that arms keyboard mode for one key command.
@@ -64,8 +64,10 @@ public:
     static std::vector<Binding> bindings();
 
 signals:
-    // Scroll Lock switched keyboard mode: "Keyboard Mode = DBOX" or "Keyboard Mode = normal"
-    // for the television.
+    // Keyboard mode was switched on or off for good (Scroll Lock, or the menu).
+    void latchedChanged(bool latched);
+    // The television is to be told of that switch: "Keyboard Mode = DBOX" or "Keyboard Mode =
+    // normal".
     void announcementDue(const QString& text);
     // Scroll Lock was down at a poll, whether or not it switched: no key command is the last
     // one sent any more, so any key may pass the repeat guard next.
@@ -81,7 +83,7 @@ private:
     void switchLatchedMode();
 
     KeyState* keyState_;
-    const PanelActions& actions_;
+    const ActionRouter& actions_;
     KeyboardModeState state_;
     qint32 codeKey_ = 27;
     QTimer timer_;

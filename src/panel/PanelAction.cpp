@@ -44,7 +44,7 @@ constexpr Operation kOperations[] = {
     {MinimiseToTray, "Hide to the notification area", "hides the window to the notification area",
      0},
     {SendMessage, "Show the message on the television", "shows the message on the television", 0},
-    {RestartLogin, "Log in to the box again", "logs in to the box again", vk::letter('Q')},
+    {ContactAgain, "Log in to the box again", "logs in to the box again", vk::letter('Q')},
     {EndProgram, "Quit Kanalino", "ends Kanalino at once", 0},
     {Nothing, "", "", 0},
 };

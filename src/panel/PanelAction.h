@@ -43,7 +43,7 @@ enum class PanelAction {
     ScartMacro,
     MinimiseToTray,
     SendMessage,
-    RestartLogin,
+    ContactAgain,
     EndProgram,
     Nothing,
 

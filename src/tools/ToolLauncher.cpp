@@ -1,7 +1,7 @@
 #include "tools/ToolLauncher.h"
 
 #include "text/Windows1252.h"
-#include "tools/HandlerReportText.h"
+#include "tools/HandlerErrorText.h"
 #include "tools/WindowFinder.h"
 
 namespace kanalino {
@@ -51,7 +51,7 @@ void ToolLauncher::launch(ToolId id) {
 
 void ToolLauncher::report(const QString& procedure, const QString& description) {
     reporter_.report(kApplicationTitle,
-                     formReportText(nonEmptyDescription(description), procedure));
+                     handlerErrorText(nonEmptyDescription(description), procedure));
 }
 
 void ToolLauncher::log(const QString& text) {

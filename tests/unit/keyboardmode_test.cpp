@@ -23,7 +23,7 @@ protected:
         sender.setTimeout(300);
         auto record = [this](const char* name) { return [this, name] { calls.push_back(name); }; };
         const char* toolNames[] = {"clonedvd", "dvddecrypter", "tmpgenc", "powerdvd", "mpgbrowser"};
-        PanelTargets targets;
+        ActionTargets targets;
         targets.sendKey = [this](const QString& key) {
             const auto before = lines.size();
             sender.sendKey(key);
@@ -35,8 +35,8 @@ protected:
         targets.launchTool = [this, toolNames](ToolId tool) {
             calls.push_back(toolNames[static_cast<int>(tool)]);
         };
-        targets.restartLogin = record("restart");
-        actions = std::make_unique<PanelActions>(std::move(targets));
+        targets.contactAgain = record("restart");
+        actions = std::make_unique<ActionRouter>(std::move(targets));
         mode = std::make_unique<KeyboardMode>(&keys, *actions);
         mode->setSwitchGuardMs(sender.guardTimeMs());
         QObject::connect(mode.get(), &KeyboardMode::announcementDue,
@@ -111,7 +111,7 @@ protected:
     // The lines the old box would be typed, with the TimeouT of 300 set above.
     KeySender sender{
         [this](const QString& keyName) { lines.push_back(keyCommandLine(keyName, 300)); }};
-    std::unique_ptr<PanelActions> actions;
+    std::unique_ptr<ActionRouter> actions;
     std::unique_ptr<KeyboardMode> mode;
     std::vector<std::string> calls;
     std::vector<QString> announcements;
@@ -382,7 +382,7 @@ TEST_F(ReportedKeysTest, APressBetweenTwoTicksCounts) {
     EXPECT_FALSE(TestAccess::pollTimer(*mode).isActive());
 
     FakeKeyState polled; // the same press, only polled: unseen
-    PanelActions quiet{{}};
+    ActionRouter quiet{{}};
     KeyboardMode pollOnly(&polled, quiet);
     polled.press(kEsc);
     polled.release(kEsc);
@@ -504,7 +504,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(KeyboardModeWithoutKeyboard, StaysOffWithoutAnyError) {
-    PanelActions actions{{}};
+    ActionRouter actions{{}};
     KeyboardMode mode(nullptr, actions);
     mode.start();
     EXPECT_FALSE(TestAccess::pollTimer(mode).isActive());
@@ -514,7 +514,7 @@ TEST(KeyboardModeWithoutKeyboard, StaysOffWithoutAnyError) {
 
 TEST(KeyboardModePolling, ReadsTheKeyboardOncePerPoll) {
     FakeKeyState keys;
-    PanelActions actions{{}};
+    ActionRouter actions{{}};
     KeyboardMode mode(&keys, actions);
     mode.start();
     EXPECT_EQ(TestAccess::pollTimer(mode).interval(), 75);

@@ -167,7 +167,7 @@ class KeyboardModeClearing : public ::testing::TestWithParam<FlagCase> {};
 TEST_P(KeyboardModeClearing, OnlyASentKeyEndsUnlatchedKeyboardMode) {
     Wire wire;
     KeySender sender(wire.keys());
-    PanelActions actions{{}};
+    ActionRouter actions{{}};
     KeyboardMode mode(nullptr, actions);
     QObject::connect(&sender, &KeySender::keySent, &mode, &KeyboardMode::keyCommandSent);
     KeyboardModeState& flags = TestAccess::state(mode);

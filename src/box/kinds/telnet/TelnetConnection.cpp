@@ -130,7 +130,7 @@ void TelnetConnection::reportFailure(QAbstractSocket::SocketError error) {
 }
 
 void TelnetConnection::report(const QString& text) {
-    const QByteArray line = reportedLine(text);
+    const QByteArray line = warningLine(text);
     if (connecting_)
         earlyFailure_ += line;
     else

@@ -75,7 +75,7 @@ void TelnetProtocol::sendMacroKey(const QString& keyName) {
 void TelnetProtocol::sendPopup(const QString& text, Done done) {
     const QString failure = popup_.send(session_.box.address, text);
     if (!failure.isEmpty())
-        emit logged(reportedLine(QStringLiteral("Popup: ") + failure));
+        emit logged(warningLine(QStringLiteral("Popup: ") + failure));
     if (done)
         done();
 }

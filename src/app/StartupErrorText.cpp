@@ -1,8 +1,8 @@
-#include "app/StartupReportText.h"
+#include "app/StartupErrorText.h"
 
 namespace kanalino {
 
-QString mainReportText(const QString& description, int line) {
+QString startupErrorText(const QString& description, int line) {
     return description + QStringLiteral("\r\nin Project1.Module1.Main at line ") +
            QString::number(line);
 }

@@ -1,8 +1,8 @@
-#include "tools/HandlerReportText.h"
+#include "tools/HandlerErrorText.h"
 
 namespace kanalino {
 
-QString formReportText(const QString& description, const QString& procedure) {
+QString handlerErrorText(const QString& description, const QString& procedure) {
     return description + QStringLiteral("\r\nin kanalino.frmMain.") + procedure +
            QStringLiteral(" at line 0");
 }

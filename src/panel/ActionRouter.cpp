@@ -1,4 +1,4 @@
-#include "panel/PanelActions.h"
+#include "panel/ActionRouter.h"
 
 #include <QList>
 
@@ -14,15 +14,15 @@ template <typename Target, typename... Args> void call(const Target& target, Arg
 // The actions that are operations of their own, and where each goes.
 struct Route {
     PanelAction action;
-    std::function<void()> PanelTargets::*target;
+    std::function<void()> ActionTargets::*target;
 };
 constexpr Route kRoutes[] = {
-    {PanelAction::RecordMacro, &PanelTargets::startRecordMacro},
-    {PanelAction::ScartMacro, &PanelTargets::startScartMacro},
-    {PanelAction::MinimiseToTray, &PanelTargets::minimiseToTray},
-    {PanelAction::SendMessage, &PanelTargets::sendMessage},
-    {PanelAction::RestartLogin, &PanelTargets::restartLogin},
-    {PanelAction::EndProgram, &PanelTargets::endProgram},
+    {PanelAction::RecordMacro, &ActionTargets::startRecordMacro},
+    {PanelAction::ScartMacro, &ActionTargets::startScartMacro},
+    {PanelAction::MinimiseToTray, &ActionTargets::minimiseToTray},
+    {PanelAction::SendMessage, &ActionTargets::sendMessage},
+    {PanelAction::ContactAgain, &ActionTargets::contactAgain},
+    {PanelAction::EndProgram, &ActionTargets::endProgram},
 };
 
 // The key names as Qt strings, made once, so that a click allocates nothing for its name.
@@ -39,7 +39,7 @@ const QString* keyNameText(PanelAction action) {
 
 } // namespace
 
-void PanelActions::perform(PanelAction action) const {
+void ActionRouter::perform(PanelAction action) const {
     if (const QString* keyName = keyNameText(action)) {
         call(targets_.sendKey, *keyName);
         return;
