@@ -241,7 +241,7 @@ constexpr std::array kRoutes{
 } // namespace
 
 const WebKind& enigma2Web() {
-    static const WebKind kind{kRoutes, notFound, unauthorized, "", frame};
+    static const WebKind kind{"enigma2", false, kRoutes, notFound, unauthorized, "", frame};
     return kind;
 }
 

@@ -132,7 +132,7 @@ constexpr std::array kRoutes{
 } // namespace
 
 const WebKind& neutrinoWeb() {
-    static const WebKind kind{kRoutes, notFound, unauthorized, "", frame};
+    static const WebKind kind{"neutrino", false, kRoutes, notFound, unauthorized, "", frame};
     return kind;
 }
 

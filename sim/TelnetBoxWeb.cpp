@@ -57,7 +57,7 @@ constexpr std::array kRoutes{
 } // namespace
 
 const WebKind& telnetBoxWeb() {
-    static const WebKind kind{kRoutes, notFound, unauthorized, "error\n", frame};
+    static const WebKind kind{"telnet", true, kRoutes, notFound, unauthorized, "error\n", frame};
     return kind;
 }
 

@@ -39,6 +39,10 @@ struct ServerOptions {
 
 // One firmware's web server: its answers as a table of paths, and how its server frames them.
 struct WebKind {
+    const char* name; // as --kind and Kanalino's BoxKind= call it
+    // The box's shell answers on its telnet port, by default (the old box); the others open
+    // it only when --telnet-port is given.
+    bool telnetByDefault;
     struct Route {
         const char* path;
         Reply (*answer)(Box& box, const HttpRequest& request);
@@ -54,9 +58,10 @@ struct WebKind {
                         const ServerOptions& options, bool& keepOpen);
 };
 
-const WebKind& telnetBoxWeb();
-const WebKind& neutrinoWeb();
-const WebKind& enigma2Web();
+// The kinds the simulator plays (WebKinds.cpp: one row each), the old box first; nullptr for a
+// name it does not know.
+const WebKind* webKindNamed(const QByteArray& name);
+QList<QByteArray> webKindNames();
 
 // The reason phrase of a status code.
 QByteArray reasonPhrase(int status);

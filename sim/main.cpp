@@ -39,6 +39,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 using namespace boxsim;
@@ -88,8 +89,11 @@ bool readOptions(const QCoreApplication& app, Options& options) {
     parser.addHelpOption();
     const QCommandLineOption kind(
         QStringLiteral("kind"),
-        QStringLiteral("telnet (the old box), neutrino or enigma2 (web API only)."),
+        QStringLiteral("The kind of box: telnet (the old box, the default) or one whose web API "
+                       "alone drives it; --kinds lists them."),
         QStringLiteral("KIND"), QStringLiteral("telnet"));
+    const QCommandLineOption kinds(QStringLiteral("kinds"),
+                                   QStringLiteral("Lists the kinds, one a line, and ends."));
     const QCommandLineOption listen(QStringLiteral("listen"),
                                     QStringLiteral("Address every service listens on."),
                                     QStringLiteral("ADDRESS"), QStringLiteral("127.0.0.1"));
@@ -146,22 +150,21 @@ bool readOptions(const QCoreApplication& app, Options& options) {
     const QCommandLineOption eventTimes(
         QStringLiteral("event-times"),
         QStringLiteral("Begin every event line with the time in ms since 1970."));
-    parser.addOptions({kind, listen, telnetPort, httpPort, wakePort, wakeListen, user, password,
+    parser.addOptions({kind, kinds, listen, telnetPort, httpPort, wakePort, wakeListen, user, password,
                        mac, channel, standby, delay, silent, status, keepAlive, flood, floodAfter,
                        floodUntil, eventTimes});
     parser.process(app);
     setEventTimes(parser.isSet(eventTimes));
 
-    const QString kindName = parser.value(kind);
-    if (kindName == QLatin1String("telnet"))
-        options.kind = &telnetBoxWeb();
-    else if (kindName == QLatin1String("neutrino"))
-        options.kind = &neutrinoWeb();
-    else if (kindName == QLatin1String("enigma2"))
-        options.kind = &enigma2Web();
-    else
+    if (parser.isSet(kinds)) {
+        for (const QByteArray& name : webKindNames())
+            std::printf("%s\n", name.constData());
+        std::exit(0);
+    }
+    options.kind = webKindNamed(parser.value(kind).toLatin1());
+    if (!options.kind)
         return fail("--kind");
-    options.oldBox = options.kind == &telnetBoxWeb();
+    options.oldBox = options.kind->telnetByDefault;
 
     options.address = QHostAddress(parser.value(listen));
     options.wakeAddress =
