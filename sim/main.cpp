@@ -150,9 +150,9 @@ bool readOptions(const QCoreApplication& app, Options& options) {
     const QCommandLineOption eventTimes(
         QStringLiteral("event-times"),
         QStringLiteral("Begin every event line with the time in ms since 1970."));
-    parser.addOptions({kind, kinds, listen, telnetPort, httpPort, wakePort, wakeListen, user, password,
-                       mac, channel, standby, delay, silent, status, keepAlive, flood, floodAfter,
-                       floodUntil, eventTimes});
+    parser.addOptions({kind,   kinds,     listen, telnetPort, httpPort,   wakePort,  wakeListen,
+                       user,   password,  mac,    channel,    standby,    delay,     silent,
+                       status, keepAlive, flood,  floodAfter, floodUntil, eventTimes});
     parser.process(app);
     setEventTimes(parser.isSet(eventTimes));
 

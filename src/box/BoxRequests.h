@@ -16,8 +16,8 @@ namespace kanalino {
 void useBoxPolicy(QNetworkAccessManager& manager);
 
 // A GET of `url` (percent-encoded as it goes out); `authorization` is the Authorization
-// header's value, none when empty. Sent up front: a Neutrino box's 401 ends without its header
-// block's end, so Qt never sees a challenge it could answer.
+// header's value, none when empty. Sent up front: some firmwares end a 401 without the end of
+// its header block, so Qt never sees a challenge it could answer.
 QNetworkRequest boxRequest(const QUrl& url, const QByteArray& authorization);
 
 } // namespace kanalino
