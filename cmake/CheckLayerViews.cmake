@@ -18,8 +18,10 @@ foreach(folder ${folders})
     file(WRITE ${probe} "#include \"${header}\"\n")
     execute_process(COMMAND ${COMPILER} -fsyntax-only ${flags} ${probe}
         RESULT_VARIABLE result ERROR_VARIABLE errors OUTPUT_QUIET)
-    string(FIND "${errors}" "${header}: No such file" missing)
-    if(result EQUAL 0 OR missing EQUAL -1)
+    # GCC: "settings/Settings.h: No such file or directory"; clang: "'settings/Settings.h' file
+    # not found".
+    string(REGEX MATCH "${header}'?:? (No such file|file not found)" missing "${errors}")
+    if(result EQUAL 0 OR NOT missing)
         list(APPEND leaks "${header}")
     endif()
 endforeach()

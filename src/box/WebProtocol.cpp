@@ -75,7 +75,7 @@ void WebProtocol::sendPopup(const QString& text, Done done) {
     }
 }
 
-bool WebProtocol::askStatusStep(const QByteArray& target, Answered answered) {
+bool WebProtocol::askStatusStep(const QByteArray& target, const Answered& answered) {
     return session_.web.get(target, [this, answered](const BoxWebClient::Answer& answer) {
         if (answer.outcome != Outcome::Answered)
             return failed(answer);

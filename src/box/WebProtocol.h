@@ -51,7 +51,7 @@ protected:
     using Answered = std::function<void(const QByteArray& body)>;
     // A GET on the way to the status: `answered` with the body of a 2xx answer; any other
     // end is failed(). False, and nothing queued, when keys fill the queue.
-    bool askStatusStep(const QByteArray& target, Answered answered);
+    bool askStatusStep(const QByteArray& target, const Answered& answered);
     // How the box is, and why it is red where it is.
     void seen(const BoxStatus& status, const QString& failure = {});
     // The box answered, but with nothing that reads as a status.

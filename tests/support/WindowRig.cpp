@@ -46,8 +46,9 @@ WindowRig::WindowRig(quint16 telnetPort, quint16 httpPort, const QByteArray& set
     }
     services.serviceBrowser = std::move(serviceBrowser);
     window = std::make_unique<RemoteWindow>();
-    RemoteOptions options{folder.filePath(QStringLiteral("Kanalino.ini")), folder.path(),
-                          telnetPort, httpPort};
+    RemoteOptions options{.settingsFile = folder.filePath(QStringLiteral("Kanalino.ini")),
+                          .temporaryFolder = folder.path(),
+                          .ports = {.telnet = telnetPort, .http = httpPort}};
     // A test's scan asks only what the test says, never the machine's own networks.
     options.scanPlan = [this] { return scanPlan; };
     remote = std::make_unique<Remote>(std::move(options), std::move(services), *window);

@@ -122,8 +122,9 @@ TEST(RemoteOnThePlatform, RunsWithThePlatformsOwnServices) {
 
     QTemporaryDir folder;
     RemoteWindow window;
-    Remote remote({folder.filePath(QStringLiteral("Kanalino.ini")), folder.path(), unusedTcpPort(),
-                   unusedTcpPort()},
+    Remote remote({.settingsFile = folder.filePath(QStringLiteral("Kanalino.ini")),
+                   .temporaryFolder = folder.path(),
+                   .ports = {.telnet = unusedTcpPort(), .http = unusedTcpPort()}},
                   std::move(services), window);
     remote.start();
     EXPECT_EQ(window.log().text(), noKeys.isEmpty()
