@@ -11,4 +11,26 @@ void Box::setStandby(bool on) {
     printEvent(on ? "standby on" : "standby off");
 }
 
+void Box::zapTo(int index) {
+    if (index < 0 || index >= int(guide.channels.size()))
+        return;
+    current = index;
+    printEvent("zap " + escapeText(channel().name));
+}
+
+void Box::setVolume(int percent) {
+    percent = qBound(0, percent, 100);
+    if (percent == volume)
+        return;
+    volume = percent;
+    printEvent("volume " + QByteArray::number(volume));
+}
+
+void Box::setMuted(bool on) {
+    if (on == muted)
+        return;
+    muted = on;
+    printEvent(on ? "mute on" : "mute off");
+}
+
 } // namespace boxsim

@@ -8,6 +8,8 @@
 #include "PythonJson.h"
 #include "WebKind.h"
 
+#include <QBuffer>
+#include <QDateTime>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <array>
@@ -17,7 +19,14 @@ namespace boxsim {
 namespace {
 
 const QByteArray kJson("application/json; charset=utf-8");
-const char* const kServiceRef = "1:0:19:283D:3FB:1:C00000:0:0:0:";
+
+qint64 nowSecs() {
+    return QDateTime::currentSecsSinceEpoch();
+}
+
+QString clockOf(qint64 at) {
+    return QDateTime::fromSecsSinceEpoch(at).toString(QStringLiteral("hh:mm"));
+}
 
 Reply json(const PythonJson& value) {
     return {200, kJson, value.dump()};
@@ -69,29 +78,192 @@ Reply message(Box&, const HttpRequest& request) {
 }
 
 Reply statusInfo(Box& box, const HttpRequest&) {
-    // A box without EPG data; in standby it has stopped its service, which takes the service
-    // reference and the station name out of the answer.
+    // In standby the box has stopped its service, which takes the service reference and the
+    // station name out of the answer; without EPG data the programme is "N/A".
+    const SimProgramme on = box.standby ? SimProgramme{} : box.guide.on(box.current, nowSecs());
+    const bool known = !on.title.isEmpty();
     PythonJson info = PythonJson::object({
-        {"volume", 50},
-        {"muted", false},
+        {"volume", box.volume},
+        {"muted", box.muted},
         {"transcoding", false},
         {"currservice_filename", ""},
-        {"currservice_id", -1},
-        {"currservice_name", "N/A"},
-        {"currservice_begin", ""},
-        {"currservice_end", ""},
+        {"currservice_id", known ? on.eventId : -1},
+        {"currservice_name", known ? on.title : QStringLiteral("N/A")},
+        {"currservice_begin", known ? clockOf(on.begin) : QString()},
+        {"currservice_end", known ? clockOf(on.begin + on.seconds) : QString()},
         {"currservice_description", ""},
-        {"currservice_fulldescription", "N/A"},
+        {"currservice_fulldescription", known ? on.title : QStringLiteral("N/A")},
     });
+    if (known) {
+        info.append("currservice_begin_timestamp", on.begin);
+        info.append("currservice_end_timestamp", on.begin + on.seconds);
+    }
     if (!box.standby) {
-        info.append("currservice_serviceref", kServiceRef);
-        info.append("currservice_station", box.channel);
+        info.append("currservice_serviceref", QString::fromLatin1(box.channel().serviceRef));
+        info.append("currservice_station", box.channel().name);
     }
     info.append("inStandby", box.standby ? "true" : "false");
     info.append("isRecording", "false");
     info.append("Streaming_list", "");
     info.append("isStreaming", "false");
     return json(info);
+}
+
+PythonJson serviceOf(const QByteArray& ref, const QString& name, int pos) {
+    return PythonJson::object({{"pos", pos},
+                               {"servicename", name},
+                               {"servicereference", QString::fromLatin1(ref)},
+                               {"program", 0}});
+}
+
+Reply services(Box& box, const HttpRequest& request) {
+    const QByteArray ref = request.parameter("sRef");
+    PythonJson list = PythonJson::array({});
+    int pos = 0;
+    if (ref.isEmpty()) {
+        for (const SimBouquet& bouquet : std::as_const(box.guide.bouquets)) {
+            PythonJson item =
+                PythonJson::object({{"pos", ++pos}, {"startpos", bouquet.firstNumber}});
+            item.append("servicename", bouquet.name);
+            item.append("servicereference", QString::fromLatin1(bouquet.serviceRef));
+            item.append("program", 0);
+            list.append(nullptr, item);
+        }
+    } else {
+        const SimBouquet* bouquet = box.guide.bouquetOfRef(ref);
+        // The firmware iterates over the list of a reference it cannot open, and fails.
+        if (!bouquet)
+            return {500, "text/html", "<html><body>Processing Failed</body></html>"};
+        // A marker first, as bouquets have them.
+        list.append(nullptr,
+                    serviceOf("1:64:1:0:0:0:0:0:0:0::" + bouquet->name.toUtf8(),
+                              QStringLiteral("- ") + bouquet->name + QStringLiteral(" -"), 0));
+        for (const int i : bouquet->channels)
+            list.append(nullptr, serviceOf(box.guide.channels[i].serviceRef,
+                                           box.guide.channels[i].name, ++pos));
+    }
+    return json(PythonJson::object({{"result", true}, {"pos", pos}, {"services", list}}));
+}
+
+PythonJson eventOf(const SimProgramme& programme, const SimChannel& channel, qint64 now) {
+    if (programme.title.isEmpty())
+        return PythonJson::object({{"id", PythonJson()},
+                                   {"begin_timestamp", PythonJson()},
+                                   {"duration_sec", PythonJson()},
+                                   {"title", PythonJson()},
+                                   {"sref", QString::fromLatin1(channel.serviceRef)},
+                                   {"sname", channel.name}});
+    return PythonJson::object({
+        {"id", programme.eventId},
+        {"begin_timestamp", programme.begin},
+        {"duration_sec", programme.seconds},
+        {"title", programme.title},
+        {"shortdesc", ""},
+        {"longdesc", ""},
+        {"sref", QString::fromLatin1(channel.serviceRef)},
+        {"sname", channel.name},
+        {"now_timestamp", now},
+        {"remaining", qMax<qint64>(0, programme.begin + programme.seconds - now)},
+    });
+}
+
+Reply epgNow(Box& box, const HttpRequest& request) {
+    Reply refusal;
+    if (!hasMandatory(request, "bRef", refusal))
+        return refusal;
+    const SimBouquet* bouquet = box.guide.bouquetOfRef(request.parameter("bRef"));
+    if (!bouquet)
+        return json(PythonJson::object({{"events", PythonJson::array({})}, {"result", false}}));
+    const qint64 now = nowSecs();
+    PythonJson events = PythonJson::array({});
+    for (const int i : bouquet->channels)
+        events.append(nullptr, eventOf(box.guide.on(i, now), box.guide.channels[i], now));
+    return json(PythonJson::object({{"events", events}, {"result", true}}));
+}
+
+Reply zap(Box& box, const HttpRequest& request) {
+    Reply refusal;
+    if (!hasMandatory(request, "sRef", refusal))
+        return refusal;
+    const QByteArray ref = request.parameter("sRef");
+    const int index = box.guide.indexOfRef(ref);
+    const QString title = request.parameter("title").isEmpty()
+                              ? QString::fromUtf8(ref)
+                              : QString::fromUtf8(request.parameter("title"));
+    if (index >= 0 && !box.locked.isEmpty() && box.guide.channels[index].name == box.locked)
+        return result(false, QStringLiteral("Service '%1' is blocked by parental Control")
+                                 .arg(box.guide.channels[index].name));
+    // The firmware zaps to what it is given and says so, whether or not it knows it.
+    box.zapTo(index);
+    return result(true, QStringLiteral("Active service is now '%1'").arg(title));
+}
+
+Reply current(Box& box, const HttpRequest&) {
+    const qint64 now = nowSecs();
+    const SimChannel& channel = box.channel();
+    const SimBouquet* in = nullptr;
+    for (const SimBouquet& bouquet : std::as_const(box.guide.bouquets))
+        if (bouquet.channels.contains(box.current)) {
+            in = &bouquet;
+            break;
+        }
+    PythonJson info = PythonJson::object({
+        {"result", !box.standby},
+        {"name", box.standby ? QString() : channel.name},
+        {"provider", "ARD"},
+        {"ref", box.standby ? QString() : QString::fromLatin1(channel.serviceRef)},
+        {"bqref", in && !box.standby ? QString::fromLatin1(in->serviceRef) : QString()},
+        {"bqname", in && !box.standby ? in->name : QString()},
+    });
+    const auto event = [&](const SimProgramme& programme) {
+        if (programme.title.isEmpty())
+            return PythonJson::object({{"id", PythonJson()},
+                                       {"begin_timestamp", 0},
+                                       {"duration_sec", 0},
+                                       {"title", "N/A"},
+                                       {"remaining", 0}});
+        return eventOf(programme, channel, now);
+    };
+    const SimProgramme on = box.standby ? SimProgramme{} : box.guide.on(box.current, now);
+    const SimProgramme next = box.standby ? SimProgramme{} : box.guide.after(box.current, now);
+    return json(PythonJson::object({{"info", info}, {"now", event(on)}, {"next", event(next)}}));
+}
+
+Reply vol(Box& box, const HttpRequest& request) {
+    const QByteArray set = request.parameter("set");
+    QString message = QStringLiteral("Status");
+    if (set == "up" || set == "down") {
+        box.setVolume(box.volume + (set == "up" ? 5 : -5));
+        message = QStringLiteral("Volume changed");
+    } else if (set == "mute") {
+        box.setMuted(!box.muted);
+        message = QStringLiteral("Mute toggled");
+    } else if (set.startsWith("set")) {
+        bool number = false;
+        const int level = set.mid(3).toInt(&number);
+        if (!number)
+            return result(false, QStringLiteral("Wrong parameter format 'set=%1'. Use set=set15 ")
+                                     .arg(QString::fromUtf8(set)));
+        box.setVolume(level);
+        message = QStringLiteral("Volume set to %1").arg(box.volume);
+    } else if (!set.isEmpty() && set != "state") {
+        return result(false,
+                      QStringLiteral("Unknown Volume command %1").arg(QString::fromUtf8(set)));
+    }
+    return json(PythonJson::object(
+        {{"result", true}, {"message", message}, {"current", box.volume}, {"ismute", box.muted}}));
+}
+
+Reply grab(Box& box, const HttpRequest& request) {
+    // Without its grabber the firmware answers with an empty picture.
+    if (!box.screenshots)
+        return {200, "image/jpeg", {}};
+    const bool png = request.parameter("format") == "png";
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    buffer.open(QIODevice::WriteOnly);
+    tvPicture(box.channel().name).save(&buffer, png ? "PNG" : "JPG", 95);
+    return {200, png ? "image/png" : "image/jpeg", encoded};
 }
 
 Reply deviceInfo(Box& box, const HttpRequest&) {
@@ -236,12 +408,39 @@ constexpr std::array kRoutes{
     WebKind::Route{"/api/statusinfo", statusInfo},
     WebKind::Route{"/api/deviceinfo", deviceInfo},
     WebKind::Route{"/api/powerstate", powerState},
+    WebKind::Route{"/api/getservices", services},
+    WebKind::Route{"/api/epgnow", epgNow},
+    WebKind::Route{"/api/zap", zap},
+    WebKind::Route{"/api/getcurrent", current},
+    WebKind::Route{"/api/vol", vol},
+    WebKind::Route{"/grab", grab},
 };
+
+// enigma2's stream server takes "/" and the service reference, percent-decoded.
+int streamChannel(const Box& box, const QByteArray& path) {
+    return path.startsWith('/') ? box.guide.indexOfRef(QByteArray::fromPercentEncoding(path.mid(1)))
+                                : -1;
+}
 
 } // namespace
 
 const WebKind& enigma2Web() {
-    static const WebKind kind{"enigma2", false, kRoutes, notFound, unauthorized, "", frame};
+    static const WebKind kind{
+        "enigma2",
+        false,
+        kRoutes,
+        notFound,
+        unauthorized,
+        "",
+        frame,
+        8001,
+        "HTTP/1.0 200 OK\r\nConnection: Close\r\nContent-Type: video/mpeg\r\nServer: "
+        "streamserver\r\n\r\n",
+        "HTTP/1.0 400 Bad Request\r\n\r\n",
+        "HTTP/1.0 401 Authorization Required\r\nWWW-Authenticate: Basic "
+        "realm=\"streamserver\"\r\n\r\n",
+        streamChannel,
+    };
     return kind;
 }
 

@@ -105,7 +105,11 @@ void HttpConnection::handle(const HttpRequest& request) {
 Reply HttpConnection::answer(const HttpRequest& request) {
     const QByteArray path = request.path();
     for (const WebKind::Route& route : settings_.kind->routes) {
-        if (path == route.path)
+        // A path ending in '*' takes every path that begins with what comes before it.
+        const QByteArray routed(route.path);
+        const bool matches =
+            routed.endsWith('*') ? path.startsWith(routed.chopped(1)) : path == routed;
+        if (matches)
             return route.answer(box_, request);
     }
     return settings_.kind->notFound(request);

@@ -56,6 +56,15 @@ struct WebKind {
     // connection stays for another request.
     QByteArray (*frame)(const Reply& reply, const HttpRequest& request,
                         const ServerOptions& options, bool& keepOpen);
+
+    // Its stream port (0: it has none) and what the firmware's stream server writes: the
+    // header before a stream, a refusal (no such channel, standby) and a 401; the channel a
+    // request's path names, -1 for none.
+    quint16 streamPort = 0;
+    QByteArray streamHeader = {};
+    QByteArray streamRefused = {};
+    QByteArray streamLoginAsked = {};
+    int (*streamChannel)(const Box& box, const QByteArray& path) = nullptr;
 };
 
 // The kinds the simulator plays (WebKinds.cpp: one row each), the old box first; nullptr for a

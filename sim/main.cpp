@@ -7,7 +7,8 @@
 //
 // Standard output: one line per event, flushed at once, fields separated by one space, the
 // first one "ready" with the ports of the services that listen:
-//   ready telnet=PORT http=PORT [wol=PORT]   (neutrino, enigma2: ready http=PORT wol=PORT)
+//   ready telnet=PORT http=PORT [wol=PORT]   (neutrino, enigma2: ready http=PORT wol=PORT
+//                                             stream=PORT)
 //   telnet connect | telnet line TEXT | telnet password TEXT | telnet disconnect
 //   http METHOD TARGET                       a web request line
 //   http authorization VALUE                 its Authorization header, when it has one
@@ -16,6 +17,10 @@
 //   popup TEXT                               a popup or message the box shows
 //   key NAME | key CODE [NAME]               a remote key (neutrino | enigma2)
 //   standby on | standby off                 the box went into or out of standby
+//   zap NAME                                 the box shows another channel
+//   volume N | mute on | mute off            its volume or mute changed
+//   screenshot NAME                          Neutrino wrote a picture to /tmp/NAME.png
+//   stream PATH | stream refused PATH        a request on the stream port, answered or not
 //   wol MAC | udp HEX                        a datagram on the Wake-on-LAN port
 //   telnet flood start | telnet flood end BYTES   a flood (--flood-mb) began | ended
 // With --event-times every line begins with the time in milliseconds since 1970 and a space.
@@ -28,6 +33,7 @@
 #include "Box.h"
 #include "EventLog.h"
 #include "HttpConnection.h"
+#include "StreamServer.h"
 #include "TelnetSession.h"
 #include "WakeListener.h"
 #include "WebKind.h"
@@ -54,6 +60,8 @@ struct Options {
     std::optional<quint16> telnetPort;
     quint16 httpPort = 80;
     std::optional<quint16> wakePort;
+    std::optional<quint16> streamPort;
+    QByteArray streamCredentials;
     WebSettings web;
     Box box;
     FloodOptions flood;
@@ -126,6 +134,24 @@ bool readOptions(const QCoreApplication& app, Options& options) {
                                      QStringLiteral("NAME"), QStringLiteral("Das Erste HD"));
     const QCommandLineOption standby(QStringLiteral("standby"),
                                      QStringLiteral("Start in standby."));
+    const QCommandLineOption channels(
+        QStringLiteral("channels"),
+        QStringLiteral("N channels in two bouquets, with programmes (default: three, none)."),
+        QStringLiteral("N"), QStringLiteral("0"));
+    const QCommandLineOption locked(
+        QStringLiteral("locked"),
+        QStringLiteral("enigma2: the parental lock keeps the box from this channel."),
+        QStringLiteral("NAME"));
+    const QCommandLineOption noScreenshot(
+        QStringLiteral("no-screenshot"),
+        QStringLiteral("The firmware cannot take a picture of the television."));
+    const QCommandLineOption streamPort(
+        QStringLiteral("stream-port"),
+        QStringLiteral("Stream port (default the kind's: 8001, 31339; 0 picks a free one)."),
+        QStringLiteral("N"));
+    const QCommandLineOption streamLogin(
+        QStringLiteral("stream-login"),
+        QStringLiteral("enigma2: the stream port asks for --user and --password too."));
     const QCommandLineOption delay(QStringLiteral("delay-ms"),
                                    QStringLiteral("Answer each web request N ms late."),
                                    QStringLiteral("N"), QStringLiteral("0"));
@@ -150,9 +176,11 @@ bool readOptions(const QCoreApplication& app, Options& options) {
     const QCommandLineOption eventTimes(
         QStringLiteral("event-times"),
         QStringLiteral("Begin every event line with the time in ms since 1970."));
-    parser.addOptions({kind,   kinds,     listen, telnetPort, httpPort,   wakePort,  wakeListen,
-                       user,   password,  mac,    channel,    standby,    delay,     silent,
-                       status, keepAlive, flood,  floodAfter, floodUntil, eventTimes});
+    parser.addOptions({kind,       kinds,       listen,     telnetPort, httpPort,
+                       wakePort,   wakeListen,  user,       password,   mac,
+                       channel,    standby,     channels,   locked,     noScreenshot,
+                       streamPort, streamLogin, delay,      silent,     status,
+                       keepAlive,  flood,       floodAfter, floodUntil, eventTimes});
     parser.process(app);
     setEventTimes(parser.isSet(eventTimes));
 
@@ -211,8 +239,21 @@ bool readOptions(const QCoreApplication& app, Options& options) {
     options.box.mac = parseMac(parser.value(mac));
     if (options.box.mac.isEmpty())
         return fail("--mac");
-    options.box.channel = parser.value(channel);
+    const int channelCount = parser.value(channels).toInt(&ok);
+    if (!ok || channelCount < 0 || channelCount > 100000)
+        return fail("--channels");
+    options.box.guide = Guide::make(parser.value(channel), channelCount);
     options.box.standby = parser.isSet(standby);
+    options.box.locked = parser.value(locked);
+    options.box.screenshots = !parser.isSet(noScreenshot);
+    if (options.kind->streamPort != 0) {
+        port = options.kind->streamPort;
+        if (parser.isSet(streamPort) && !parsePort(parser.value(streamPort), port))
+            return fail("--stream-port");
+        options.streamPort = port;
+    }
+    if (parser.isSet(streamLogin))
+        options.streamCredentials = web.user + ':' + web.password;
     options.box.address = options.address.toString().toLatin1();
     return true;
 }
@@ -261,6 +302,15 @@ int main(int argc, char** argv) {
             return 1;
         }
         ready += " wol=" + QByteArray::number(wake.port());
+    }
+
+    StreamServer stream(options.box, *options.kind, options.streamCredentials);
+    if (options.streamPort) {
+        if (!stream.listen(options.address, *options.streamPort)) {
+            std::fprintf(stderr, "kanalino-boxsim: stream: %s\n", qPrintable(stream.errorString()));
+            return 1;
+        }
+        ready += " stream=" + QByteArray::number(stream.port());
     }
 
     printEvent(ready);

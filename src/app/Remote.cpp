@@ -3,8 +3,10 @@
 #include "app/ConnectionLog.h"
 #include "app/FinderDialog.h"
 #include "app/LoginDialog.h"
+#include "app/PictureWindow.h"
 #include "app/RemoteMenu.h"
 #include "app/RemoteWindow.h"
+#include "app/RuntimeFolder.h"
 #include "panel/HotZones.h"
 #include "settings/SettingsFile.h"
 
@@ -32,7 +34,10 @@ Remote::Remote(RemoteOptions options, PlatformServices services, RemoteWindow& w
           *services_.serviceBrowser,
           options_.scanPlan ? options_.scanPlan
                             : [] { return planScan(localInterfaceAddresses()); },
-          options_.ports) {
+          options_.ports),
+      channels_(boxLink_, &window_),
+      stream_(boxLink_,
+              options_.runtimeFolder.isEmpty() ? runtimeFolder() : options_.runtimeFolder) {
     endProgramNow = [] { std::_Exit(0); };
 
     // The box's address lives in the box link; the address box shows it and hands edits back.
@@ -86,6 +91,14 @@ Remote::Remote(RemoteOptions options, PlatformServices services, RemoteWindow& w
         [this](const QString& address, const QString& user) { loginDialog().ask(address, user); });
     // Finding boxes runs only when asked for; the box chosen becomes current and known.
     connect(&menu, &RemoteMenu::findRequested, this, [this] { finderDialog().findBoxes(); });
+    // The box's channels, its stream in the person's player, the television's picture; the
+    // menu greys the stream where the box has none for the channel shown.
+    connect(&menu, &RemoteMenu::channelsRequested, &channels_, &ChannelChooser::open);
+    connect(&menu, &RemoteMenu::watchRequested, &stream_, &StreamOpener::watch);
+    connect(&stream_, &StreamOpener::failed, &window_.log(), &ConnectionLog::note);
+    connect(&menu, &RemoteMenu::pictureRequested, this, [this] { pictureWindow().open(); });
+    connect(&boxLink_, &BoxLink::statusChanged, this, &Remote::showStreamOffer);
+    showStreamOffer();
     // Keyboard mode from the menu, switched as Scroll Lock does; the menu shows either's.
     connect(&menu, &RemoteMenu::keyboardModeChosen, &keyboardMode_, &KeyboardMode::setLatched);
     connect(&keyboardMode_, &KeyboardMode::latchedChanged, &menu, &RemoteMenu::showKeyboardMode);
@@ -93,6 +106,7 @@ Remote::Remote(RemoteOptions options, PlatformServices services, RemoteWindow& w
     switcher_.useSettingsBox();
     boxLink_.setReconnect(settings_.reconnect.value_or(QString()).trimmed() == QLatin1String("1"));
     boxLink_.setTimeout(settings_.timeout);
+    stream_.setPlayer(settings_.player.value_or(QString()));
     keyboardMode_.setCodeKey(settings_.codeKey);
     keyboardMode_.setSwitchGuardMs(boxLink_.guardTimeMs());
 }
@@ -109,6 +123,7 @@ ActionTargets Remote::panelTargets() {
         .sendMessage = [this] { window_.submitMessage(); },
         .contactAgain = [this] { boxLink_.contactAgain(); },
         .endProgram = [this] { endProgramNow(); },
+        .showChannels = [this] { channels_.open(); },
     };
 }
 
@@ -158,6 +173,29 @@ FinderDialog& Remote::finderDialog() {
                 [this](const FoundBox& found) { switcher_.useFound(found.box); });
     }
     return *finder_;
+}
+
+PictureWindow& Remote::pictureWindow() {
+    if (!picture_) {
+        picture_ = new PictureWindow(&window_);
+        connect(picture_, &PictureWindow::pictureWanted, this, [this] {
+            boxLink_.askPicture([window = picture_](const Outcome<QByteArray>& image) {
+                if (!window)
+                    return;
+                if (image.value)
+                    window->showPicture(*image.value);
+                else
+                    window->showFailure(image.failure);
+            });
+        });
+    }
+    return *picture_;
+}
+
+void Remote::showStreamOffer() {
+    QString why;
+    const bool streams = !boxLink_.streamAddress(&why).isEmpty();
+    window_.menu().showStreamOffer(streams ? QString() : why);
 }
 
 void Remote::writeSettingsBack() {

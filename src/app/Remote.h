@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/BoxSwitcher.h"
+#include "app/ChannelChooser.h"
+#include "app/StreamOpener.h"
 #include "box/BoxLink.h"
 #include "core/BoxIdentity.h"
 #include "discovery/BoxScan.h"
@@ -24,6 +26,7 @@ namespace kanalino {
 
 class FinderDialog;
 class LoginDialog;
+class PictureWindow;
 class RemoteWindow;
 
 struct RemoteOptions {
@@ -32,6 +35,8 @@ struct RemoteOptions {
     BoxPorts ports;
     // What "Find boxes on the network…" asks; empty: the machine's own networks.
     std::function<ScanPlan()> scanPlan = nullptr;
+    // Where "Watch on this PC" writes its playlist; empty: the user's runtime folder.
+    QString runtimeFolder = {};
 };
 
 // The platform services the program works with. None is ever null: where the session lacks
@@ -76,6 +81,9 @@ private:
     LoginDialog& loginDialog();
     // "Find boxes on the network…"; made the first time it is needed.
     FinderDialog& finderDialog();
+    // "TV picture…"; likewise.
+    PictureWindow& pictureWindow();
+    void showStreamOffer();
     void updateWatched();
     ActionTargets panelTargets();
     // The system closed the window: the settings go back to the file.
@@ -91,8 +99,11 @@ private:
     ActionRouter actions_;
     KeyboardMode keyboardMode_;
     BoxScan scan_;
-    QPointer<LoginDialog> login_;   // owned by the window
-    QPointer<FinderDialog> finder_; // owned by the window
+    ChannelChooser channels_;
+    StreamOpener stream_;
+    QPointer<LoginDialog> login_;     // owned by the window
+    QPointer<FinderDialog> finder_;   // owned by the window
+    QPointer<PictureWindow> picture_; // owned by the window
 };
 
 } // namespace kanalino

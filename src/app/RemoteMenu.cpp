@@ -50,12 +50,21 @@ RemoteMenu::RemoteMenu(QObject* parent) : QObject(parent) {
     boxes_ = menu_.addMenu(QStringLiteral("Boxes"));
     boxes_->setObjectName(QStringLiteral("boxesMenu"));
     find_ = menu_.addAction(QStringLiteral("Find boxes on the network…"));
+    menu_.addSeparator();
+    channels_ = menu_.addAction(QStringLiteral("Channels…"));
+    watch_ = menu_.addAction(QStringLiteral("Watch on this PC"));
+    picture_ = menu_.addAction(QStringLiteral("TV picture…"));
+    menu_.addSeparator();
+    menu_.setToolTipsVisible(true);
     wake_ = menu_.addAction(QStringLiteral("Wake the box"));
     keyboardMode_ = menu_.addAction(QStringLiteral("Keyboard mode"));
     keyboardMode_->setCheckable(true);
     menu_.addSeparator();
     quit_ = menu_.addAction(QStringLiteral("Quit"));
     connect(find_, &QAction::triggered, this, &RemoteMenu::findRequested);
+    connect(channels_, &QAction::triggered, this, &RemoteMenu::channelsRequested);
+    connect(watch_, &QAction::triggered, this, &RemoteMenu::watchRequested);
+    connect(picture_, &QAction::triggered, this, &RemoteMenu::pictureRequested);
     connect(wake_, &QAction::triggered, this, &RemoteMenu::wakeRequested);
     connect(keyboardMode_, &QAction::triggered, this, &RemoteMenu::keyboardModeChosen);
     connect(quit_, &QAction::triggered, this, &RemoteMenu::quitRequested);
@@ -97,6 +106,12 @@ void RemoteMenu::showBoxes(const QList<MenuBox>& boxes) {
 
 void RemoteMenu::showKeyboardMode(bool on) {
     keyboardMode_->setChecked(on);
+}
+
+void RemoteMenu::showStreamOffer(const QString& whyNot) {
+    watch_->setEnabled(whyNot.isEmpty());
+    watch_->setToolTip(whyNot.isEmpty() ? QStringLiteral("Opens the channel shown in your player")
+                                        : QStringLiteral("Not possible: %1").arg(whyNot));
 }
 
 } // namespace kanalino

@@ -57,6 +57,7 @@ void BoxLink::openProtocol() {
 void BoxLink::setBox(const BoxIdentity& box, const QString& password) {
     const bool addressChanges = box.address != box_.address;
     web_.clear();
+    streamProbe_.cancel();
     box_ = box;
     password_ = password;
     kind_ = &boxKindNamed(box_.kind);
@@ -65,6 +66,7 @@ void BoxLink::setBox(const BoxIdentity& box, const QString& password) {
     setStatus({});
     if (addressChanges)
         emit addressChanged(box_.address);
+    emit boxChanged();
     if (started_)
         protocol_->start();
 }
@@ -152,6 +154,38 @@ void BoxLink::setStatus(const BoxStatus& status) {
 
 void BoxLink::log(const QString& text) {
     emit logged(warningLine(text));
+}
+
+void BoxLink::zap(const Channel& channel) {
+    protocol_->zap(channel, [this](const QString& failure) {
+        if (!failure.isEmpty())
+            log(QStringLiteral("Box: ") + failure);
+    });
+}
+
+void BoxLink::resolveStream(StreamDone done) {
+    QString why;
+    const QUrl address(streamAddress(&why));
+    if (!address.isValid() || address.isEmpty())
+        return done({}, why);
+    streamProbe_.probe(address, [this, address, done](StreamProbe::Result result,
+                                                      const QString& failure) {
+        switch (result) {
+        case StreamProbe::Result::Streams:
+            return done(address, {});
+        case StreamProbe::Result::AsksLogin: {
+            if (box_.user.isEmpty())
+                return done({}, QStringLiteral("the box asks for a login to stream; give its user "
+                                               "name in the login dialog or as BoxUser"));
+            QUrl withLogin = address;
+            withLogin.setUserName(box_.user);
+            withLogin.setPassword(password_);
+            return done(withLogin, {});
+        }
+        case StreamProbe::Result::Refused:
+            return done({}, failure);
+        }
+    });
 }
 
 void BoxLink::sendPopup(const QString& message) {

@@ -6,13 +6,16 @@
 #include "box/BoxWebClient.h"
 #include "box/KeyMacros.h"
 #include "box/KeySender.h"
+#include "box/StreamProbe.h"
 #include "core/BoxIdentity.h"
 
 #include <QHostAddress>
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QUrl>
 
+#include <functional>
 #include <memory>
 
 namespace kanalino {
@@ -69,10 +72,31 @@ public:
 
     const BoxStatus& status() const { return status_; }
 
+    // The current box's guide, by its kind (BoxProtocol); a refused zap is one line of the log
+    // view ("Box: Service 'x' is blocked by parental Control").
+    void askBouquets(BoxProtocol::BouquetsDone done) { protocol_->askBouquets(std::move(done)); }
+    void askChannels(const Bouquet& bouquet, BoxProtocol::ChannelsDone done) {
+        protocol_->askChannels(bouquet, std::move(done));
+    }
+    void zap(const Channel& channel);
+    void setVolume(int percent) { protocol_->setVolume(percent); }
+    void setMuted(bool muted) { protocol_->setMuted(muted); }
+    // The live stream of the channel shown; empty, and why not, when there is none.
+    QString streamAddress(QString* why) const { return protocol_->streamAddress(status_, why); }
+    // The address a player is given for it, once the box's stream port has said it streams it:
+    // with the user and password in it only when that port asks for a login. Empty, and why
+    // not, when it will not stream.
+    using StreamDone = std::function<void(const QUrl& address, const QString& failure)>;
+    void resolveStream(StreamDone done);
+    void askPicture(BoxProtocol::PictureDone done) { protocol_->askPicture(std::move(done)); }
+
 signals:
     // What the connection shows, and a line for each failed connection, key or popup.
     void logged(const QByteArray& bytes);
     void addressChanged(const QString& address);
+    // Another box was made current (or the same one with other credentials): what was asked of
+    // the one before will not be answered.
+    void boxChanged();
     // An announcement's popup send has ended.
     void announced();
     void keySent();
@@ -109,6 +133,7 @@ private:
     BoxWebClient web_;
     BoxSession session_;
     std::unique_ptr<BoxProtocol> protocol_;
+    StreamProbe streamProbe_;
     QList<QHostAddress> wakeTargets_; // empty: the box's broadcast addresses
     quint16 wakePort_ = 9;
 };

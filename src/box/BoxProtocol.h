@@ -1,6 +1,7 @@
 #pragma once
 
 #include "box/BoxStatus.h"
+#include "box/Guide.h"
 #include "core/BoxIdentity.h"
 
 #include <QByteArray>
@@ -54,6 +55,26 @@ public:
     virtual void setWatched(bool watched) { (void)watched; }
     // Reconnect=1: a lost connection is tried again by itself.
     virtual void setReconnect(bool reconnect) { (void)reconnect; }
+
+    // The box's guide, where its firmware offers one: its bouquets, a bouquet's channels (with
+    // what is on now where one request tells it), a zap. Each ends once in `done`, with the
+    // value or why not ("the box does not offer a channel list"), not at all when the protocol
+    // is dropped first.
+    using BouquetsDone = std::function<void(const Outcome<QList<Bouquet>>& bouquets)>;
+    using ChannelsDone = std::function<void(const Outcome<QList<Channel>>& channels)>;
+    using ZapDone = std::function<void(const QString& failure)>; // empty: zapped
+    using PictureDone = std::function<void(const Outcome<QByteArray>& image)>;
+    virtual void askBouquets(BouquetsDone done);
+    virtual void askChannels(const Bouquet& bouquet, ChannelsDone done);
+    virtual void zap(const Channel& channel, ZapDone done);
+    // The box's volume, 0 to 100, and its mute; the status tells them where the kind reads them.
+    virtual void setVolume(int percent) { (void)percent; }
+    virtual void setMuted(bool muted) { (void)muted; }
+    // The address of the live stream of the channel `status` names; empty, and why not in
+    // `why`, when the kind has none (or the channel is not known yet).
+    virtual QString streamAddress(const BoxStatus& status, QString* why) const;
+    // A picture of what the television shows, as the box encodes it (JPEG, PNG).
+    virtual void askPicture(PictureDone done);
 
 signals:
     // What the box sends, and a line for each failed connection, key or popup.

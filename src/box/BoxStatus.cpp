@@ -1,5 +1,7 @@
 #include "box/BoxStatus.h"
 
+#include <QDateTime>
+
 namespace kanalino {
 
 namespace {
@@ -39,6 +41,31 @@ QString BoxStatus::describe(const QString& address) const {
     QString text = QStringLiteral("Box %1: %2").arg(address, words());
     if (state == State::Running && !channel.isEmpty())
         text += QStringLiteral(", ") + channel;
+    if (state == State::Running) {
+        const QString on = programmes();
+        if (!on.isEmpty())
+            text += QStringLiteral(" \u2014 ") + on;
+    }
+    if (volume.known() && !isRed())
+        text += QStringLiteral("\nVolume %1 %").arg(volume.percent) +
+                (volume.muted ? QStringLiteral(", muted") : QString());
+    return text;
+}
+
+QString BoxStatus::programmes() const {
+    if (now.title.isEmpty())
+        return {};
+    const auto clock = [](qint64 at) {
+        return QDateTime::fromSecsSinceEpoch(at).toString(QStringLiteral("hh:mm"));
+    };
+    QString text = now.title;
+    if (now.seconds > 0)
+        text += QStringLiteral(", %1\u2013%2 (%3 min left)")
+                    .arg(clock(now.begin), clock(now.end()))
+                    .arg(minutesLeft);
+    if (!next.title.isEmpty())
+        text += QStringLiteral("; next: ") + next.title +
+                (next.begin > 0 ? QStringLiteral(", ") + clock(next.begin) : QString());
     return text;
 }
 

@@ -67,10 +67,10 @@ BoxStatus BoxWebClient::statusOf(const Answer& failed) {
             {}};
 }
 
-bool BoxWebClient::get(const QByteArray& target, Done done, int boundMs) {
+bool BoxWebClient::get(const QByteArray& target, Done done, Limits limits) {
     if (waiting() >= kMostWaiting)
         return false;
-    waiting_.push_back({target, std::move(done), boundMs});
+    waiting_.push_back({target, std::move(done), limits});
     if (!busy())
         startNext();
     return true;
@@ -83,6 +83,7 @@ void BoxWebClient::startNext() {
     waiting_.pop_front();
     currentDone_ = std::move(request.done);
     body_.clear();
+    longest_ = request.limits.longest;
     tooLong_ = false;
 
     // The target's escapes go out as they are (QUrl keeps them); only the box is QUrl's to spell.
@@ -99,7 +100,7 @@ void BoxWebClient::startNext() {
             this,
             [this, done, failure] {
                 if (done)
-                    done({Answer::Outcome::Failed, {}, failure});
+                    done({.outcome = Answer::Outcome::Failed, .failure = failure});
                 if (!busy())
                     startNext();
             },
@@ -111,18 +112,18 @@ void BoxWebClient::startNext() {
     current_ = reply;
     connect(reply, &QNetworkReply::readyRead, this, [this, reply] {
         readSome(reply);
-        if (body_.size() > kLongestAnswer) {
+        if (body_.size() > longest_) {
             tooLong_ = true;
             reply->abort();
         }
     });
     connect(reply, &QNetworkReply::finished, this, [this, reply] { finish(reply); });
-    bound_.start(request.boundMs);
+    bound_.start(request.limits.boundMs);
 }
 
 void BoxWebClient::readSome(QNetworkReply* reply) {
     // What has arrived, up to one byte past the bound; read(n) would allocate all n at once.
-    const qint64 wanted = std::min(reply->bytesAvailable(), kLongestAnswer + 1 - body_.size());
+    const qint64 wanted = std::min(reply->bytesAvailable(), longest_ + 1 - body_.size());
     if (wanted > 0)
         body_ += reply->read(wanted);
 }
@@ -138,7 +139,8 @@ void BoxWebClient::finish(QNetworkReply* reply) {
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QString where = target();
     Answer answer;
-    if (tooLong_ || body_.size() > kLongestAnswer) {
+    answer.status = status;
+    if (tooLong_ || body_.size() > longest_) {
         answer.failure = QStringLiteral("%1 sent too long an answer").arg(where);
     } else if (status == kHttpUnauthorized) {
         answer.outcome = Answer::Outcome::LoginAsked;

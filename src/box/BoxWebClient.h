@@ -23,6 +23,12 @@ struct WebAccess {
     QString password; // goes into the Authorization header only
 };
 
+// How long a request may take from its start to its end, and the longest answer it keeps.
+struct RequestLimits {
+    int boundMs = 2000;
+    qint64 longest = 1024 * 1024;
+};
+
 // The GETs to a box of an HTTP kind, on the window's own thread and never blocking it: one at a
 // time in the order asked, so that one kept-alive connection carries them all and keys reach
 // the box in click order; each bounded in time.
@@ -30,19 +36,26 @@ class BoxWebClient : public QObject {
     Q_OBJECT
 public:
     static constexpr int kMostWaiting = 8;
-    // A key's request; a popup has the time the box always had for one.
-    static constexpr int kRequestBoundMs = 2000;
+    // A key's request (RequestLimits' defaults); a popup has the time the box always had for one.
+    static constexpr int kRequestBoundMs = RequestLimits{}.boundMs;
     static constexpr int kPopupBoundMs = 5000;
-    // The longest answer kept (a channel list of many channels fits); a longer one fails.
-    static constexpr qint64 kLongestAnswer = 1024 * 1024;
+    // The longest answer kept by default; a longer one fails.
+    static constexpr qint64 kLongestAnswer = RequestLimits{}.longest;
+
+    using Limits = RequestLimits;
+    // A popup's; a list of many channels'; a picture of the television's.
+    static constexpr Limits kPopupLimits{kPopupBoundMs, kLongestAnswer};
+    static constexpr Limits kListLimits{5000, 8 * 1024 * 1024};
+    static constexpr Limits kPictureLimits{5000, 4 * 1024 * 1024};
 
     struct Answer {
         enum class Outcome { Answered, Failed, LoginAsked };
         Outcome outcome = Outcome::Failed;
-        QByteArray body;
+        int status = 0; // the HTTP status; 0 when no answer came
+        QByteArray body{};
         // Why it failed, with the address ("connection refused by 192.168.1.20:80",
         // "192.168.1.20:80 asks for a user name and password").
-        QString failure;
+        QString failure{};
     };
     using Done = std::function<void(const Answer&)>;
 
@@ -54,9 +67,9 @@ public:
     // Forgets every waiting request and ends the one under way, without calling their ends.
     void clear();
 
-    // Queues a GET of `target` (path and query, percent-encoded), given `boundMs` from its start
-    // to its end; false, and nothing queued, when kMostWaiting are waiting already.
-    bool get(const QByteArray& target, Done done, int boundMs = kRequestBoundMs);
+    // Queues a GET of `target` (path and query, percent-encoded) within `limits`; false, and
+    // nothing queued, when kMostWaiting are waiting already.
+    bool get(const QByteArray& target, Done done, Limits limits = {});
 
     int waiting() const { return static_cast<int>(waiting_.size()); }
     bool busy() const { return current_ != nullptr; }
@@ -73,7 +86,7 @@ private:
     struct Request {
         QByteArray target;
         Done done;
-        int boundMs;
+        Limits limits;
     };
     void startNext();
     void readSome(QNetworkReply* reply);
@@ -85,6 +98,7 @@ private:
     QPointer<QNetworkReply> current_;
     Done currentDone_;
     QByteArray body_;
+    qint64 longest_ = kLongestAnswer; // the request under way's
     bool tooLong_ = false;
     QTimer bound_;
 };

@@ -9,7 +9,7 @@ namespace kanalino {
 
 namespace {
 const QString kPowerKey = QStringLiteral("KEY_POWER");
-using Outcome = BoxWebClient::Answer::Outcome;
+using AnswerOutcome = BoxWebClient::Answer::Outcome;
 } // namespace
 
 WebProtocol::WebProtocol(BoxSession& session, const BoxKind& kind)
@@ -25,7 +25,7 @@ void WebProtocol::sendKey(const QString& keyName) {
         return;
     }
     const bool queued = web.get(target, [this, keyName](const BoxWebClient::Answer& answer) {
-        if (answer.outcome == Outcome::Answered) {
+        if (answer.outcome == AnswerOutcome::Answered) {
             if (!tookIt(answer.body))
                 emit logged(warningLine(
                     QStringLiteral("Box: %1 did not take %2").arg(session_.web.target(), keyName)));
@@ -52,11 +52,11 @@ void WebProtocol::sendPopup(const QString& text, Done done) {
     const bool queued = session_.web.get(
         popupTarget(text),
         [this, done, popupFailed](const BoxWebClient::Answer& answer) {
-            if (answer.outcome == Outcome::LoginAsked) {
+            if (answer.outcome == AnswerOutcome::LoginAsked) {
                 // As a key command's 401: the box's words, and the light says it.
                 emit logged(warningLine(QStringLiteral("Box: ") + answer.failure));
                 emit statusSeen(BoxWebClient::statusOf(answer), {});
-            } else if (answer.outcome == Outcome::Failed) {
+            } else if (answer.outcome == AnswerOutcome::Failed) {
                 popupFailed(answer.failure);
             } else if (!tookIt(answer.body)) {
                 popupFailed(
@@ -65,7 +65,7 @@ void WebProtocol::sendPopup(const QString& text, Done done) {
             if (done)
                 done();
         },
-        BoxWebClient::kPopupBoundMs);
+        BoxWebClient::kPopupLimits);
     if (!queued) {
         popupFailed(QStringLiteral("dropped, %1 key commands are waiting for %2")
                         .arg(BoxWebClient::kMostWaiting)
@@ -77,7 +77,7 @@ void WebProtocol::sendPopup(const QString& text, Done done) {
 
 bool WebProtocol::askStatusStep(const QByteArray& target, const Answered& answered) {
     return session_.web.get(target, [this, answered](const BoxWebClient::Answer& answer) {
-        if (answer.outcome != Outcome::Answered)
+        if (answer.outcome != AnswerOutcome::Answered)
             return failed(answer);
         answered(answer.body);
     });
@@ -116,7 +116,7 @@ void WebProtocol::askDetails() {
     };
     const bool queued = session_.web.get(
         detailsTarget(), [this, mac, name, again](const BoxWebClient::Answer& answer) {
-            if (answer.outcome != Outcome::Answered)
+            if (answer.outcome != AnswerOutcome::Answered)
                 return again(); // asked again after the next answer
             const QString learnedMac = mac ? macOf(answer.body) : QString();
             if (!learnedMac.isEmpty())

@@ -28,6 +28,7 @@ struct BoxIdentity {
 struct BoxPorts {
     quint16 telnet = 23;
     quint16 http = 80;
+    quint16 stream = 0; // the live stream's; 0: the one the box's kind streams on
 
     friend bool operator==(const BoxPorts&, const BoxPorts&) = default;
 };

@@ -23,6 +23,7 @@ constexpr Route kRoutes[] = {
     {PanelAction::SendMessage, &ActionTargets::sendMessage},
     {PanelAction::ContactAgain, &ActionTargets::contactAgain},
     {PanelAction::EndProgram, &ActionTargets::endProgram},
+    {PanelAction::ShowChannels, &ActionTargets::showChannels},
 };
 
 // The key names as Qt strings, made once, so that a click allocates nothing for its name.

@@ -20,6 +20,7 @@ struct ActionTargets {
     std::function<void()> sendMessage;
     std::function<void()> contactAgain;
     std::function<void()> endProgram;
+    std::function<void()> showChannels;
 };
 
 // Performs what a painted key or a keyboard-mode key stands for.

@@ -52,6 +52,7 @@ constexpr KeyboardMode::Entry kEntries[] = {
     {toolAction(DvdDecrypter)},
     {Green},
     {Home},
+    {ShowChannels},
     {Mute},
     {Ok},
     {toolAction(PowerDvd), AfterCheck},

@@ -46,6 +46,7 @@ constexpr Operation kOperations[] = {
     {SendMessage, "Show the message on the television", "shows the message on the television", 0},
     {ContactAgain, "Log in to the box again", "logs in to the box again", vk::letter('Q')},
     {EndProgram, "Quit Kanalino", "ends Kanalino at once", 0},
+    {ShowChannels, "Channels", "opens the box's channel list", vk::letter('L')},
     {Nothing, "", "", 0},
 };
 

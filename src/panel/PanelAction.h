@@ -45,6 +45,7 @@ enum class PanelAction {
     SendMessage,
     ContactAgain,
     EndProgram,
+    ShowChannels,
     Nothing,
 
     // Starts a tool or brings it to the front: FirstTool plus the tool's ToolId, one action

@@ -48,6 +48,7 @@ const IniKey kIniKeys[] = {
     {"BoxUser", &Settings::boxUser, 0, Written::WhereKept},
     {"Reconnect", &Settings::reconnect, 0, Written::WhereKept},
     {"BoxMac", &Settings::boxMac, 0, Written::WhereKept},
+    {"Player", &Settings::player, 0, Written::WhereKept},
     {"DBOXpassword", &Settings::password, 0, Written::WhenNew, &Settings::passwordToWrite},
 };
 

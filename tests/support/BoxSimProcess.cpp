@@ -14,7 +14,8 @@ BoxSimProcess::BoxSimProcess(const QStringList& extraArguments) {
 
 BoxSimProcess::BoxSimProcess(const QString& kind, const QStringList& extraArguments) {
     start(QStringList{QStringLiteral("--kind"), kind, QStringLiteral("--http-port"),
-                      QStringLiteral("0"), QStringLiteral("--wol-port"), QStringLiteral("0")} +
+                      QStringLiteral("0"), QStringLiteral("--wol-port"), QStringLiteral("0"),
+                      QStringLiteral("--stream-port"), QStringLiteral("0")} +
           extraArguments);
 }
 
@@ -25,7 +26,8 @@ void BoxSimProcess::start(const QStringList& arguments) {
                    QIODevice::ReadWrite | QIODevice::Text);
     // With --event-times the line begins with the time.
     static const QRegularExpression ready(
-        QStringLiteral("^(?:\\d+ )?ready(?: telnet=(\\d+))? http=(\\d+)(?: wol=(\\d+))?$"));
+        QStringLiteral("^(?:\\d+ )?ready(?: telnet=(\\d+))? http=(\\d+)(?: wol=(\\d+))?"
+                       "(?: stream=(\\d+))?$"));
     waitUntil([this] {
         const QList<QByteArray>& all = lines();
         if (all.isEmpty())
@@ -35,6 +37,7 @@ void BoxSimProcess::start(const QStringList& arguments) {
             telnetPort_ = static_cast<quint16>(match.captured(1).toUInt());
             httpPort_ = static_cast<quint16>(match.captured(2).toUInt());
             wakePort_ = static_cast<quint16>(match.captured(3).toUInt());
+            streamPort_ = static_cast<quint16>(match.captured(4).toUInt());
         }
         return true;
     });

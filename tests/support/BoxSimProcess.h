@@ -11,8 +11,8 @@ class BoxSimProcess {
 public:
     // The old box: telnet and its web server on free ports.
     explicit BoxSimProcess(const QStringList& extraArguments = {});
-    // A box of another kind ("neutrino", "enigma2"): its web server and its Wake-on-LAN port
-    // on free ports, no telnet.
+    // A box of another kind ("neutrino", "enigma2"): its web server, its Wake-on-LAN port and
+    // its stream port on free ports, no telnet.
     BoxSimProcess(const QString& kind, const QStringList& extraArguments);
     ~BoxSimProcess();
 
@@ -21,6 +21,7 @@ public:
     quint16 telnetPort() const { return telnetPort_; }
     quint16 httpPort() const { return httpPort_; }
     quint16 wakePort() const { return wakePort_; }
+    quint16 streamPort() const { return streamPort_; }
 
     // Every event line so far, without the line end.
     const QList<QByteArray>& lines();
@@ -37,6 +38,7 @@ private:
     quint16 telnetPort_ = 0;
     quint16 httpPort_ = 0;
     quint16 wakePort_ = 0;
+    quint16 streamPort_ = 0;
 };
 
 } // namespace kanalino::test

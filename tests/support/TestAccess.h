@@ -4,6 +4,9 @@
 // tick, and the parts of the composition root. Every class that has any names TestAccess a
 // friend; only the tests define it, so production code cannot reach in by accident.
 
+#include "app/ChannelChooser.h"
+#include "app/ChannelWindow.h"
+#include "app/PictureWindow.h"
 #include "app/Remote.h"
 #include "box/BoxLink.h"
 #include "box/KeyMacros.h"
@@ -52,6 +55,9 @@ public:
     static BoxScan& scan(Remote& remote) { return remote.scan_; }
     static LoginDialog& loginDialog(Remote& remote) { return remote.loginDialog(); }
     static FinderDialog& finderDialog(Remote& remote) { return remote.finderDialog(); }
+    static ChannelWindow& channelWindow(Remote& remote) { return remote.channels_.window(); }
+    static PictureWindow& pictureWindow(Remote& remote) { return remote.pictureWindow(); }
+    static QTimer& timer(PictureWindow& window) { return window.timer_; }
 
 private:
     static TelnetProtocol& telnetProtocol(BoxLink& link) {

@@ -18,6 +18,17 @@ namespace kanalino::test {
 WindowRig::WindowRig(quint16 telnetPort, quint16 httpPort, const QByteArray& settings,
                      std::unique_ptr<KeyState> keyState,
                      std::unique_ptr<ServiceBrowser> serviceBrowser) {
+    build({.telnet = telnetPort, .http = httpPort}, settings, std::move(keyState),
+          std::move(serviceBrowser));
+}
+
+WindowRig::WindowRig(BoxPorts ports, const QByteArray& settings) {
+    build(ports, settings, nullptr, nullptr);
+}
+
+void WindowRig::build(BoxPorts ports, const QByteArray& settings,
+                      std::unique_ptr<KeyState> keyState,
+                      std::unique_ptr<ServiceBrowser> serviceBrowser) {
     if (!settings.isEmpty()) {
         QFile ini(folder.filePath(QStringLiteral("Kanalino.ini")));
         if (ini.open(QIODevice::WriteOnly))
@@ -48,7 +59,8 @@ WindowRig::WindowRig(quint16 telnetPort, quint16 httpPort, const QByteArray& set
     window = std::make_unique<RemoteWindow>();
     RemoteOptions options{.settingsFile = folder.filePath(QStringLiteral("Kanalino.ini")),
                           .temporaryFolder = folder.path(),
-                          .ports = {.telnet = telnetPort, .http = httpPort}};
+                          .ports = ports,
+                          .runtimeFolder = folder.path()};
     // A test's scan asks only what the test says, never the machine's own networks.
     options.scanPlan = [this] { return scanPlan; };
     remote = std::make_unique<Remote>(std::move(options), std::move(services), *window);

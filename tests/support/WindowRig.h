@@ -28,14 +28,16 @@ inline QString expectedWindowTitle() {
 }
 
 // The main window and the remote put together over fake platform services, in a folder of its
-// own (for the settings file and the popup's temporary file), pointed at 127.0.0.1 unless the
-// settings say otherwise. `settings` (if any) is the settings file's content before it is read;
-// `keyState` replaces the fake keyboard (for a real X11 one), `serviceBrowser` the fake
-// multicast DNS browser. Nothing is started.
+// own (for the settings file, the popup's temporary file and the playlist of "Watch on this
+// PC"), pointed at 127.0.0.1 unless the settings say otherwise. `settings` (if any) is the settings
+// file's content before it is read; `keyState` replaces the fake keyboard (for a real X11 one),
+// `serviceBrowser` the fake multicast DNS browser. Nothing is started.
 struct WindowRig {
     WindowRig(quint16 telnetPort, quint16 httpPort, const QByteArray& settings = {},
               std::unique_ptr<KeyState> keyState = nullptr,
               std::unique_ptr<ServiceBrowser> serviceBrowser = nullptr);
+    // The same with every port given (a box's stream port too).
+    WindowRig(BoxPorts ports, const QByteArray& settings);
     ~WindowRig();
 
     // Runs the login's first step and waits until the connection is established.
@@ -51,6 +53,10 @@ struct WindowRig {
     ScanPlan scanPlan; // what "Find boxes on the network…" asks: nothing unless set
     std::unique_ptr<RemoteWindow> window;
     std::unique_ptr<Remote> remote;
+
+private:
+    void build(BoxPorts ports, const QByteArray& settings, std::unique_ptr<KeyState> keyState,
+               std::unique_ptr<ServiceBrowser> serviceBrowser);
 };
 
 } // namespace kanalino::test

@@ -229,14 +229,18 @@ TEST(HttpStatus, NeutrinoRunningWithItsChannelThenStandby) {
     rig.link.start();
     ASSERT_TRUE(waitUntil([&] { return macs.size() == 1; }));
     EXPECT_EQ(macs[0], QStringLiteral("00:11:22:33:44:AA"));
-    EXPECT_EQ(rig.link.status(),
-              (BoxStatus{BoxStatus::State::Running, QStringLiteral("Das Erste HD")}));
+    EXPECT_EQ(rig.link.status().state, BoxStatus::State::Running);
+    EXPECT_EQ(rig.link.status().channel, QStringLiteral("Das Erste HD"));
+    EXPECT_EQ(rig.link.status().channelId, QStringLiteral("c003fb0001283d"));
     EXPECT_EQ(rig.link.status().describe(QStringLiteral("192.168.1.20")),
               QStringLiteral("Box 192.168.1.20: running, Das Erste HD"));
     EXPECT_EQ(announced, 1) << "the first answer is announced";
+    // The guide's and the volume's answers here are no guide's nor volume's: left out.
     EXPECT_EQ(box.requestLines(),
               (QList<QByteArray>{"GET /control/standby HTTP/1.1", "GET /control/zapto HTTP/1.1",
                                  "GET /control/channellist HTTP/1.1",
+                                 "GET /control/epg?c003fb0001283d HTTP/1.1",
+                                 "GET /control/volume HTTP/1.1",
                                  "GET /control/message?popup=kanalino%20bereit. HTTP/1.1",
                                  "GET /control/info?hwinfo HTTP/1.1"}));
 

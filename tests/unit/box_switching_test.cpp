@@ -156,7 +156,7 @@ TEST(BoxSwitching, EnterInTheAddressBoxMakesAKnownBoxCurrentWithItsKind) {
     EXPECT_EQ(TestAccess::boxLink(*rig.remote).mac(), QStringLiteral("00:11:22:33:44:66"));
     ASSERT_TRUE(box.waitForLine("popup kanalino bereit.", 10000));
     EXPECT_EQ(box.lines().mid(1),
-              (QList<QByteArray>{"http GET /api/statusinfo",
+              (QList<QByteArray>{"http GET /api/statusinfo", "http GET /api/getcurrent",
                                  "http GET /api/message?text=kanalino%20bereit.&type=1&timeout=10",
                                  "popup kanalino bereit."}))
         << "name and MAC known: no device details asked";
@@ -189,10 +189,11 @@ TEST(BoxSwitching, TheMenuHasItsEntriesAndQuitWritesTheSettings) {
     QStringList texts;
     for (const QAction* action : rig.window->menu().menu().actions())
         texts.append(action->text());
-    EXPECT_EQ(texts,
-              (QStringList{QStringLiteral("Boxes"), QStringLiteral("Find boxes on the network…"),
-                           QStringLiteral("Wake the box"), QStringLiteral("Keyboard mode"),
-                           QString(), QStringLiteral("Quit")}));
+    EXPECT_EQ(texts, (QStringList{
+                         QStringLiteral("Boxes"), QStringLiteral("Find boxes on the network…"),
+                         QString(), QStringLiteral("Channels…"), QStringLiteral("Watch on this PC"),
+                         QStringLiteral("TV picture…"), QString(), QStringLiteral("Wake the box"),
+                         QStringLiteral("Keyboard mode"), QString(), QStringLiteral("Quit")}));
     EXPECT_EQ(rig.window->menu().menu().actions()[0]->menu(), &rig.window->menu().boxesMenu());
     rig.window->show();
     bool closed = false;

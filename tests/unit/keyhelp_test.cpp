@@ -108,14 +108,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(KeyboardModeTable, ListsEveryKeyOnceInReadingOrder) {
     const auto rows = keyboardModeTable();
-    ASSERT_EQ(rows.size(), 34u); // 36 polled keys less the code key and Scroll Lock
+    ASSERT_EQ(rows.size(), 35u); // 37 polled keys less the code key and Scroll Lock
     QStringList keys;
     for (const KeyboardModeRow& row : rows)
         keys << row.keyboardKey;
     EXPECT_EQ(keys.mid(0, 6),
               (QStringList{"Up arrow", "Down arrow", "Left arrow", "Right arrow", "Home", "End"}));
     EXPECT_EQ(keys.mid(6, 10).join(QString()), QStringLiteral("1234567890"));
-    EXPECT_EQ(keys.mid(16).join(QString()), QStringLiteral("ABCDGHMOPQRSTUVWXY"));
+    EXPECT_EQ(keys.mid(16).join(QString()), QStringLiteral("ABCDGHLMOPQRSTUVWXY"));
 }
 
 // The README shows the table for people; it must say what the code does.
@@ -142,7 +142,7 @@ TEST(KeyboardModeTable, EveryRowsKeyIsPolledForItsAction) {
             rows.insert({key, a});
     }
     EXPECT_EQ(rows, polled);
-    EXPECT_EQ(rows.size(), 34u);
+    EXPECT_EQ(rows.size(), 35u);
 }
 
 } // namespace

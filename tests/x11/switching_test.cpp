@@ -99,7 +99,7 @@ TEST(SwitchingOnScreen, TheSecondBoxChosenFromTheMenuGetsTheKeysAndTheFirstNothi
     rig.window->clickZone(zoneOf(PanelAction::Ok));
     ASSERT_TRUE(enigma2.waitForLine("key 352 KEY_OK"));
     EXPECT_EQ(enigma2.lines().mid(1),
-              (QList<QByteArray>{"http GET /api/statusinfo",
+              (QList<QByteArray>{"http GET /api/statusinfo", "http GET /api/getcurrent",
                                  "http GET /api/message?text=kanalino%20bereit.&type=1&timeout=10",
                                  "popup kanalino bereit.",
                                  "http GET /api/remotecontrol?command=352", "key 352 KEY_OK"}));

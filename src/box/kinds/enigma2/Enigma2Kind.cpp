@@ -1,7 +1,12 @@
 #include "box/kinds/enigma2/Enigma2Kind.h"
 
+#include "box/ControlGuide.h"
+#include "box/GuideRequest.h"
 #include "box/PopupText.h"
 #include "box/kinds/enigma2/Enigma2Answers.h"
+
+#include <QDateTime>
+#include <QUrl>
 
 namespace kanalino {
 
@@ -95,10 +100,139 @@ bool Enigma2Protocol::askStatus() {
         const auto status = enigma2Status(body);
         if (!status)
             return seenNoStatus();
+        volume_ = status->volume;
         if (status->inStandby)
             return seen({BoxStatus::State::Standby, {}});
-        seen({BoxStatus::State::Running, status->channel});
+        BoxStatus running{BoxStatus::State::Running, status->channel};
+        running.channelId = status->serviceRef;
+        running.volume = status->volume;
+        askCurrent(running);
     });
+}
+
+void Enigma2Protocol::askCurrent(BoxStatus status) {
+    const bool queued = session().web.get(
+        "/api/getcurrent", [this, status](const BoxWebClient::Answer& answer) mutable {
+            const auto current = answer.outcome == BoxWebClient::Answer::Outcome::Answered
+                                     ? enigma2Current(answer.body)
+                                     : std::nullopt;
+            const qint64 now = QDateTime::currentSecsSinceEpoch();
+            if (current &&
+                (current->serviceRef.isEmpty() || current->serviceRef == status.channelId)) {
+                status.bouquet = current->bouquet;
+                if (current->now.plausible(now)) {
+                    status.now = current->now;
+                    status.minutesLeft =
+                        current->secondsLeft > 0
+                            ? int(qMin<qint64>((current->secondsLeft + 59) / 60, 2 * 24 * 60))
+                            : minutesLeft(current->now, now);
+                }
+                if (current->next.plausible(now))
+                    status.next = current->next;
+            }
+            seen(status);
+        });
+    // Keys fill the queue: what is on waits for the next round.
+    if (!queued)
+        seen(status);
+}
+
+namespace {
+
+const QString kChannelList = QStringLiteral("a channel list");
+
+QByteArray referenced(const char* target, const char* name, const QString& ref) {
+    return QByteArray(target) + '?' + name + '=' + percentEncoded(ref);
+}
+
+} // namespace
+
+void Enigma2Protocol::askBouquets(BouquetsDone done) {
+    askGuide<QList<Bouquet>>(session().web, "/api/getservices", BoxWebClient::kListLimits,
+                             kChannelList, &enigma2Bouquets, done);
+}
+
+void Enigma2Protocol::askChannels(const Bouquet& bouquet, ChannelsDone done) {
+    BoxWebClient& web = session().web;
+    const int first = bouquet.firstNumber;
+    const QString ref = bouquet.id;
+    askGuide<QList<Channel>>(
+        web, referenced("/api/getservices", "sRef", ref), BoxWebClient::kListLimits, kChannelList,
+        [first](const QByteArray& body) { return enigma2Channels(body, first); },
+        [&web, ref, done](const Outcome<QList<Channel>>& listed) {
+            if (!listed.value || listed.value->isEmpty())
+                return done(listed);
+            // What is on now on each: one request for the whole bouquet; without it, the
+            // channels alone.
+            const QList<Channel> channels = *listed.value;
+            const bool queued = web.get(
+                referenced("/api/epgnow", "bRef", ref),
+                [channels, done](const BoxWebClient::Answer& answer) {
+                    QList<Channel> shown = channels;
+                    if (answer.outcome == BoxWebClient::Answer::Outcome::Answered) {
+                        const QHash<QString, Programme> now = enigma2NowList(answer.body);
+                        for (Channel& channel : shown)
+                            channel.now = now.value(channel.id);
+                    }
+                    done({shown, {}});
+                },
+                BoxWebClient::kListLimits);
+            if (!queued)
+                done(listed);
+        });
+}
+
+void Enigma2Protocol::zap(const Channel& channel, ZapDone done) {
+    askGuide<QString>(session().web, referenced("/api/zap", "sRef", channel.id), {},
+                      QStringLiteral("zapping"), &enigma2ZapRefusal,
+                      [this, done](const Outcome<QString>& refused) {
+                          if (!refused.value)
+                              return done(refused.failure);
+                          // The status follows the box to its new channel.
+                          if (refused.value->isEmpty())
+                              contactAgain();
+                          done(*refused.value);
+                      });
+}
+
+void Enigma2Protocol::setVolume(int percent) {
+    session().web.get("/api/vol?set=set" + QByteArray::number(qBound(0, percent, 100)),
+                      [](const BoxWebClient::Answer&) {});
+}
+
+void Enigma2Protocol::setMuted(bool muted) {
+    // OpenWebif's mute switches it over.
+    if (volume_.known() && volume_.muted == muted)
+        return;
+    volume_.muted = muted;
+    session().web.get("/api/vol?set=mute", [](const BoxWebClient::Answer&) {});
+}
+
+QString Enigma2Protocol::streamAddress(const BoxStatus& status, QString* why) const {
+    if (status.channelId.isEmpty()) {
+        if (why)
+            *why = QStringLiteral("the channel shown is not known yet");
+        return {};
+    }
+    QUrl url;
+    url.setScheme(QStringLiteral("http"));
+    url.setHost(session().box.address);
+    // enigma2's stream server, beside OpenWebif.
+    constexpr quint16 kStreamPort = 8001;
+    url.setPort(session().ports.stream != 0 ? session().ports.stream : kStreamPort);
+    url.setPath(u'/' + status.channelId);
+    return url.toString(QUrl::FullyEncoded);
+}
+
+void Enigma2Protocol::askPicture(PictureDone done) {
+    askGuide<QByteArray>(
+        session().web, "/grab?format=jpg&r=640&mode=all", BoxWebClient::kPictureLimits,
+        QStringLiteral("a picture of the television"),
+        [](const QByteArray& body) {
+            // A box without its grabber answers 200 with nothing.
+            return body.isEmpty() ? std::nullopt : std::optional<QByteArray>(body);
+        },
+        done);
 }
 
 } // namespace kanalino

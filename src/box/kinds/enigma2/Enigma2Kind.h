@@ -20,6 +20,14 @@ class Enigma2Protocol : public WebProtocol {
 public:
     explicit Enigma2Protocol(BoxSession& session) : WebProtocol(session, enigma2Kind()) {}
 
+    void askBouquets(BouquetsDone done) override;
+    void askChannels(const Bouquet& bouquet, ChannelsDone done) override;
+    void zap(const Channel& channel, ZapDone done) override;
+    void setVolume(int percent) override;
+    void setMuted(bool muted) override;
+    QString streamAddress(const BoxStatus& status, QString* why) const override;
+    void askPicture(PictureDone done) override;
+
 protected:
     QByteArray keyTarget(const QString& keyName) const override;
     QByteArray popupTarget(const QString& text) const override;
@@ -29,6 +37,12 @@ protected:
     QString macOf(const QByteArray& body) const override;
     QString nameOf(const QByteArray& body) const override;
     bool tellsName() const override { return true; }
+
+private:
+    // What is on now and next, then the status is seen.
+    void askCurrent(BoxStatus status);
+
+    Volume volume_; // as the last status said
 };
 
 } // namespace kanalino

@@ -84,7 +84,8 @@ void NeutrinoProtocol::askChannel(const BoxStatus& status) {
         if (id.isEmpty() || id == channelId_) {
             BoxStatus known = status;
             known.channel = id.isEmpty() ? QString() : channelName_;
-            return seen(known);
+            known.channelId = QString::fromLatin1(id);
+            return askGuide(known);
         }
         const bool listed =
             askStatusStep("/control/channellist", [this, status, id](const QByteArray& list) {
@@ -92,7 +93,8 @@ void NeutrinoProtocol::askChannel(const BoxStatus& status) {
                 channelName_ = neutrinoChannelName(list, id);
                 BoxStatus named = status;
                 named.channel = channelName_;
-                seen(named);
+                named.channelId = QString::fromLatin1(id);
+                askGuide(named);
             });
         if (!listed)
             seen(status);
@@ -100,6 +102,28 @@ void NeutrinoProtocol::askChannel(const BoxStatus& status) {
     // Keys fill the queue: the state is known, the name waits for the next round.
     if (!queued)
         seen(status);
+}
+
+void NeutrinoProtocol::askGuide(BoxStatus status) {
+    const QString channelId = status.channelId;
+    guide_.askProgrammesAndVolume(
+        channelId, [this](const BoxStatus& known) { seen(known); }, std::move(status));
+}
+
+void NeutrinoProtocol::zap(const Channel& channel, ZapDone done) {
+    guide_.zap(channel, [this, done](const QString& failure) {
+        // The status follows the box to its new channel.
+        if (failure.isEmpty())
+            contactAgain();
+        done(failure);
+    });
+}
+
+QString NeutrinoProtocol::streamAddress(const BoxStatus& status, QString* why) const {
+    const QString address = guide_.streamAddress(status.channelId);
+    if (address.isEmpty() && why)
+        *why = QStringLiteral("the channel shown is not known yet");
+    return address;
 }
 
 } // namespace kanalino

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "box/BoxKind.h"
+#include "box/ControlGuide.h"
 #include "box/WebProtocol.h"
 
 #include <QByteArray>
@@ -14,7 +15,18 @@ const BoxKind& neutrinoKind();
 class NeutrinoProtocol : public WebProtocol {
     Q_OBJECT
 public:
-    explicit NeutrinoProtocol(BoxSession& session) : WebProtocol(session, neutrinoKind()) {}
+    explicit NeutrinoProtocol(BoxSession& session)
+        : WebProtocol(session, neutrinoKind()), guide_(session) {}
+
+    void askBouquets(BouquetsDone done) override { guide_.askBouquets(done); }
+    void askChannels(const Bouquet& bouquet, ChannelsDone done) override {
+        guide_.askChannels(bouquet, done);
+    }
+    void zap(const Channel& channel, ZapDone done) override;
+    void setVolume(int percent) override { guide_.setVolume(percent); }
+    void setMuted(bool muted) override { guide_.setMuted(muted); }
+    QString streamAddress(const BoxStatus& status, QString* why) const override;
+    void askPicture(PictureDone done) override { guide_.askPicture(done); }
 
 protected:
     QByteArray keyTarget(const QString& keyName) const override;
@@ -28,7 +40,10 @@ protected:
 
 private:
     void askChannel(const BoxStatus& status);
+    // What is on and the volume, then the status is seen.
+    void askGuide(BoxStatus status);
 
+    ControlGuide guide_;
     QByteArray channelId_; // of the name below
     QString channelName_;
 };

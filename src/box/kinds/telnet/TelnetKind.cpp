@@ -31,7 +31,7 @@ const BoxKind& telnetKind() {
 
 TelnetProtocol::TelnetProtocol(BoxSession& session)
     : session_(session), telnet_(session.ports.telnet),
-      popup_(session.temporaryFolder, session.ports.http) {
+      popup_(session.temporaryFolder, session.ports.http), guide_(session) {
     telnet_.setAddressSource([&box = session_.box] { return box.address; });
     telnet_.setPasswordSource([&password = session_.password] { return password; });
     connect(&telnet_, &TelnetConnection::logged, this, &TelnetProtocol::telnetLogged);
@@ -55,6 +55,13 @@ TelnetProtocol::TelnetProtocol(BoxSession& session)
 TelnetProtocol::~TelnetProtocol() {
     // The socket's end says it is disconnected; by then nobody is to hear it.
     telnet_.socket().disconnect(this);
+}
+
+QString TelnetProtocol::streamAddress(const BoxStatus&, QString* why) const {
+    if (why)
+        *why = QStringLiteral("the old box streams a channel by its programme's PIDs, which "
+                              "Kanalino does not ask for");
+    return {};
 }
 
 void TelnetProtocol::stop() {

@@ -2,6 +2,7 @@
 
 #include "box/BoxKind.h"
 #include "box/BoxProtocol.h"
+#include "box/ControlGuide.h"
 #include "box/kinds/telnet/KeyLine.h"
 #include "box/kinds/telnet/PopupSender.h"
 #include "box/kinds/telnet/ReconnectBackoff.h"
@@ -32,6 +33,18 @@ public:
     void sendPopup(const QString& text, Done done) override;
     void setReconnect(bool reconnect) override { reconnect_.setEnabled(reconnect); }
 
+    // Its web server speaks nhttpd's /control/ API of its time; what it does not know it
+    // answers with 404, which says the box does not offer it.
+    void askBouquets(BouquetsDone done) override { guide_.askBouquets(done); }
+    void askChannels(const Bouquet& bouquet, ChannelsDone done) override {
+        guide_.askChannels(bouquet, done);
+    }
+    void zap(const Channel& channel, ZapDone done) override { guide_.zap(channel, done); }
+    void setVolume(int percent) override { guide_.setVolume(percent); }
+    void setMuted(bool muted) override { guide_.setMuted(muted); }
+    QString streamAddress(const BoxStatus& status, QString* why) const override;
+    void askPicture(PictureDone done) override { guide_.askPicture(done); }
+
 private:
     friend class TestAccess;
 
@@ -43,6 +56,7 @@ private:
     TelnetConnection telnet_;
     ReconnectBackoff reconnect_;
     PopupSender popup_;
+    ControlGuide guide_;
     QByteArray heldConnectLine_; // an attempt's "Client: connect", shown once it gets through
     KeyCommandLines lines_;
 };
