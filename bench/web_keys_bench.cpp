@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
     const std::vector<double> bare = bareGets(box.port());
     QTemporaryDir folder;
     BoxLink link(folder.path(), {unusedTcpPort(), box.port()});
-    link.setBox({QStringLiteral("127.0.0.1"), BoxKind::Neutrino, {}, {}, {}, {}});
+    link.setBox({.address = QStringLiteral("127.0.0.1"), .kind = QStringLiteral("neutrino")}, {});
     const std::vector<double> sent = keys(link);
 
     record("web_bare_get_p50_us", percentile(bare, 50));
