@@ -8,6 +8,12 @@ namespace kanalino {
 ChannelListModel::ChannelListModel(QObject* parent) : QAbstractListModel(parent) {}
 
 QString ChannelListModel::folded(const QString& text) {
+    // Plain ASCII has no accents to take off.
+    bool ascii = true;
+    for (const QChar c : text)
+        ascii = ascii && c.unicode() < 0x80;
+    if (ascii)
+        return text.toLower();
     // Decomposed, a letter's accents are marks of their own, which are left out.
     const QString decomposed = text.normalized(QString::NormalizationForm_KD);
     QString out;
@@ -25,10 +31,8 @@ QString ChannelListModel::folded(const QString& text) {
 void ChannelListModel::setChannels(QList<Channel> channels, const QString& currentId) {
     beginResetModel();
     channels_ = std::move(channels);
+    // Folded at the first filter: a list shown unfiltered needs none.
     foldedNames_.clear();
-    foldedNames_.reserve(std::size_t(channels_.size()));
-    for (const Channel& channel : std::as_const(channels_))
-        foldedNames_.push_back(folded(channel.name));
     currentId_ = currentId;
     now_ = QDateTime::currentSecsSinceEpoch();
     listMatching();
@@ -59,8 +63,19 @@ void ChannelListModel::refilter() {
 
 void ChannelListModel::listMatching() {
     shown_.clear();
+    shown_.reserve(std::size_t(channels_.size()));
+    if (filter_.isEmpty()) {
+        for (int i = 0; i < int(channels_.size()); ++i)
+            shown_.push_back(i);
+        return;
+    }
+    if (foldedNames_.size() != std::size_t(channels_.size())) {
+        foldedNames_.reserve(std::size_t(channels_.size()));
+        for (const Channel& channel : std::as_const(channels_))
+            foldedNames_.push_back(folded(channel.name));
+    }
     for (int i = 0; i < int(channels_.size()); ++i)
-        if (filter_.isEmpty() || foldedNames_[std::size_t(i)].contains(filter_))
+        if (foldedNames_[std::size_t(i)].contains(filter_))
             shown_.push_back(i);
 }
 

@@ -46,7 +46,7 @@ private:
     void listMatching();
 
     QList<Channel> channels_;
-    std::vector<QString> foldedNames_; // one per channel, made once
+    std::vector<QString> foldedNames_; // one per channel, made at the first filter
     std::vector<int> shown_;           // the channels listed, by index
     QString filter_;                   // folded
     QString currentId_;

@@ -44,7 +44,8 @@ int flagsOf(const QString& ref) {
     const qsizetype first = ref.indexOf(u':');
     const qsizetype second = first < 0 ? -1 : ref.indexOf(u':', first + 1);
     bool ok = false;
-    const int flags = second < 0 ? 0 : ref.mid(first + 1, second - first - 1).toInt(&ok);
+    const int flags =
+        second < 0 ? 0 : QStringView(ref).sliced(first + 1, second - first - 1).toInt(&ok);
     return ok ? flags : 0;
 }
 
