@@ -26,6 +26,9 @@ QT_QPA_PLATFORM=offscreen "$build/bench/kanalino-bench-flood" >&2
 echo "== keys to a Neutrino box over HTTP, and its status polling at rest" >&2
 QT_QPA_PLATFORM=offscreen "$build/bench/kanalino-bench-web-keys" >&2
 
+echo "== a bouquet of 2 000 channels, the filter, a zap, now and next at rest" >&2
+QT_QPA_PLATFORM=offscreen "$build/bench/kanalino-bench-channels" >&2
+
 echo "== two simulated hours of use" >&2
 QT_QPA_PLATFORM=offscreen "$build/bench/kanalino-bench-soak" >&2
 
@@ -131,6 +134,20 @@ END {
         verdict(v["web_key_p99_us"] <= 1.5 * v["web_bare_get_p99_us"]))
     row("Status polling every 5 s, CPU of the program thread at rest", sprintf("%.1f ms/min", v["web_status_idle_cpu_ms_per_min"]),
         "—", "—", "for reference", "for reference")
+    row("A bouquet of 2 000 channels read and shown, median", us(v["channels_shown_p50_us"]),
+        us(v["channels_bare_list_p50_us"]) " (the names into a bare list view)",
+        ratio(v["channels_shown_p50_us"], v["channels_bare_list_p50_us"]), "≤ 1.5×",
+        verdict(v["channels_shown_p50_us"] <= 1.5 * v["channels_bare_list_p50_us"]))
+    row("A keystroke in the channel filter re-shown, median and worst",
+        sprintf("%s, %s", us(v["channels_filter_keystroke_p50_us"]), us(v["channels_filter_keystroke_max_us"])),
+        "—", "—", "within one frame (16 ms)", verdict(v["channels_filter_keystroke_max_us"] <= 16000))
+    row("Resident memory with the 2 000 channels loaded", mb(v["channels_rss_loaded_kb"]), mb(v["channels_rss_before_kb"]) " (without)",
+        sprintf("%+.1f MB", (v["channels_rss_loaded_kb"] - v["channels_rss_before_kb"]) / 1024), "≤ + 2 MB",
+        verdict(v["channels_rss_loaded_kb"] - v["channels_rss_before_kb"] <= 2048))
+    row("A channel chosen until the box took the zap, median", us(v["zap_p50_us"]), us(v["zap_bare_get_p50_us"]) " (a bare kept-alive GET)",
+        ratio(v["zap_p50_us"], v["zap_bare_get_p50_us"]), "≤ 1.5×", verdict(v["zap_p50_us"] <= 1.5 * v["zap_bare_get_p50_us"]))
+    row("Status with now and next at rest (every 60 s), the program thread's CPU", sprintf("%.4f %%", v["channels_idle_status_pct"]),
+        "—", "—", "< 0.01 % of one core", verdict(v["channels_idle_status_pct"] < 0.01))
     row("Window shape: region scan of the 150 × 533 picture, median", us(v["shape_p50_us"]),
         us(v["shape_floor_p50_us"]) " (pixel pass)", ratio(v["shape_p50_us"], v["shape_floor_p50_us"]), "—",
         "for reference")
