@@ -190,8 +190,8 @@ send_typed_umlaut() {
 popup_text() { printf '%b' "${1//%/\\x}" | iconv -f WINDOWS-1252 -t UTF-8; }
 
 # A box of today's firmware over HTTP with Basic authentication: its status request and the
-# ready popup, a painted key as the kind's request, a typed message, the MAC the box told
-# written at the close, and the password in the settings file alone.
+# ready popup, a painted key as the kind's request, a typed message, a channel chosen by name,
+# the TV picture, the MAC the box told written at the close, and the password in the settings file alone.
 web_box() { # KIND STATUS_EVENT KEY_EVENT
     local found
     expect_event "http GET $2" 30
@@ -205,12 +205,67 @@ web_box() { # KIND STATUS_EVENT KEY_EVENT
     xdotool type --delay 60 'Hallo & gruen = 1'
     xdotool key Return
     expect_event 'popup Hallo & gruen = 1'
+    channel_by_name "$1"
+    tv_picture
     wmctrl -i -c "$(app_window)"
     expect_ended
     grep -q '^BoxMac=00:11:22:33:44:55' "$STAGE_INI" || fail "the learned MAC was not written"
     grep -q "^BoxKind=$1" "$STAGE_INI" || fail "BoxKind changed"
     found=$(grep -rlF -- "$WEB_PASSWORD" "$STAGE" | grep -v '/box/')
     [ "$found" = "$STAGE_INI" ] || fail "the password is in a file other than the settings: $found"
+}
+# The menu's Channels… (Boxes, Find, Channels), a typed filter and Enter: the box is zapped
+# with the kind's request.
+FAVOURITES='1%3A7%3A1%3A0%3A0%3A0%3A0%3A0%3A0%3A0%3AFROM%20BOUQUET%20%22userbouquet.favourites.tv%22%20ORDER%20BY%20bouquet'
+channel_by_name() { # KIND
+    xdotool mousemove --sync --window "$(app_window)" 75 228 click 3
+    sleep 1
+    xdotool key --delay 300 Down Down Down Return
+    wait_for 20 sh -c "xdotool search --onlyvisible --name '^Channels$' | grep -q ." ||
+        fail "the channel window did not show"
+    if [ "$1" = neutrino ]; then
+        expect_event 'http GET /control/getbouquet?bouquet=1&mode=TV'
+    else
+        expect_event "http GET /api/getservices?sRef=$FAVOURITES"
+    fi
+    xdotool type --delay 60 'arte'
+    xdotool key Return
+    expect_event 'zap arte HD'
+    if [ "$1" = neutrino ]; then
+        expect_event 'http GET /control/zapto?c00441000132f2'
+    else
+        expect_event 'http GET /api/zap?sRef=1%3A0%3A19%3A283F%3A3FB%3A1%3AC00000%3A0%3A0%3A0%3A'
+    fi
+}
+# The menu's TV picture… (Boxes, Find, Channels, Watch, TV picture): the window shows the box's
+# picture, the simulator's dark blue behind the channel's name (a JPEG from Enigma2, a PNG from
+# Neutrino, each read by the image plugin the zip brings).
+tv_picture() {
+    local w shot blue
+    xdotool mousemove --sync --window "$(app_window)" 75 228 click 3
+    sleep 1
+    xdotool key --delay 300 Down Down Down Down Down Return
+    wait_for 20 sh -c "xdotool search --onlyvisible --name '^TV picture$' | grep -q ." ||
+        fail "the TV picture window did not show"
+    w=$(xdotool search --onlyvisible --name '^TV picture$' | head -n1)
+    shot=$STAGE/tv-picture.png
+    for _ in $(seq 20); do
+        import -window "$w" "$shot"
+        blue=$(convert "$shot" -alpha off -fuzz 6% -fill black +opaque '#0C1840' -fill white \
+            -opaque '#0C1840' -format '%[fx:round(mean*w*h)]' info:)
+        [ "$blue" -lt 50000 ] || break
+        sleep 0.5
+    done
+    echo "the TV picture window shows $blue pixels of the box's picture"
+    [ "$blue" -ge 50000 ] || fail "the TV picture window does not show the box's picture"
+    # Closed as a person closes it, it goes alone; the remote stays.
+    wmctrl -i -c "$w"
+    wait_for 10 sh -c "! xdotool search --onlyvisible --name '^TV picture$' | grep -q ." ||
+        fail "the TV picture window did not close"
+    sleep 1
+    [ -n "$(app_program)" ] || fail "closing the TV picture window ended the program"
+    wait_for 10 sh -c "xdotool search --name '^Kanalino\.' | grep -q ." ||
+        fail "the remote's window is gone"
 }
 neutrino_box() { web_box neutrino /control/standby "key KEY_OK"; }
 enigma2_box() { web_box enigma2 /api/statusinfo "key 352 KEY_OK"; }
