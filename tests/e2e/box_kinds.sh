@@ -2,7 +2,8 @@
 # Kanalino against the box simulator as a Neutrino and as an Enigma2 box, each asking for HTTP
 # Basic authentication, in a private network namespace (port 80 as in the field): the status
 # request and "kanalino bereit.", a painted key, a typed popup, the MAC learned and written at
-# SIGTERM, and the password in no output of the run.
+# SIGTERM, a channel chosen by name from the channel window, and the password in no output of
+# the run.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
@@ -60,6 +61,27 @@ for kind in neutrino enigma2; do
     xdotool type --delay 20 'Hallo & gruen = 1'
     xdotool key Return
     expect "popup Hallo & gruen = 1"
+
+    # A channel chosen by name: the menu's Channels… (Boxes, Find, Channels), a typed filter
+    # and Enter zap the box with the kind's request.
+    xdotool mousemove $((181 + 75)) $((134 + 228)) click 3
+    sleep 0.5
+    xdotool key --delay 150 Down Down Down Return
+    for _ in $(seq 100); do xdotool search --onlyvisible --name '^Channels$' >/dev/null && break; sleep 0.1; done
+    xdotool search --onlyvisible --name '^Channels$' >/dev/null || fail "the channel window did not show"
+    if [ "$kind" = neutrino ]; then
+        expect "http GET /control/getbouquet?bouquet=1&mode=TV"
+    else
+        expect "http GET /api/getservices?sRef=1%3A7%3A1%3A0%3A0%3A0%3A0%3A0%3A0%3A0%3AFROM%20BOUQUET%20%22userbouquet.favourites.tv%22%20ORDER%20BY%20bouquet"
+    fi
+    xdotool type --delay 40 'arte'
+    xdotool key Return
+    expect "zap arte HD"
+    if [ "$kind" = neutrino ]; then
+        expect "http GET /control/zapto?c00441000132f2"
+    else
+        expect "http GET /api/zap?sRef=1%3A0%3A19%3A283F%3A3FB%3A1%3AC00000%3A0%3A0%3A0%3A"
+    fi
 
     kill -TERM $app 2>/dev/null || true
     for _ in $(seq 100); do kill -0 $app 2>/dev/null || break; sleep 0.05; done
