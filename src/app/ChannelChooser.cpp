@@ -35,7 +35,7 @@ QString ChannelChooser::boxKey() const {
 void ChannelChooser::open() {
     ChannelWindow& shown = window();
     shown.showChannels({}, {});
-    shown.open();
+    shown.present();
     const QString key = boxKey();
     if (const auto cached = bouquets_.constFind(key); cached != bouquets_.cend())
         return showBouquets(*cached);

@@ -1,6 +1,7 @@
 #include "app/ChannelWindow.h"
 
 #include "app/ChannelListModel.h"
+#include "app/PlaceBeside.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -123,9 +124,14 @@ ChannelWindow::ChannelWindow(QWidget* parent) : QDialog(parent) {
 
 ChannelWindow::~ChannelWindow() = default;
 
-void ChannelWindow::open() {
+void ChannelWindow::present() {
+    // Beside the remote the first time; later where the person put it.
+    if (!placed_) {
+        placed_ = true;
+        moveBesideParent(*this);
+    }
     filter_->clear();
-    QDialog::open();
+    show();
     raise();
     activateWindow();
     filter_->setFocus();

@@ -25,8 +25,9 @@ public:
     explicit ChannelWindow(QWidget* parent = nullptr);
     ~ChannelWindow() override;
 
-    // Opens the window, without blocking, with the filter empty and focused.
-    void open();
+    // Shows the window beside the remote, which keeps taking clicks, with the filter empty and
+    // focused.
+    void present();
     // A word in place of the list: "Loading the channels…", or why there is none.
     void showNote(const QString& text);
     void showBouquets(const QList<Bouquet>& bouquets, int chosen);
@@ -58,6 +59,7 @@ private:
     QListView* list_ = nullptr;
     QLabel* note_ = nullptr;
     ChannelListModel* model_ = nullptr;
+    bool placed_ = false;
 };
 
 } // namespace kanalino

@@ -1,5 +1,7 @@
 #include "app/PictureWindow.h"
 
+#include "app/PlaceBeside.h"
+
 #include <QBuffer>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -42,8 +44,13 @@ PictureWindow::PictureWindow(QWidget* parent) : QDialog(parent), timer_(this) {
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
-void PictureWindow::open() {
-    QDialog::open();
+void PictureWindow::present() {
+    // Beside the remote the first time; later where the person put it.
+    if (!placed_) {
+        placed_ = true;
+        moveBesideParent(*this);
+    }
+    show();
     raise();
     activateWindow();
 }

@@ -23,8 +23,8 @@ public:
 
     explicit PictureWindow(QWidget* parent = nullptr);
 
-    // Opens the window, without blocking, and asks for a picture.
-    void open();
+    // Shows the window beside the remote, which keeps taking clicks, and asks for a picture.
+    void present();
     // The box's picture as it sent it (JPEG, PNG); one that does not decode says so.
     void showPicture(const QByteArray& encoded);
     void showFailure(const QString& why);
@@ -61,6 +61,7 @@ private:
     QImage picture_;
     QTimer timer_;
     bool asking_ = false;
+    bool placed_ = false;
 };
 
 } // namespace kanalino

@@ -96,7 +96,7 @@ Remote::Remote(RemoteOptions options, PlatformServices services, RemoteWindow& w
     connect(&menu, &RemoteMenu::channelsRequested, &channels_, &ChannelChooser::open);
     connect(&menu, &RemoteMenu::watchRequested, &stream_, &StreamOpener::watch);
     connect(&stream_, &StreamOpener::failed, &window_.log(), &ConnectionLog::note);
-    connect(&menu, &RemoteMenu::pictureRequested, this, [this] { pictureWindow().open(); });
+    connect(&menu, &RemoteMenu::pictureRequested, this, [this] { pictureWindow().present(); });
     connect(&boxLink_, &BoxLink::statusChanged, this, &Remote::showStreamOffer);
     showStreamOffer();
     // Keyboard mode from the menu, switched as Scroll Lock does; the menu shows either's.

@@ -136,6 +136,15 @@ TEST(ChannelWindowOnScreen, OpensOnTheCurrentChannelAndATypedFilterAndEnterZap) 
         screen.rig.window->statusLight().toolTip().contains(screen.link().status().now.title))
         << screen.rig.window->statusLight().toolTip().toStdString();
 
+    // Beside the remote, not in front of it: the remote still takes clicks.
+    screen.rig.window->menu().channelsAction().trigger();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == &window.filter(); }));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_FALSE(window.frameGeometry().intersects(screen.rig.window->frameGeometry()))
+        << "over the remote's keys";
+    press(QStringLiteral("Escape"));
+    ASSERT_TRUE(waitUntil([&] { return !window.isVisible(); }));
+
     // Escape closes; opened again, the bouquets are not asked again.
     screen.rig.window->menu().channelsAction().trigger();
     ASSERT_TRUE(waitUntil([&] { return window.model().allChannels() == 30; }));
@@ -160,6 +169,13 @@ TEST(PictureWindowOnScreen, ShowsTheBoxsPictureAndSavesIt) {
     EXPECT_EQ(window.picture().convertToFormat(QImage::Format_RGB32),
               own.convertToFormat(QImage::Format_RGB32));
     keepScreenshot(window, "tv-picture.png");
+
+    // The remote keeps taking clicks beside it: a person watches the picture while pressing keys.
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"),
+             QString::number(screen.rig.window->winId()), QStringLiteral("38"),
+             QStringLiteral("223"), QStringLiteral("click"), QStringLiteral("1")});
+    EXPECT_TRUE(screen.box.waitForLine("key 352 KEY_OK")) << "the OK key, clicked on the remote";
 
     // Every 5 s while shown: the tick asks again.
     const qsizetype before = screen.box.lines().size();
