@@ -163,7 +163,7 @@ void BoxLink::zap(const Channel& channel) {
     });
 }
 
-void BoxLink::resolveStream(StreamDone done) {
+void BoxLink::resolveStream(const StreamDone& done) {
     QString why;
     const QUrl address(streamAddress(&why));
     if (!address.isValid() || address.isEmpty())

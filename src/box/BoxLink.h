@@ -87,7 +87,7 @@ public:
     // with the user and password in it only when that port asks for a login. Empty, and why
     // not, when it will not stream.
     using StreamDone = std::function<void(const QUrl& address, const QString& failure)>;
-    void resolveStream(StreamDone done);
+    void resolveStream(const StreamDone& done);
     void askPicture(BoxProtocol::PictureDone done) { protocol_->askPicture(std::move(done)); }
 
 signals:

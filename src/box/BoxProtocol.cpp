@@ -2,14 +2,20 @@
 
 namespace kanalino {
 
+// What a kind offers none of: `done` at once. The callbacks are taken by value for the kinds
+// that keep them until the box answers.
+
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 void BoxProtocol::askBouquets(BouquetsDone done) {
     done(Outcome<QList<Bouquet>>::failed(QStringLiteral("the box does not offer a channel list")));
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 void BoxProtocol::askChannels(const Bouquet&, ChannelsDone done) {
     done(Outcome<QList<Channel>>::failed(QStringLiteral("the box does not offer a channel list")));
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 void BoxProtocol::zap(const Channel&, ZapDone done) {
     done(QStringLiteral("the box does not offer zapping by channel"));
 }
@@ -20,6 +26,7 @@ QString BoxProtocol::streamAddress(const BoxStatus&, QString* why) const {
     return {};
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 void BoxProtocol::askPicture(PictureDone done) {
     done(Outcome<QByteArray>::failed(
         QStringLiteral("the box does not offer a picture of the television")));

@@ -128,12 +128,13 @@ QString ControlGuide::streamAddress(const QString& channelId) const {
 }
 
 void ControlGuide::askProgrammesAndVolume(const QString& channelId,
-                                          std::function<void(BoxStatus)> status, BoxStatus seen) {
+                                          const std::function<void(BoxStatus)>& status,
+                                          const BoxStatus& seen) {
     if (!isControlId(channelId))
-        return askVolume(std::move(seen), std::move(status));
+        return askVolume(seen, status);
     const bool queued = session_.web.get(
         programmesTarget(channelId),
-        [this, status, seen](const BoxWebClient::Answer& answer) mutable {
+        [this, status, seen = seen](const BoxWebClient::Answer& answer) mutable {
             if (answer.outcome == BoxWebClient::Answer::Outcome::Answered) {
                 const qint64 now = nowSecs();
                 const auto [on, next] = controlNowAndNext(answer.body, now);
@@ -144,17 +145,17 @@ void ControlGuide::askProgrammesAndVolume(const QString& channelId,
                 if (next.plausible(now))
                     seen.next = next;
             }
-            askVolume(std::move(seen), std::move(status));
+            askVolume(seen, status);
         },
         BoxWebClient::kListLimits);
     if (!queued)
-        status(std::move(seen));
+        status(seen);
 }
 
-void ControlGuide::askVolume(BoxStatus seen, std::function<void(BoxStatus)> status) {
+void ControlGuide::askVolume(const BoxStatus& seen, const std::function<void(BoxStatus)>& status) {
     BoxWebClient& web = session_.web;
-    const bool queued =
-        web.get(volumeTarget(), [&web, status, seen](const BoxWebClient::Answer& level) mutable {
+    const bool queued = web.get(
+        volumeTarget(), [&web, status, seen = seen](const BoxWebClient::Answer& level) mutable {
             const auto percent = level.outcome == BoxWebClient::Answer::Outcome::Answered
                                      ? controlVolume(level.body)
                                      : std::nullopt;
@@ -172,7 +173,7 @@ void ControlGuide::askVolume(BoxStatus seen, std::function<void(BoxStatus)> stat
                 status(std::move(seen));
         });
     if (!queued)
-        status(std::move(seen));
+        status(seen);
 }
 
 } // namespace kanalino

@@ -29,11 +29,12 @@ public:
 
     // For the status: what is on now and next on the channel, and the volume; a step that does
     // not answer is left out. `done` runs once, not at all when the protocol is dropped first.
-    void askProgrammesAndVolume(const QString& channelId, std::function<void(BoxStatus)> status,
-                                BoxStatus seen);
+    void askProgrammesAndVolume(const QString& channelId,
+                                const std::function<void(BoxStatus)>& status,
+                                const BoxStatus& seen);
 
 private:
-    void askVolume(BoxStatus seen, std::function<void(BoxStatus)> status);
+    void askVolume(const BoxStatus& seen, const std::function<void(BoxStatus)>& status);
 
     BoxSession& session_;
 };

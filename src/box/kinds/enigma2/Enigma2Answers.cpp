@@ -133,7 +133,7 @@ std::optional<QList<Bouquet>> enigma2Bouquets(const QByteArray& body) {
     if (!services)
         return std::nullopt;
     QList<Bouquet> bouquets;
-    for (const QJsonValue& item : *services) {
+    for (const auto& item : *services) {
         const QJsonObject service = item.toObject();
         const QString ref = serviceRefOf(service.value(QLatin1String("servicereference")));
         const QString name = guideText(service.value(QLatin1String("servicename")));
@@ -151,7 +151,7 @@ std::optional<QList<Channel>> enigma2Channels(const QByteArray& body, int firstN
     if (!services)
         return std::nullopt;
     QList<Channel> channels;
-    for (const QJsonValue& item : *services) {
+    for (const auto& item : *services) {
         const QJsonObject service = item.toObject();
         const QString ref = serviceRefOf(service.value(QLatin1String("servicereference")));
         const QString name = guideText(service.value(QLatin1String("servicename")));
@@ -170,7 +170,7 @@ QHash<QString, Programme> enigma2NowList(const QByteArray& body) {
     const auto object = jsonObject(body, kLongestList);
     if (!object)
         return now;
-    for (const QJsonValue& item : object->value(QLatin1String("events")).toArray()) {
+    for (const auto& item : object->value(QLatin1String("events")).toArray()) {
         const QJsonObject event = item.toObject();
         const QString ref = serviceRefOf(event.value(QLatin1String("sref")));
         const Programme programme = programmeOf(event);

@@ -104,10 +104,9 @@ void NeutrinoProtocol::askChannel(const BoxStatus& status) {
         seen(status);
 }
 
-void NeutrinoProtocol::askGuide(BoxStatus status) {
-    const QString channelId = status.channelId;
+void NeutrinoProtocol::askGuide(const BoxStatus& status) {
     guide_.askProgrammesAndVolume(
-        channelId, [this](const BoxStatus& known) { seen(known); }, std::move(status));
+        status.channelId, [this](const BoxStatus& known) { seen(known); }, status);
 }
 
 void NeutrinoProtocol::zap(const Channel& channel, ZapDone done) {

@@ -41,7 +41,7 @@ protected:
 private:
     void askChannel(const BoxStatus& status);
     // What is on and the volume, then the status is seen.
-    void askGuide(BoxStatus status);
+    void askGuide(const BoxStatus& status);
 
     ControlGuide guide_;
     QByteArray channelId_; // of the name below
