@@ -3,6 +3,7 @@
 // the stream's address and the television's picture; and what a box that misbehaves makes of
 // them.
 
+#include "app/PictureWindow.h"
 #include "box/BoxLink.h"
 #include "box/ControlApi.h"
 #include "box/kinds/enigma2/Enigma2Answers.h"
@@ -12,8 +13,10 @@
 #include "support/TestAccess.h"
 #include "support/WebBoxPeer.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QImage>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -305,6 +308,59 @@ INSTANTIATE_TEST_SUITE_P(
                   ""},
         BadAnswer{"more than the longest list", "/api/getservices", manyChannels(40000, 200), 200,
                   "127.0.0.1:%1 sent too long an answer"}));
+
+// A PNG's chunk checksum, so that a header made to lie still reads as a PNG.
+quint32 pngCrc(const QByteArray& bytes) {
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char byte : bytes) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// A picture of 1 × 1 whose header says it has `width` × `height` pixels.
+QByteArray pngClaiming(quint32 width, quint32 height) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImage(1, 1, QImage::Format_RGB32).save(&buffer, "PNG");
+    // The signature (8), IHDR's length and type (8), then its width and height.
+    for (int i = 0; i < 4; ++i) {
+        png[16 + i] = char(width >> (24 - 8 * i));
+        png[20 + i] = char(height >> (24 - 8 * i));
+    }
+    const quint32 crc = pngCrc(png.mid(12, 17));
+    for (int i = 0; i < 4; ++i)
+        png[29 + i] = char(crc >> (24 - 8 * i));
+    return png;
+}
+
+// A firmware that sends fifty megabytes for its picture, or a small file that says it is a huge
+// picture, or no picture at all: a word in the window, never the memory for it.
+TEST(BadPictures, EndInAWordOfTheWindow) {
+    WebBoxPeer box;
+    box.answer("/grab", QByteArray(50 * 1024 * 1024, 'x'));
+    QTemporaryDir folder;
+    BoxLink link(folder.path(), {.telnet = unusedTcpPort(), .http = box.port()});
+    link.setBox({.address = QStringLiteral("127.0.0.1"), .kind = QStringLiteral("enigma2")}, {});
+    const auto huge = awaited<QByteArray>([&](auto done) { link.askPicture(std::move(done)); });
+    EXPECT_FALSE(huge.value);
+    EXPECT_EQ(huge.failure, QStringLiteral("127.0.0.1:%1 sent too long an answer").arg(box.port()));
+
+    PictureWindow window;
+    const QByteArray lying = pngClaiming(100000, 100000);
+    ASSERT_EQ(QImage::fromData(pngClaiming(1, 1)).size(), QSize(1, 1)) << "the PNG is made right";
+    window.showPicture(lying);
+    EXPECT_EQ(window.note().text(),
+              QString::fromUtf8("No picture: the box sent a picture of 100000 × 100000, larger "
+                                "than any television's."));
+    EXPECT_TRUE(window.picture().isNull());
+    window.showPicture("<html>404</html>");
+    EXPECT_EQ(window.note().text(),
+              QStringLiteral("No picture: the box sent something that is no picture."));
+}
 
 TEST(GuideAnswers, NamesAreCutAndStrangeTimesNotBelieved) {
     const auto channels = enigma2Channels(manyChannels(2, 1000), 0);
