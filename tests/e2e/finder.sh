@@ -46,6 +46,16 @@ fail() {
     for log in "$work"/*.log; do echo "--- $log"; cat "$log"; done
     exit 1
 }
+# within SECONDS COMMAND...: polls COMMAND until it succeeds, false once SECONDS have passed.
+# Generous: on a loaded machine each daemon may take many seconds to come up.
+within() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@" 2>/dev/null; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.05
+    done
+}
 
 # A private system bus and Avahi's run folder, seen by no one outside.
 mkdir -p "$work/dbus" "$work/avahi" /run/dbus /run/avahi-daemon
@@ -61,10 +71,8 @@ unshare --net sleep infinity &
 lan_pid=$!
 lan=(nsenter --net="/proc/$lan_pid/ns/net")
 in_lan() { "${lan[@]}" "$@"; }
-for _ in $(seq 100); do
-    [ "$(readlink /proc/$lan_pid/ns/net)" != "$(readlink /proc/self/ns/net)" ] && break
-    sleep 0.02
-done
+lan_apart() { [ "$(readlink /proc/$lan_pid/ns/net)" != "$(readlink /proc/self/ns/net)" ]; }
+within 20 lan_apart || fail "the boxes' network namespace was not made"
 ip link add lan0 type veth peer name lan1
 ip link set lan1 netns "/proc/$lan_pid/ns/net"
 ip addr add 10.77.0.1/24 dev lan0
@@ -94,29 +102,31 @@ cat >"$work/bus.conf" <<'CONF'
 </busconfig>
 CONF
 dbus-daemon --config-file="$work/bus.conf" --nofork --nopidfile >"$work/bus.log" 2>&1 &
-for _ in $(seq 100); do [ -S /run/dbus/system_bus_socket ] && break; sleep 0.05; done
+within 20 test -S /run/dbus/system_bus_socket || fail "the system bus did not start"
 printf '[server]\nuse-ipv4=yes\nuse-ipv6=no\nallow-interfaces=lan0\nenable-dbus=yes\n[publish]\npublish-workstation=no\npublish-hinfo=no\n' >"$work/avahi.conf"
 avahi-daemon -f "$work/avahi.conf" --no-drop-root --no-chroot --no-rlimits >"$work/avahi.log" 2>&1 &
-for _ in $(seq 100); do avahi-daemon --check 2>/dev/null && break; sleep 0.05; done
-avahi-daemon --check 2>/dev/null || fail "avahi-daemon is not running"
+# Running once its server says so on the bus: --check only finds the pid file, which the
+# daemon writes before it is on the bus, and an avahi-publish started then gives up at once.
+avahi_running() {
+    dbus-send --system --print-reply=literal --dest=org.freedesktop.Avahi / \
+        org.freedesktop.Avahi.Server.GetState | grep -qw 2
+}
+within 20 avahi_running || fail "avahi-daemon is not running"
 
 sim=$build/bin/kanalino-boxsim
 "${lan[@]}" "$sim" --listen 10.77.0.11 >"$work/telnet-box.log" &
 "${lan[@]}" "$sim" --kind neutrino --listen 10.77.0.12 --wol-listen 0.0.0.0 >"$work/neutrino.log" &
 "${lan[@]}" "$sim" --kind enigma2 --listen 10.77.0.13 --wol-listen 0.0.0.0 >"$work/enigma2.log" &
 for log in telnet-box neutrino enigma2; do
-    for _ in $(seq 100); do grep -q '^ready' "$work/$log.log" 2>/dev/null && break; sleep 0.05; done
-    grep -q '^ready' "$work/$log.log" || fail "the $log simulator did not start"
+    within 20 grep -q '^ready' "$work/$log.log" || fail "the $log simulator did not start"
 done
 # The Enigma2 box's announcements, as its firmware makes them.
 avahi-publish -a -R vuuno4kse.local 10.77.0.13 >"$work/publish-a.log" 2>&1 &
 avahi-publish -s -H vuuno4kse.local "Vu+ Uno 4K SE" _e2stream._tcp 8001 >"$work/publish-s.log" 2>&1 &
 avahi-publish -s -H vuuno4kse.local "Vu+ Uno 4K SE" _http._tcp 80 >"$work/publish-h.log" 2>&1 &
-for _ in $(seq 100); do
-    grep -q 'Established' "$work/publish-s.log" "$work/publish-h.log" 2>/dev/null &&
-        [ "$(grep -c Established "$work"/publish-[sh].log | grep -c ':1')" = 2 ] && break
-    sleep 0.05
-done
+# The test expects the announced name: without it the scan lists the box by its address.
+announced() { [ "$(grep -l Established "$work"/publish-[ash].log | wc -l)" = 3 ]; }
+within 30 announced || fail "the Enigma2 box's announcements were not established"
 
 KANALINO_FINDER_LOGS=$work KANALINO_FINDER_OUT=wan0 \
     KANALINO_FINDER_SHOT=${KANALINO_FINDER_SHOT:-$build/screenshots/finder.png} \
