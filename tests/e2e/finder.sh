@@ -114,9 +114,14 @@ avahi_running() {
 within 20 avahi_running || fail "avahi-daemon is not running"
 
 sim=$build/bin/kanalino-boxsim
+# nsenter execs each one, so that the test can look at their sockets by these process ids.
+sims=()
 "${lan[@]}" "$sim" --listen 10.77.0.11 >"$work/telnet-box.log" &
+sims+=($!)
 "${lan[@]}" "$sim" --kind neutrino --listen 10.77.0.12 --wol-listen 0.0.0.0 >"$work/neutrino.log" &
+sims+=($!)
 "${lan[@]}" "$sim" --kind enigma2 --listen 10.77.0.13 --wol-listen 0.0.0.0 >"$work/enigma2.log" &
+sims+=($!)
 for log in telnet-box neutrino enigma2; do
     within 20 grep -q '^ready' "$work/$log.log" || fail "the $log simulator did not start"
 done
@@ -128,6 +133,6 @@ avahi-publish -s -H vuuno4kse.local "Vu+ Uno 4K SE" _http._tcp 80 >"$work/publis
 announced() { [ "$(grep -l Established "$work"/publish-[ash].log | wc -l)" = 3 ]; }
 within 30 announced || fail "the Enigma2 box's announcements were not established"
 
-KANALINO_FINDER_LOGS=$work KANALINO_FINDER_OUT=wan0 \
+KANALINO_FINDER_LOGS=$work KANALINO_FINDER_OUT=wan0 KANALINO_FINDER_SIMS="${sims[*]}" \
     KANALINO_FINDER_SHOT=${KANALINO_FINDER_SHOT:-$build/screenshots/finder.png} \
     QT_QPA_PLATFORM=xcb "$build/tests/e2e_finder_lan_test" 2>&1 || fail "the finder test failed"

@@ -11,6 +11,7 @@
 #include "support/WindowRig.h"
 
 #include <QAction>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
@@ -18,8 +19,11 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QSet>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 using namespace kanalino;
 using namespace kanalino::test;
@@ -56,6 +60,63 @@ qsizetype requestsAt(const char* box) {
 
 qsizetype requestsAtAllBoxes() {
     return requestsAt("telnet-box") + requestsAt("neutrino") + requestsAt("enigma2");
+}
+
+// The inodes of a table of /proc/PID/net (the simulator's network namespace): its tenth
+// column, or for "unix" its seventh. With `listening`, only TCP's listening sockets; false when
+// one of those has a connection that waits to be accepted.
+bool socketInodes(const QString& pid, const char* table, bool listening, QSet<QByteArray>& out) {
+    QFile file(QStringLiteral("/proc/%1/net/%2").arg(pid, QLatin1String(table)));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const bool unixTable = qstrcmp(table, "unix") == 0;
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QList<QByteArray> fields = lines[i].simplified().split(' ');
+        if (fields.size() < 10)
+            continue;
+        if (listening) {
+            if (fields[3] != "0A")
+                continue;
+            // tx_queue:rx_queue, the latter of a listening socket its queue of connections
+            if (fields[4].split(':').value(1).toInt(nullptr, 16) != 0)
+                return false;
+        }
+        out.insert(fields[unixTable ? 6 : 9]);
+    }
+    return true;
+}
+
+// Whether every connection that reached the simulators has been taken up and closed: none
+// waits to be accepted, and each holds no socket but those it listens on. A request that
+// reached a box has been printed by then, however long a busy machine kept it from reading.
+bool simulatorsHoldNoConnection() {
+    for (const QString& pid :
+         qEnvironmentVariable("KANALINO_FINDER_SIMS").split(u' ', Qt::SkipEmptyParts)) {
+        QSet<QByteArray> idle;
+        if (!socketInodes(pid, "tcp", true, idle) || !socketInodes(pid, "udp", false, idle) ||
+            !socketInodes(pid, "unix", false, idle))
+            return false;
+        const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+        int listeners = 0;
+        for (const QString& fd : fds.entryList(QDir::System | QDir::NoDotAndDotDot)) {
+            char target[64] = {};
+            const QByteArray path = QFile::encodeName(fds.filePath(fd));
+            if (readlink(path.constData(), target, sizeof target - 1) < 0)
+                continue;
+            // "socket:[INODE]"; one found in no table is a connection reset before it was read.
+            const QByteArray link(target);
+            if (!link.startsWith("socket:["))
+                continue;
+            if (!idle.contains(link.mid(8).chopped(1)))
+                return false;
+            ++listeners;
+        }
+        // A process that listens on nothing is no simulator.
+        if (listeners == 0)
+            return false;
+    }
+    return true;
 }
 
 struct Row {
@@ -227,8 +288,11 @@ TEST(FinderOnALan, CancelStopsTheScanAtOnce) {
     dialog.cancelButton().click();
     EXPECT_FALSE(TestAccess::scan(*rig->remote).running());
     EXPECT_FALSE(dialog.isVisible());
-    // What was on its way before the cancel is printed by now; nothing comes after.
-    waitUntil([] { return false; }, 300);
+    // What was on its way before the cancel is printed once the boxes have dealt with it;
+    // nothing comes after.
+    ASSERT_FALSE(qEnvironmentVariable("KANALINO_FINDER_SIMS").isEmpty());
+    ASSERT_TRUE(waitUntil(simulatorsHoldNoConnection, 20000))
+        << "the simulators still hold connections from before the cancel";
     const qsizetype asked = requestsAtAllBoxes();
     waitUntil([] { return false; }, 2 * kProbeTimeoutMs);
     EXPECT_EQ(requestsAtAllBoxes(), asked);
