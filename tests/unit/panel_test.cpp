@@ -52,8 +52,10 @@ protected:
         mouse(QEvent::MouseButtonPress, at, button);
         mouse(QEvent::MouseButtonRelease, at, button);
     }
-    // What the box received since the last call.
-    QByteArray newBytes() {
+    // What the box received since the last call, once at least `size` bytes of it have come
+    // (a slow machine may take long for them), and whatever else follows within 50 ms.
+    QByteArray newBytes(qsizetype size = 0) {
+        waitUntil([&] { return telnet.received(0).size() - seen >= size; });
         waitUntil([] { return false; }, 50);
         const QByteArray all = telnet.received(0);
         QByteArray fresh = all.mid(seen);
@@ -108,19 +110,20 @@ TEST_F(PanelTest, EveryKeyZoneSendsItsCommand) {
     };
     for (const ZoneLine& c : table) {
         click(c.at);
-        EXPECT_EQ(newBytes(), QByteArray("rcsim ") + c.line + " 0  300\r\n")
-            << "at " << c.at.x() << "," << c.at.y();
+        const QByteArray line = QByteArray("rcsim ") + c.line + " 0  300\r\n";
+        EXPECT_EQ(newBytes(line.size()), line) << "at " << c.at.x() << "," << c.at.y();
         TestAccess::keySender(TestAccess::boxLink(*remote)).endGuardTime();
     }
 }
 
 TEST_F(PanelTest, SameKeyTwiceWithinTheGuardSendsOnce) {
+    const QByteArray ok("rcsim KEY_OK 0  300\r\n");
     click({38, 223});
     click({38, 223});
-    EXPECT_EQ(newBytes(), QByteArray("rcsim KEY_OK 0  300\r\n"));
+    EXPECT_EQ(newBytes(ok.size()), ok);
     TestAccess::keySender(TestAccess::boxLink(*remote)).endGuardTime();
     click({38, 223});
-    EXPECT_EQ(newBytes(), QByteArray("rcsim KEY_OK 0  300\r\n"));
+    EXPECT_EQ(newBytes(ok.size()), ok);
 }
 
 TEST_F(PanelTest, OnlyAWholeLeftClickOnOneZoneActs) {
@@ -135,14 +138,24 @@ TEST_F(PanelTest, OnlyAWholeLeftClickOnOneZoneActs) {
     EXPECT_EQ(rig->ended, 0);
 }
 
+// The test ticks the series itself: their timers' own ticks would add lines whenever the
+// waits here take longer than a step.
 TEST_F(PanelTest, MacroZonesStartTheirSeries) {
+    MacroRunner& record = TestAccess::record(TestAccess::macros(TestAccess::boxLink(*remote)));
+    MacroRunner& scart = TestAccess::scart(TestAccess::macros(TestAccess::boxLink(*remote)));
     click({73, 90}); // REC
+    ASSERT_TRUE(TestAccess::timer(record).isActive());
+    TestAccess::timer(record).stop();
     EXPECT_EQ(newBytes(), QByteArray());
-    TestAccess::record(TestAccess::macros(TestAccess::boxLink(*remote))).performStep();
-    EXPECT_EQ(newBytes(), QByteArray("rcsim KEY_RED 0 300\r\n"));
+    record.performStep();
+    const QByteArray red("rcsim KEY_RED 0 300\r\n");
+    EXPECT_EQ(newBytes(red.size()), red);
     click({73, 112}); // Scart
-    TestAccess::scart(TestAccess::macros(TestAccess::boxLink(*remote))).performStep();
-    EXPECT_EQ(newBytes(), QByteArray("rcsim KEY_SETUP 0 300\r\n"));
+    ASSERT_TRUE(TestAccess::timer(scart).isActive());
+    TestAccess::timer(scart).stop();
+    scart.performStep();
+    const QByteArray setup("rcsim KEY_SETUP 0 300\r\n");
+    EXPECT_EQ(newBytes(setup.size()), setup);
 }
 
 TEST_F(PanelTest, ToolZonesRunTheirHandlers) {
