@@ -70,13 +70,19 @@ TEST_P(StatusLightOnScreen, ShowsTheBoxInColourAndWords) {
             << rig.window->logView()->toPlainText().toStdString();
     }
 
-    // The window stays responsive: a paint goes through before the light is read.
+    // The window stays responsive: a paint goes through before the light is read. The X
+    // server shows it a while later on a busy machine, so the screen is read until it does.
     rig.window->repaint();
     QApplication::processEvents();
-    waitUntil([] { return false; }, 300);
-    const QImage screen = grabScreen();
-    ASSERT_FALSE(screen.isNull());
     const QPoint centre = rig.window->mapToGlobal(layout::kStatusLight.center());
+    QImage screen;
+    waitUntil(
+        [&] {
+            screen = grabScreen();
+            return !screen.isNull() && (screen.pixel(centre) & 0xFFFFFF) == c.rgb;
+        },
+        10000);
+    ASSERT_FALSE(screen.isNull());
     EXPECT_EQ(screen.pixel(centre) & 0xFFFFFF, c.rgb) << c.what;
 }
 
