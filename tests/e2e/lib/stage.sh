@@ -216,7 +216,7 @@ stage_stop() {
 stage_dump() {
     local file
     for file in "$STAGE_RECORD" "$STAGE_HTTP_LOG" "$STAGE/box/telnetd.log" "$STAGE/kanalino.out" \
-        "$STAGE_INI"; do
+        "$STAGE/second.out" "$STAGE_INI"; do
         [ -e "$file" ] || continue
         echo "----- ${file#"$STAGE"/}"
         cat -A "$file" | tail -n 60
