@@ -46,15 +46,21 @@ struct GuideRig {
         QObject::connect(&link, &BoxLink::logged,
                          [this](const QByteArray& bytes) { log += bytes; });
     }
-    // The web requests the box had since the last call.
-    QList<QByteArray> newRequests() {
-        QList<QByteArray> requests;
-        const QList<QByteArray>& lines = sim.lines();
-        for (qsizetype i = seen; i < lines.size(); ++i)
-            if (lines[i].startsWith("http GET "))
-                requests.append(lines[i].mid(9));
-        seen = lines.size();
-        return requests;
+    // The web requests the box had since the last call, once it has told at least `atLeast`
+    // of them: its record comes by a pipe of its own, which may lag behind its answers.
+    QList<QByteArray> newRequests(qsizetype atLeast = 0) {
+        const auto requests = [this] {
+            QList<QByteArray> got;
+            const QList<QByteArray>& lines = sim.lines();
+            for (qsizetype i = seen; i < lines.size(); ++i)
+                if (lines[i].startsWith("http GET "))
+                    got.append(lines[i].mid(9));
+            return got;
+        };
+        waitUntil([&] { return requests().size() >= atLeast; });
+        const QList<QByteArray> got = requests();
+        seen = sim.lines().size();
+        return got;
     }
     // Lets the requests under way end.
     void settle() {
@@ -116,7 +122,7 @@ TEST_P(GuideRequests, EachCallIsItsRequestAndBringsWhatTheBoxHas) {
     const auto bouquets =
         awaited<QList<Bouquet>>([&](auto done) { rig.link.askBouquets(std::move(done)); });
     ASSERT_TRUE(bouquets.value) << bouquets.failure.toStdString();
-    EXPECT_EQ(rig.newRequests(), QList<QByteArray>{c.bouquets});
+    EXPECT_EQ(rig.newRequests(1), QList<QByteArray>{c.bouquets});
     ASSERT_EQ(bouquets.value->size(), 2);
     EXPECT_EQ(bouquets.value->at(0).name, QStringLiteral("Favoriten"));
     EXPECT_EQ(bouquets.value->at(1).name, QString::fromUtf8("Öffentlich-Rechtliche"));
@@ -124,7 +130,7 @@ TEST_P(GuideRequests, EachCallIsItsRequestAndBringsWhatTheBoxHas) {
     const auto channels = awaited<QList<Channel>>(
         [&](auto done) { rig.link.askChannels(bouquets.value->at(0), std::move(done)); });
     ASSERT_TRUE(channels.value) << channels.failure.toStdString();
-    EXPECT_EQ(rig.newRequests(), c.channels);
+    EXPECT_EQ(rig.newRequests(c.channels.size()), c.channels);
     ASSERT_EQ(channels.value->size(), 12) << "the marker is no channel";
     const Channel& first = channels.value->at(0);
     EXPECT_EQ(first.number, 1);
@@ -138,7 +144,7 @@ TEST_P(GuideRequests, EachCallIsItsRequestAndBringsWhatTheBoxHas) {
     rig.link.start();
     ASSERT_TRUE(waitUntil([&] { return rig.link.status().state == BoxStatus::State::Running; }));
     rig.settle();
-    EXPECT_EQ(rig.newRequests().mid(0, c.status.size()), c.status);
+    EXPECT_EQ(rig.newRequests(c.status.size()).mid(0, c.status.size()), c.status);
     const BoxStatus status = rig.link.status();
     EXPECT_EQ(status.channel, QStringLiteral("Das Erste HD"));
     EXPECT_TRUE(status.now.plausible(now));
@@ -166,7 +172,7 @@ TEST_P(GuideRequests, EachCallIsItsRequestAndBringsWhatTheBoxHas) {
     ASSERT_TRUE(rig.sim.waitForLine("zap arte HD"));
     // The status follows the box to the channel: asked again at once.
     ASSERT_TRUE(waitUntil([&] { return rig.link.status().channel == QStringLiteral("arte HD"); }));
-    EXPECT_EQ(rig.newRequests().value(0), c.zap);
+    EXPECT_TRUE(rig.newRequests(1).contains(c.zap)) << c.zap;
 
     rig.settle();
     rig.newRequests();
@@ -175,12 +181,12 @@ TEST_P(GuideRequests, EachCallIsItsRequestAndBringsWhatTheBoxHas) {
     rig.link.setMuted(true);
     ASSERT_TRUE(rig.sim.waitForLine("mute on"));
     rig.settle();
-    EXPECT_EQ(rig.newRequests(), (QList<QByteArray>{c.volume, c.mute}));
+    EXPECT_EQ(rig.newRequests(2), (QList<QByteArray>{c.volume, c.mute}));
 
     const auto picture =
         awaited<QByteArray>([&](auto done) { rig.link.askPicture(std::move(done)); });
     ASSERT_TRUE(picture.value) << picture.failure.toStdString();
-    EXPECT_EQ(rig.newRequests(), c.picture);
+    EXPECT_EQ(rig.newRequests(c.picture.size()), c.picture);
     const QImage image = QImage::fromData(*picture.value);
     EXPECT_EQ(image.size(), QSize(640, 360));
     EXPECT_EQ(rig.log, QByteArray());
