@@ -146,7 +146,7 @@ END {
         verdict(v["channels_rss_loaded_kb"] - v["channels_rss_before_kb"] <= 2048))
     row("A channel chosen until the box took the zap, median", us(v["zap_p50_us"]), us(v["zap_bare_get_p50_us"]) " (a bare kept-alive GET)",
         ratio(v["zap_p50_us"], v["zap_bare_get_p50_us"]), "≤ 1.5×", verdict(v["zap_p50_us"] <= 1.5 * v["zap_bare_get_p50_us"]))
-    row("Status with now and next at rest (every 60 s), the program thread's CPU", sprintf("%.4f %%", v["channels_idle_status_pct"]),
+    row("Status with now and next at rest (every 60 s), CPU of the program thread", sprintf("%.4f %%", v["channels_idle_status_pct"]),
         "—", "—", "< 0.01 % of one core", verdict(v["channels_idle_status_pct"] < 0.01))
     row("Window shape: region scan of the 150 × 533 picture, median", us(v["shape_p50_us"]),
         us(v["shape_floor_p50_us"]) " (pixel pass)", ratio(v["shape_p50_us"], v["shape_floor_p50_us"]), "—",
