@@ -23,7 +23,8 @@ ChannelWindow& ChannelChooser::window() {
     if (!window_) {
         window_ = new ChannelWindow(windowParent_);
         connect(window_, &ChannelWindow::bouquetChosen, this, &ChannelChooser::chooseBouquet);
-        connect(window_, &ChannelWindow::zapRequested, &link_, &BoxLink::zap);
+        connect(window_, &ChannelWindow::zapRequested, &link_,
+                [this](const Channel& channel) { link_.zap(channel); });
     }
     return *window_;
 }

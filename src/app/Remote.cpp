@@ -53,7 +53,8 @@ Remote::Remote(RemoteOptions options, PlatformServices services, RemoteWindow& w
             [this](const HotZone& zone) { actions_.click(zone); });
     // The user's message on the television; after one of the program's own the message box
     // asks for the user's again.
-    connect(&window_, &RemoteWindow::messageSubmitted, &boxLink_, &BoxLink::sendPopup);
+    connect(&window_, &RemoteWindow::messageSubmitted, &boxLink_,
+            [this](const QString& message) { boxLink_.sendPopup(message); });
     connect(&boxLink_, &BoxLink::announced, &window_, &RemoteWindow::promptForMessage);
 
     // Keyboard mode: a key command ends one armed for one key; a switch is announced, and
@@ -69,7 +70,7 @@ Remote::Remote(RemoteOptions options, PlatformServices services, RemoteWindow& w
         window_.showStatus(status.rgb(), status.describe(boxLink_.address()));
     });
     // "Wake the box" from the tray icon's menu: the magic packet, whatever the light says.
-    connect(&window_, &RemoteWindow::wakeRequested, &boxLink_, &BoxLink::wake);
+    connect(&window_, &RemoteWindow::wakeRequested, &boxLink_, [this] { boxLink_.wake(); });
     // A learned MAC is written at the close, like the other keys.
     connect(&boxLink_, &BoxLink::macLearned, this,
             [this](const QString& mac) { settings_.boxMac = mac; });

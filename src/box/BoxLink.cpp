@@ -14,8 +14,10 @@ const QString kPowerKey = QStringLiteral("KEY_POWER");
 
 BoxLink::BoxLink(const QString& temporaryFolder, BoxPorts ports, QObject* parent)
     : QObject(parent), kind_(&defaultBoxKind()), ports_(ports), temporaryFolder_(temporaryFolder),
-      keys_([this](const QString& keyName) { protocol_->sendKey(keyName); }),
-      macros_([this](const QString& keyName) { protocol_->sendMacroKey(keyName); }),
+      keys_([this](const QString& keyName, const KeySent& sent) {
+          protocol_->sendKey(keyName, sent);
+      }),
+      macros_([this](const QString& keyName, const KeySent&) { protocol_->sendMacroKey(keyName); }),
       session_{box_, password_, ports_, web_, timeout_, temporaryFolder_} {
     connect(&keys_, &KeySender::keySent, this, &BoxLink::keySent);
     openProtocol();
@@ -112,25 +114,27 @@ void BoxLink::contactAgain() {
     protocol_->contactAgain();
 }
 
-void BoxLink::sendKey(const QString& keyName) {
+void BoxLink::sendKey(const QString& keyName, const KeySent& sent) {
     // A box that cannot be reached may be asleep: the power key also tries to wake it.
     if (keyName == kPowerKey && status_.isRed() && !box_.mac.isEmpty())
         wake();
-    keys_.sendKey(keyName);
+    keys_.sendKey(keyName, sent);
 }
 
-void BoxLink::wake() {
+BoxLink::Woken BoxLink::wake() {
     const QByteArray packet = magicPacket(box_.mac);
-    if (packet.isEmpty()) {
-        log(QStringLiteral("Wake-on-LAN: no MAC of the box known"));
-        return;
+    Woken woken{false, QStringLiteral("Wake-on-LAN: no MAC of the box known")};
+    if (!packet.isEmpty()) {
+        const QList<QHostAddress> targets =
+            wakeTargets_.isEmpty() ? wakeTargets(box_.address) : wakeTargets_;
+        woken.sent = sendMagicPacket(packet, targets, wakePort_);
+        woken.line =
+            woken.sent
+                ? QStringLiteral("Wake-on-LAN sent to ") + box_.mac
+                : QStringLiteral("Wake-on-LAN: the packet to %1 could not be sent").arg(box_.mac);
     }
-    const QList<QHostAddress> targets =
-        wakeTargets_.isEmpty() ? wakeTargets(box_.address) : wakeTargets_;
-    if (sendMagicPacket(packet, targets, wakePort_))
-        log(QStringLiteral("Wake-on-LAN sent to ") + box_.mac);
-    else
-        log(QStringLiteral("Wake-on-LAN: the packet to %1 could not be sent").arg(box_.mac));
+    log(woken.line);
+    return woken;
 }
 
 void BoxLink::setWakeTargets(QList<QHostAddress> targets, quint16 port) {
@@ -156,10 +160,13 @@ void BoxLink::log(const QString& text) {
     emit logged(warningLine(text));
 }
 
-void BoxLink::zap(const Channel& channel) {
-    protocol_->zap(channel, [this](const QString& failure) {
-        if (!failure.isEmpty())
-            log(QStringLiteral("Box: ") + failure);
+void BoxLink::zap(const Channel& channel, const BoxProtocol::ZapDone& done) {
+    protocol_->zap(channel, [this, done](const QString& failure) {
+        const QString line = failure.isEmpty() ? QString() : QStringLiteral("Box: ") + failure;
+        if (!line.isEmpty())
+            log(line);
+        if (done)
+            done(line);
     });
 }
 
@@ -188,12 +195,12 @@ void BoxLink::resolveStream(const StreamDone& done) {
     });
 }
 
-void BoxLink::sendPopup(const QString& message) {
-    protocol_->sendPopup(message, {});
+void BoxLink::sendPopup(const QString& message, const KeySent& sent) {
+    protocol_->sendPopup(message, sent);
 }
 
 void BoxLink::announce(const QString& text) {
-    protocol_->sendPopup(text, [this] { emit announced(); });
+    protocol_->sendPopup(text, [this](const QString&) { emit announced(); });
 }
 
 } // namespace kanalino

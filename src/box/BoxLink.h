@@ -53,16 +53,23 @@ public:
     void start();
     // The painted reset key: the login again, or a status request now.
     void contactAgain();
-    void sendKey(const QString& keyName);
-    // The magic packet to the box's MAC ("Wake-on-LAN sent to 00:11:22:33:44:55").
-    void wake();
+    // `sent` (may be empty) is told how the key went: empty when the box took it, else the
+    // line the log view was given, or why the repeat guard held it back.
+    void sendKey(const QString& keyName, const KeySent& sent = {});
+    // The magic packet to the box's MAC ("Wake-on-LAN sent to 00:11:22:33:44:55"): whether it
+    // went, and the line the log view was given.
+    struct Woken {
+        bool sent;
+        QString line;
+    };
+    Woken wake();
     // Where wake() sends to; by default port 9 of the broadcast addresses (tests use loopback).
     void setWakeTargets(QList<QHostAddress> targets, quint16 port);
     void startRecordMacro() { macros_.startRecordMacro(); }
     void startScartMacro() { macros_.startScartMacro(); }
     // A failure is logged ("Popup: ..."), nothing more. Blocks for a kind whose popups always
     // did; otherwise the window goes on at once.
-    void sendPopup(const QString& message);
+    void sendPopup(const QString& message, const KeySent& sent = {});
     // A text of the program's own on the television: the end of the login ("kanalino
     // bereit."), a keyboard-mode switch. Sent as a popup, then announced once it has gone.
     void announce(const QString& text);
@@ -78,7 +85,9 @@ public:
     void askChannels(const Bouquet& bouquet, BoxProtocol::ChannelsDone done) {
         protocol_->askChannels(bouquet, std::move(done));
     }
-    void zap(const Channel& channel);
+    // `done` (may be empty) is told how it went: empty when the box zapped, else the line the
+    // log view was given.
+    void zap(const Channel& channel, const BoxProtocol::ZapDone& done = {});
     void setVolume(int percent) { protocol_->setVolume(percent); }
     void setMuted(bool muted) { protocol_->setMuted(muted); }
     // The live stream of the channel shown; empty, and why not, when there is none.

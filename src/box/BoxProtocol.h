@@ -34,7 +34,9 @@ struct BoxSession {
 class BoxProtocol : public QObject {
     Q_OBJECT
 public:
-    using Done = std::function<void()>;
+    // How a key or popup went: empty when the box took it, else the line the log view was
+    // given for it (or why it never went).
+    using Sent = std::function<void(const QString& failure)>;
 
     ~BoxProtocol() override = default;
 
@@ -44,13 +46,15 @@ public:
     virtual void stop() = 0;
     // The painted reset key: the login again, or the status asked now.
     virtual void contactAgain() = 0;
-    // A key command past the repeat guard ("KEY_OK").
-    virtual void sendKey(const QString& keyName) = 0;
+    // A key command past the repeat guard ("KEY_OK"); `sent` (may be empty) runs once it went
+    // or failed, not at all when the protocol is dropped first.
+    virtual void sendKey(const QString& keyName, const Sent& sent) = 0;
     // One step of a macro, past the repeat guard; most kinds send it as any key.
-    virtual void sendMacroKey(const QString& keyName) { sendKey(keyName); }
-    // A text on the television; `done` runs once the box has had it or it failed (a kind that
-    // blocks runs it before returning), not at all when the protocol is dropped first.
-    virtual void sendPopup(const QString& text, Done done) = 0;
+    virtual void sendMacroKey(const QString& keyName) { sendKey(keyName, {}); }
+    // A text on the television; `sent` (may be empty) runs once the box has had it or it failed
+    // (a kind that blocks runs it before returning), not at all when the protocol is dropped
+    // first.
+    virtual void sendPopup(const QString& text, const Sent& sent) = 0;
     // Someone looks (the window is shown or keyboard mode is on).
     virtual void setWatched(bool watched) { (void)watched; }
     // Reconnect=1: a lost connection is tried again by itself.

@@ -59,7 +59,7 @@ KeyMacros::KeyMacros(KeyOutlet send, QObject* parent)
 void KeyMacros::send(const char* keyName) {
     // A lost key is not retried; the series goes on at the next tick.
     if (send_)
-        send_(QString::fromLatin1(keyName));
+        send_(QString::fromLatin1(keyName), {});
 }
 
 } // namespace kanalino

@@ -18,12 +18,17 @@ void KeySender::setTimeout(qint16 timeout) {
         guardMs_ = timeout;
 }
 
-void KeySender::sendKey(const QString& keyName) {
-    if (keyName == lastKeySent_)
+void KeySender::sendKey(const QString& keyName, const KeySent& sent) {
+    if (keyName == lastKeySent_) {
+        if (sent)
+            sent(QStringLiteral("%1 was not sent: the same key went less than %2 ms ago")
+                     .arg(keyName)
+                     .arg(guardMs_));
         return;
+    }
     // A lost key still starts the guard and counts as sent, as a delivered one does.
     if (send_)
-        send_(keyName);
+        send_(keyName, sent);
     lastKeySent_ = keyName;
     restartGuard();
     emit keySent();

@@ -9,8 +9,11 @@
 
 namespace kanalino {
 
-// Hands a key, by its name ("KEY_OK"), to the current box.
-using KeyOutlet = std::function<void(const QString& keyName)>;
+// How a key went: empty when the box took it, else why not (the line the log view was given).
+using KeySent = std::function<void(const QString& failure)>;
+// Hands a key, by its name ("KEY_OK"), to the current box; `sent` (may be empty) is told how it
+// went.
+using KeyOutlet = std::function<void(const QString& keyName, const KeySent& sent)>;
 
 // The only path of single key presses to the box, behind a repeat guard: the same key is not
 // sent again until the guard time has ended, a different key always goes at once.
@@ -24,7 +27,8 @@ public:
     void setTimeout(qint16 timeout);
     int guardTimeMs() const { return guardMs_; }
 
-    void sendKey(const QString& keyName);
+    // `sent` is told how it went; a key the guard holds back is not sent, and says so.
+    void sendKey(const QString& keyName, const KeySent& sent = {});
     // The guard timer's tick: the same key may go again.
     void endGuardTime();
 

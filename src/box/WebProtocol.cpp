@@ -16,63 +16,69 @@ WebProtocol::WebProtocol(BoxSession& session, const BoxKind& kind)
     : session_(session), kind_(kind), poller_([this] { return askStatus(); }),
       macWanted_(session.box.mac.isEmpty()), nameWanted_(!session.box.nameKnown()) {}
 
-void WebProtocol::sendKey(const QString& keyName) {
+void WebProtocol::sendKey(const QString& keyName, const Sent& sent) {
+    // Each failure is one line of the log view, and what `sent` is told.
+    const auto reportFailure = [this, sent](const QString& line) {
+        emit logged(warningLine(line));
+        if (sent)
+            sent(line);
+    };
     const QByteArray target = keyTarget(keyName);
     BoxWebClient& web = session_.web;
-    if (target.isEmpty()) {
-        emit logged(warningLine(
-            QStringLiteral("Box: a %1 box has no key %2").arg(QLatin1String(kind_.name), keyName)));
-        return;
-    }
-    const bool queued = web.get(target, [this, keyName](const BoxWebClient::Answer& answer) {
+    if (target.isEmpty())
+        return reportFailure(
+            QStringLiteral("Box: a %1 box has no key %2").arg(QLatin1String(kind_.name), keyName));
+    const bool queued = web.get(target, [this, keyName, sent,
+                                         reportFailure](const BoxWebClient::Answer& answer) {
         if (answer.outcome == AnswerOutcome::Answered) {
-            if (!tookIt(answer.body))
-                emit logged(warningLine(
-                    QStringLiteral("Box: %1 did not take %2").arg(session_.web.target(), keyName)));
             // The status light follows the box into standby and out of it.
             if (keyName == kPowerKey)
                 poller_.pollNow();
+            if (!tookIt(answer.body))
+                return reportFailure(
+                    QStringLiteral("Box: %1 did not take %2").arg(session_.web.target(), keyName));
+            if (sent)
+                sent({});
             return;
         }
-        emit logged(warningLine(QStringLiteral("Box: ") + answer.failure));
+        reportFailure(QStringLiteral("Box: ") + answer.failure);
         emit statusSeen(BoxWebClient::statusOf(answer), {});
     });
     if (!queued)
-        emit logged(
-            warningLine(QStringLiteral("Box: %1 dropped, %2 key commands are waiting for %3")
-                            .arg(keyName)
-                            .arg(BoxWebClient::kMostWaiting)
-                            .arg(web.target())));
+        reportFailure(QStringLiteral("Box: %1 dropped, %2 key commands are waiting for %3")
+                          .arg(keyName)
+                          .arg(BoxWebClient::kMostWaiting)
+                          .arg(web.target()));
 }
 
-void WebProtocol::sendPopup(const QString& text, Done done) {
-    const auto popupFailed = [this](const QString& why) {
-        emit logged(warningLine(QStringLiteral("Popup: ") + why));
+void WebProtocol::sendPopup(const QString& text, const Sent& sent) {
+    const auto finished = [this, sent](const QString& line) {
+        if (!line.isEmpty())
+            emit logged(warningLine(line));
+        if (sent)
+            sent(line);
     };
     const bool queued = session_.web.get(
         popupTarget(text),
-        [this, done, popupFailed](const BoxWebClient::Answer& answer) {
+        [this, finished](const BoxWebClient::Answer& answer) {
             if (answer.outcome == AnswerOutcome::LoginAsked) {
                 // As a key command's 401: the box's words, and the light says it.
-                emit logged(warningLine(QStringLiteral("Box: ") + answer.failure));
+                finished(QStringLiteral("Box: ") + answer.failure);
                 emit statusSeen(BoxWebClient::statusOf(answer), {});
             } else if (answer.outcome == AnswerOutcome::Failed) {
-                popupFailed(answer.failure);
+                finished(QStringLiteral("Popup: ") + answer.failure);
             } else if (!tookIt(answer.body)) {
-                popupFailed(
-                    QStringLiteral("%1 did not take the message").arg(session_.web.target()));
+                finished(QStringLiteral("Popup: %1 did not take the message")
+                             .arg(session_.web.target()));
+            } else {
+                finished({});
             }
-            if (done)
-                done();
         },
         BoxWebClient::kPopupLimits);
-    if (!queued) {
-        popupFailed(QStringLiteral("dropped, %1 key commands are waiting for %2")
-                        .arg(BoxWebClient::kMostWaiting)
-                        .arg(session_.web.target()));
-        if (done)
-            done();
-    }
+    if (!queued)
+        finished(QStringLiteral("Popup: dropped, %1 key commands are waiting for %2")
+                     .arg(BoxWebClient::kMostWaiting)
+                     .arg(session_.web.target()));
 }
 
 bool WebProtocol::askStatusStep(const QByteArray& target, const Answered& answered) {

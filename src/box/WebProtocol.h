@@ -22,8 +22,8 @@ public:
     void start() override { poller_.start(); }
     void stop() override { poller_.stop(); }
     void contactAgain() override { poller_.pollNow(); }
-    void sendKey(const QString& keyName) override;
-    void sendPopup(const QString& text, Done done) override;
+    void sendKey(const QString& keyName, const Sent& sent) override;
+    void sendPopup(const QString& text, const Sent& sent) override;
     void setWatched(bool watched) override { poller_.setWatched(watched); }
 
 protected:

@@ -14,10 +14,12 @@ namespace kanalino::test {
 // `connected` decides whether the line goes out.
 struct RecordingWire {
     KeyOutlet keys() {
-        return [this](const QString& keyName) { record(lines.lineFor(keyName, timeout)); };
+        return [this](const QString& keyName, const KeySent&) {
+            record(lines.lineFor(keyName, timeout));
+        };
     }
     KeyOutlet macroKeys() {
-        return [this](const QString& keyName) {
+        return [this](const QString& keyName, const KeySent&) {
             record(macroLine(QStringLiteral("rcsim ") + keyName, timeout));
         };
     }

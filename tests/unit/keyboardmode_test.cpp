@@ -109,8 +109,9 @@ protected:
     FakeKeyState keys;
     std::vector<QByteArray> lines;
     // The lines the old box would be typed, with the TimeouT of 300 set above.
-    KeySender sender{
-        [this](const QString& keyName) { lines.push_back(keyCommandLine(keyName, 300)); }};
+    KeySender sender{[this](const QString& keyName, const KeySent&) {
+        lines.push_back(keyCommandLine(keyName, 300));
+    }};
     std::unique_ptr<ActionRouter> actions;
     std::unique_ptr<KeyboardMode> mode;
     std::vector<std::string> calls;

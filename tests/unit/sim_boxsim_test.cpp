@@ -42,8 +42,9 @@ TEST(BoxSimulator, PlaysTheTelnetLoginAndRecordsKeyLines) {
     connection.performLoginStep();
     ASSERT_TRUE(sim.waitForLine("telnet password geheim"));
 
-    KeySender sender(
-        [&](const QString& keyName) { connection.writeLine(keyCommandLine(keyName, 300)); });
+    KeySender sender([&](const QString& keyName, const KeySent&) {
+        connection.writeLine(keyCommandLine(keyName, 300));
+    });
     sender.sendKey(QStringLiteral("KEY_OK"));
     connection.writeLine("a\tb\\\n");
     ASSERT_TRUE(sim.waitForLine("telnet line a\\x09b\\\\\\x0A"));

@@ -70,21 +70,25 @@ void TelnetProtocol::stop() {
     telnet_.stop();
 }
 
-void TelnetProtocol::sendKey(const QString& keyName) {
-    // A line written while the connection is down is lost.
-    telnet_.writeLine(lines_.lineFor(keyName, session_.timeout));
+void TelnetProtocol::sendKey(const QString& keyName, const Sent& sent) {
+    // A line written while the connection is down is lost, without a word in the log view.
+    const bool written = telnet_.writeLine(lines_.lineFor(keyName, session_.timeout));
+    if (sent)
+        sent(written ? QString()
+                     : QStringLiteral("Box: %1 is lost, the box is not logged in").arg(keyName));
 }
 
 void TelnetProtocol::sendMacroKey(const QString& keyName) {
     telnet_.writeLine(macroLine(QStringLiteral("rcsim ") + keyName, session_.timeout));
 }
 
-void TelnetProtocol::sendPopup(const QString& text, Done done) {
+void TelnetProtocol::sendPopup(const QString& text, const Sent& sent) {
     const QString failure = popup_.send(session_.box.address, text);
-    if (!failure.isEmpty())
-        emit logged(warningLine(QStringLiteral("Popup: ") + failure));
-    if (done)
-        done();
+    const QString line = failure.isEmpty() ? QString() : QStringLiteral("Popup: ") + failure;
+    if (!line.isEmpty())
+        emit logged(warningLine(line));
+    if (sent)
+        sent(line);
 }
 
 void TelnetProtocol::telnetLogged(const QByteArray& bytes) {

@@ -27,10 +27,10 @@ public:
     void start() override { telnet_.startLogin(); }
     void stop() override;
     void contactAgain() override { telnet_.restartLogin(); }
-    void sendKey(const QString& keyName) override;
+    void sendKey(const QString& keyName, const Sent& sent) override;
     void sendMacroKey(const QString& keyName) override;
     // Blocks until the transfer has ended; a failure is logged ("Popup: ..."), nothing more.
-    void sendPopup(const QString& text, Done done) override;
+    void sendPopup(const QString& text, const Sent& sent) override;
     void setReconnect(bool reconnect) override { reconnect_.setEnabled(reconnect); }
 
     // Its web server speaks nhttpd's /control/ API of its time; what it does not know it
