@@ -37,7 +37,11 @@ Remote::Remote(RemoteOptions options, PlatformServices services, RemoteWindow& w
           options_.ports),
       channels_(boxLink_, &window_),
       stream_(boxLink_,
-              options_.runtimeFolder.isEmpty() ? runtimeFolder() : options_.runtimeFolder) {
+              options_.runtimeFolder.isEmpty() ? runtimeFolder() : options_.runtimeFolder),
+      commands_({.link = boxLink_,
+                 .switcher = switcher_,
+                 .show = [this] { bringForward(); },
+                 .quit = [this] { window_.close(); }}) {
     endProgramNow = [] { std::_Exit(0); };
 
     // The box's address lives in the box link; the address box shows it and hands edits back.

@@ -2,6 +2,7 @@
 
 #include "app/BoxSwitcher.h"
 #include "app/ChannelChooser.h"
+#include "app/CommandRunner.h"
 #include "app/StreamOpener.h"
 #include "box/BoxLink.h"
 #include "core/BoxIdentity.h"
@@ -67,6 +68,10 @@ public:
     void start();
     // A second start asked for the window.
     void bringForward();
+    // A command of a later start's (or this one's), carried out; `replied` is told once.
+    void runCommand(const RemoteCommand& command, const CommandRunner::Replied& replied) {
+        commands_.run(command, replied);
+    }
 
     // Ends the program at once, writing nothing (the power symbol).
     std::function<void()> endProgramNow;
@@ -101,6 +106,7 @@ private:
     BoxScan scan_;
     ChannelChooser channels_;
     StreamOpener stream_;
+    CommandRunner commands_;
     QPointer<LoginDialog> login_;     // owned by the window
     QPointer<FinderDialog> finder_;   // owned by the window
     QPointer<PictureWindow> picture_; // owned by the window

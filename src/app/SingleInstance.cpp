@@ -2,11 +2,14 @@
 
 #include "app/InstanceHandover.h"
 #include "app/InstanceLock.h"
+#include "app/PeerUser.h"
 #include "app/RuntimeFolder.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QPointer>
 #include <QThread>
 
 #include <algorithm>
@@ -16,7 +19,12 @@ namespace kanalino {
 namespace {
 
 const QByteArray kActivate = "activate\n";
+const QByteArray kCommandStart = "command ";
+// The answer to a request to come forward; to a command, the sign that it was taken, before
+// its reply.
 const QByteArray kDone = "ok\n";
+// The longest request other than a command.
+constexpr qint64 kLongestShortRequest = 64;
 // The running copy answers at once; a copy that has not answered by then is asked again.
 constexpr qint64 kAnswerWithinMs = 2000;
 // Takeovers in a row that another copy can win before this one asks again.
@@ -60,8 +68,20 @@ QString SingleInstance::serverPath() const {
 }
 
 SingleInstance::Role SingleInstance::claim(Listen when) {
+    request_ = kActivate;
+    return claimFor(when, Ask::Activate);
+}
+
+SingleInstance::Role SingleInstance::claim(Listen when, const RemoteCommand& command) {
+    answerBoundMs_ = std::min(answerBoundMs_, kCommandAnswerBoundMs);
+    request_ = requestLine({command, QDateTime::currentMSecsSinceEpoch() + answerBoundMs_});
+    return claimFor(when, Ask::Command);
+}
+
+SingleInstance::Role SingleInstance::claimFor(Listen when, Ask ask) {
     if (claimed_)
         return role_;
+    ask_ = ask;
     claimed_ = true;
     lock_ = std::make_unique<InstanceLock>(lockPath_);
     // A lock left by a copy that crashed is cleared by the take; its socket is cleared here.
@@ -81,6 +101,16 @@ SingleInstance::Role SingleInstance::claim(Listen when) {
     for (int round = 0; outcome == InstanceLock::Outcome::Held && round < kRounds; ++round) {
         holder = holderToken(*lock_);
         if (askHolder(holder, &unanswered)) {
+            lock_.reset();
+            role_ = Role::Secondary;
+            return role_;
+        }
+        // A command is not left to a copy it would start itself beside one that hangs.
+        if (ask_ == Ask::Command) {
+            error_ = QStringLiteral("the running copy of Kanalino does not answer within %1 s "
+                                    "(%2); nothing was done")
+                         .arg(answerBoundMs_ / 1000)
+                         .arg(unanswered);
             lock_.reset();
             role_ = Role::Secondary;
             return role_;
@@ -119,6 +149,11 @@ void SingleInstance::listen() {
 void SingleInstance::onNewConnection() {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        // The socket's own permissions keep other users out; this makes sure of it.
+        if (!peerIsThisUser(socket->socketDescriptor())) {
+            socket->abort();
+            continue;
+        }
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { answer(socket); });
         // On Windows the pipe is read from the moment the connection is accepted: the request
         // may be here already, and its readyRead gone before the connect above.
@@ -129,19 +164,39 @@ void SingleInstance::onNewConnection() {
 
 void SingleInstance::answer(QLocalSocket* socket) {
     if (!socket->canReadLine()) {
-        // Nothing but the one short request is expected.
-        if (socket->bytesAvailable() > 64)
+        // Nothing but the one request is expected, a short one unless it is a command.
+        const bool command = socket->peek(kCommandStart.size()) == kCommandStart;
+        if (socket->bytesAvailable() > (command ? kLongestCommandRequest : kLongestShortRequest))
             socket->abort();
         return;
     }
-    const QByteArray request = socket->readLine();
-    if (request != kActivate) {
+    const QByteArray request = socket->readLine(kLongestCommandRequest + 1);
+    if (request == kActivate) {
+        socket->write(kDone);
+        socket->disconnectFromServer();
+        emit activationRequested();
+        return;
+    }
+    const std::optional<CommandRequest> command = requestOfLine(request);
+    // A command read after its time (this copy hung meanwhile) has been given up by its asker.
+    if (!command || QDateTime::currentMSecsSinceEpoch() > command->takeBy) {
         socket->abort();
         return;
     }
+    // One request per connection: what else comes is not read.
+    disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
     socket->write(kDone);
-    socket->disconnectFromServer();
-    emit activationRequested();
+    socket->flush();
+    emit commandReceived(command->command,
+                         [socket = QPointer<QLocalSocket>(socket)](const CommandReply& reply) {
+                             if (!socket)
+                                 return;
+                             socket->write(replyBytes(reply));
+                             // A quit ends the program right after: the reply is handed to the
+                             // system first.
+                             socket->waitForBytesWritten(1000);
+                             socket->disconnectFromServer();
+                         });
 }
 
 bool SingleInstance::askHolder(const QByteArray& token, QString* error) {
@@ -164,14 +219,14 @@ bool SingleInstance::askHolder(const QByteArray& token, QString* error) {
                 return static_cast<int>(
                     std::min(remaining(), std::max<qint64>(0, attemptEnd - clock.elapsed())));
             };
-            socket.write(kActivate);
+            socket.write(request_);
             socket.waitForBytesWritten(attemptLeft());
             QByteArray answer;
-            while (!answer.endsWith('\n') && attemptLeft() > 0 &&
+            while (answer.size() < kDone.size() && attemptLeft() > 0 &&
                    (socket.bytesAvailable() > 0 || socket.waitForReadyRead(attemptLeft())))
-                answer += socket.readAll();
+                answer += socket.read(kDone.size() - answer.size());
             if (answer == kDone)
-                return true;
+                return ask_ == Ask::Activate || readReply(socket, error);
             *error = answer.isEmpty() ? QStringLiteral("no answer") : socket.errorString();
             continue;
         }
@@ -179,6 +234,38 @@ bool SingleInstance::askHolder(const QByteArray& token, QString* error) {
         QThread::msleep(50);
     } while (remaining() > 0);
     return false;
+}
+
+// The command was taken: its reply comes once the running copy has carried it out, which may
+// take as long as the box takes to answer. A reply that does not come, or does not read, ends
+// the command all the same: it is never handed over twice.
+bool SingleInstance::readReply(QLocalSocket& socket, QString* error) {
+    QElapsedTimer clock;
+    clock.start();
+    CommandReplyReader reader;
+    while (reader.state() == CommandReplyReader::State::Reading) {
+        const qint64 left = kCommandReplyBoundMs - clock.elapsed();
+        if (socket.bytesAvailable() > 0) {
+            reader.add(socket.readAll());
+            continue;
+        }
+        if (left <= 0 || socket.state() != QLocalSocket::ConnectedState ||
+            !socket.waitForReadyRead(static_cast<int>(left)))
+            break;
+    }
+    if (reader.state() == CommandReplyReader::State::Complete) {
+        reply_ = reader.reply();
+        return true;
+    }
+    *error = {};
+    reply_ = {};
+    reply_.fail(reader.state() == CommandReplyReader::State::Broken
+                    ? QStringLiteral("the running copy of Kanalino replied what does not read as "
+                                     "a reply")
+                    : QStringLiteral("the running copy of Kanalino took the command but did not "
+                                     "reply within %1 s")
+                          .arg(kCommandReplyBoundMs / 1000));
+    return true;
 }
 
 } // namespace kanalino

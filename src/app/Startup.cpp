@@ -1,6 +1,8 @@
 #include "app/Startup.h"
 
 #include "app/AfterFirstFrame.h"
+#include "app/CommandLine.h"
+#include "app/ConsoleOutput.h"
 #include "app/MessageBoxReporter.h"
 #include "app/QtPlatformChoice.h"
 #include "app/Remote.h"
@@ -16,6 +18,9 @@
 #include <QApplication>
 #include <QSessionManager>
 
+#include <memory>
+#include <optional>
+
 namespace kanalino {
 
 namespace {
@@ -26,21 +31,81 @@ void reportMainFailure(const QString& description, int line) {
     MessageBoxReporter().report(QStringLiteral("%&irgendwas"), startupErrorText(description, line));
 }
 
+// A command's reply, as its process prints it.
+int printed(const CommandReply& reply) {
+    for (const CommandReply::Line& line : reply.lines)
+        writeToConsole(line.text + u'\n', line.error);
+    return reply.exitCode;
+}
+
+// What the arguments ask, before any window: a text to print, a usage error, or a command for
+// the running copy, which is handed over here (a command's process loads no window system,
+// reads no settings and shows nothing). Empty: this process starts the remote, with `pending`
+// to carry out once it has started; `instance` then holds the claim.
+std::optional<int> handledArguments(int argc, char** argv, std::optional<RemoteCommand>* pending,
+                                    std::unique_ptr<SingleInstance>* instance) {
+    QCoreApplication core(argc, argv);
+    QCoreApplication::setApplicationName(kApplicationTitle);
+    const CommandLine line = readCommandLine(QCoreApplication::arguments().mid(1));
+    switch (line.kind) {
+    case CommandLine::Kind::Start:
+        return std::nullopt;
+    case CommandLine::Kind::Print:
+        writeToConsole(line.text);
+        return 0;
+    case CommandLine::Kind::UsageError:
+        writeToConsole(line.text + u'\n', true);
+        return 2;
+    case CommandLine::Kind::Command:
+        break;
+    }
+    using Action = RemoteCommand::Action;
+    const Action action = line.command.action;
+    *instance = std::make_unique<SingleInstance>();
+    if ((*instance)->claim(SingleInstance::Listen::Later, line.command) ==
+        SingleInstance::Role::Secondary) {
+        if (!(*instance)->error().isEmpty()) {
+            writeToConsole(QStringLiteral("kanalino: ") + (*instance)->error() + u'\n', true);
+            return 1;
+        }
+        return printed((*instance)->commandReply());
+    }
+    // No copy runs. A question for one, or its end, needs none started.
+    if (action == Action::Status || action == Action::Quit) {
+        instance->reset();
+        if (action == Action::Quit)
+            return 0;
+        writeToConsole(QStringLiteral("kanalino: Kanalino is not running\n"), true);
+        return 1;
+    }
+    *pending = line.command;
+    return std::nullopt;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    std::optional<RemoteCommand> pending;
+    std::unique_ptr<SingleInstance> instance;
+    if (argc > 1)
+        if (const std::optional<int> code = handledArguments(argc, argv, &pending, &instance))
+            return *code;
+
     QtPlatformChoice platform;
     QApplication app(argc, argv);
     platform.forget();
     QApplication::setApplicationName(kApplicationTitle);
     QApplication::setQuitOnLastWindowClosed(false);
 
-    SingleInstance instance;
-    // Listening for a later copy waits for the first frame too; that copy asks again meanwhile.
-    if (instance.claim(SingleInstance::Listen::Later) == SingleInstance::Role::Secondary) {
-        if (!instance.error().isEmpty())
-            reportMainFailure(instance.error(), kActivateRunningCopyLine);
-        return 0;
+    if (!instance) {
+        instance = std::make_unique<SingleInstance>();
+        // Listening for a later copy waits for the first frame too; that copy asks again
+        // meanwhile.
+        if (instance->claim(SingleInstance::Listen::Later) == SingleInstance::Role::Secondary) {
+            if (!instance->error().isEmpty())
+                reportMainFailure(instance->error(), kActivateRunningCopyLine);
+            return 0;
+        }
     }
 
     PlatformServices services;
@@ -60,14 +125,19 @@ int main(int argc, char** argv) {
     RemoteWindow window;
     Remote remote(std::move(options), std::move(services), window);
     window.show();
-    // The login, keyboard mode and its key state wait for the first frame.
-    const AfterFirstFrame started(window, [&remote, &instance] {
+    // The login, keyboard mode and its key state wait for the first frame; so does a command
+    // this copy was started with.
+    const AfterFirstFrame started(window, [&remote, &instance, &pending] {
         remote.start();
-        instance.listen();
+        instance->listen();
+        if (pending)
+            remote.runCommand(*pending, [](const CommandReply& reply) { printed(reply); });
     });
 
-    QObject::connect(&instance, &SingleInstance::activationRequested, &remote,
+    QObject::connect(instance.get(), &SingleInstance::activationRequested, &remote,
                      &Remote::bringForward);
+    QObject::connect(instance.get(), &SingleInstance::commandReceived, &remote,
+                     &Remote::runCommand);
     TerminationSignals termination;
     QObject::connect(&termination, &TerminationSignals::terminationRequested, &window,
                      &QWidget::close);

@@ -40,6 +40,8 @@ const char* const kChildAnswerBound = "KANALINO_SINGLEINSTANCE_CHILD_ANSWER_BOUN
 // Set: a child that becomes the primary stops running events at once, as a hung copy would.
 // Its socket still accepts connections (the system does that), but nobody answers.
 const char* const kChildHangs = "KANALINO_SINGLEINSTANCE_CHILD_HANGS";
+// Set: the child hands the running copy a key command with this key, and reports the reply.
+const char* const kChildKeyCommand = "KANALINO_SINGLEINSTANCE_CHILD_KEY_COMMAND";
 
 // Children start a whole test program each; give them time on a loaded machine.
 constexpr int kChildTimeoutMs = 15000;
@@ -56,6 +58,22 @@ TEST(SingleInstanceChild, DISABLED_Run) {
     SingleInstance instance(key, qEnvironmentVariable(kChildFolder));
     if (qEnvironmentVariableIsSet(kChildAnswerBound))
         instance.setAnswerBound(qEnvironmentVariableIntValue(kChildAnswerBound));
+    if (qEnvironmentVariableIsSet(kChildKeyCommand)) {
+        const RemoteCommand command{
+            RemoteCommand::Action::Key, qEnvironmentVariable(kChildKeyCommand), {}};
+        if (instance.claim(SingleInstance::Listen::AtClaim, command) ==
+            SingleInstance::Role::Primary) {
+            report("role primary");
+            return;
+        }
+        report("role secondary");
+        if (!instance.error().isEmpty())
+            report("error " + instance.error().toUtf8());
+        for (const CommandReply::Line& line : instance.commandReply().lines)
+            report((line.error ? "err " : "out ") + line.text.toUtf8());
+        report("exit " + QByteArray::number(instance.commandReply().exitCode));
+        return;
+    }
     if (instance.claim() == SingleInstance::Role::Secondary) {
         report("role secondary");
         report(instance.error().isEmpty() ? "notify ok"
@@ -80,7 +98,14 @@ struct ChildOptions {
     int answerBoundMs = 0;
     bool hangs = false;
     QStringList wrapper;
+    QString keyCommand = {}; // a key command to hand over, not a start
 };
+
+ChildOptions handing(const QString& key) {
+    ChildOptions options;
+    options.keyCommand = key;
+    return options;
+}
 
 ChildOptions hanging() {
     ChildOptions options;
@@ -105,6 +130,8 @@ public:
                        QString::number(options.answerBoundMs));
         if (options.hangs)
             env.insert(QString::fromLatin1(kChildHangs), QStringLiteral("1"));
+        if (!options.keyCommand.isEmpty())
+            env.insert(QString::fromLatin1(kChildKeyCommand), options.keyCommand);
         process_.setProcessEnvironment(env);
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         QObject::connect(&process_, &QProcess::readyReadStandardOutput,
@@ -389,6 +416,57 @@ TEST_F(SingleInstanceTest, HolderThatNeverAnswersIsTakenOver) {
     EXPECT_TRUE(waitUntil([&] { return primary->reported("activated 2"); }, kChildTimeoutMs))
         << primary->account();
     EXPECT_FALSE(hung.finished()) << "the hung copy is left alone";
+}
+
+// A later start with a command: the running copy is handed it, is told which, and its reply
+// (lines for either output, an exit status) comes back to the command's process.
+TEST_F(SingleInstanceTest, ACommandGoesToTheRunningCopyAndItsReplyBack) {
+    SingleInstance primary(key_, runtime_.path());
+    ASSERT_EQ(primary.claim(), SingleInstance::Role::Primary);
+    QList<RemoteCommand> received;
+    int activations = 0;
+    QObject::connect(&primary, &SingleInstance::activationRequested, [&] { ++activations; });
+    QObject::connect(&primary, &SingleInstance::commandReceived,
+                     [&](const RemoteCommand& command, const CommandReplier& reply) {
+                         received << command;
+                         CommandReply answer;
+                         answer.say(QString::fromUtf8("sent \u00fc ") + command.argument);
+                         answer.fail(QStringLiteral("Box: it said no"), 3);
+                         reply(answer);
+                     });
+
+    Child command(key_, runtime_.path(), handing(QStringLiteral("KEY_OK")));
+    EXPECT_EQ(command.role(), "secondary") << command.account();
+    ASSERT_TRUE(waitUntil([&] { return command.finished(); }, kChildTimeoutMs));
+    EXPECT_EQ(command.reports().mid(1),
+              (QList<QByteArray>{"out sent \xC3\xBC KEY_OK", "err Box: it said no", "exit 3"}))
+        << command.account();
+    ASSERT_EQ(received.size(), 1);
+    EXPECT_EQ(received.first(),
+              (RemoteCommand{RemoteCommand::Action::Key, QStringLiteral("KEY_OK"), {}}));
+    EXPECT_EQ(activations, 0) << "a command does not bring the window forward";
+}
+
+// A running copy that hangs: the command gives up within its bound and leaves it be, rather
+// than start a second copy beside it.
+TEST_F(SingleInstanceTest, ACommandLeavesAHungCopyBe) {
+    Child hung(key_, runtime_.path(), hanging());
+    ASSERT_EQ(hung.role(), "primary") << hung.account();
+    QElapsedTimer clock;
+    clock.start();
+    Child command(key_, runtime_.path(), handing(QStringLiteral("KEY_OK")));
+    EXPECT_EQ(command.role(), "secondary") << command.account();
+    ASSERT_TRUE(waitUntil([&] { return command.finished(); }, kChildTimeoutMs));
+    EXPECT_LT(clock.elapsed(), SingleInstance::kCommandAnswerBoundMs + kChildTimeoutMs);
+    const QList<QByteArray> reports = command.reports();
+    ASSERT_GE(reports.size(), 2) << command.account();
+    EXPECT_TRUE(reports[1].startsWith("error the running copy of Kanalino does not answer within "
+                                      "5 s"))
+        << command.account();
+    EXPECT_FALSE(hung.finished());
+    Child later(key_, runtime_.path(), withAnswerBound(1000));
+    EXPECT_EQ(later.role(), "primary")
+        << "a start still takes a hung copy's place: " << later.account();
 }
 
 #ifndef _WIN32
