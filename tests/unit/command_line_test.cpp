@@ -58,8 +58,9 @@ TEST(CommandLine, EachArgumentListIsAStartAPrintAUsageErrorOrACommand) {
         const std::string what = c.arguments.join(u' ').left(60).toStdString();
         const CommandLine line = readCommandLine(c.arguments);
         EXPECT_EQ(line.kind, c.kind) << what << ": " << line.text.toStdString();
-        if (c.kind == Kind::Command)
+        if (c.kind == Kind::Command) {
             EXPECT_EQ(line.command, c.command) << what;
+        }
         EXPECT_TRUE(line.text.contains(QString::fromUtf8(c.text)))
             << what << ": " << line.text.toStdString();
     }
@@ -92,8 +93,9 @@ TEST(CommandRequests, ReadBackAsSentAndNothingElseReads) {
         const auto back = requestOfLine(line);
         ASSERT_TRUE(back) << line.toStdString();
         // A lone "-" is the word for none: a message that is only a dash goes as "%2D".
-        if (request.command.argument != QStringLiteral("-"))
+        if (request.command.argument != QStringLiteral("-")) {
             EXPECT_EQ(*back, request) << line.toStdString();
+        }
     }
     const QByteArray notRequests[] = {
         "activate\n",

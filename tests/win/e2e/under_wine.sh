@@ -309,6 +309,53 @@ switching_boxes() {
 second_has_ready() { second_records | grep -q '^ready '; }
 TWO_BOXES='[INI]\r\nDBOXip=127.0.0.1\r\nDBOXpassword=geheim 7&x\r\n[Box 1]\r\nAddress=127.0.0.1\r\nKind=telnet\r\nName=127.0.0.1\r\n[Box 2]\r\nAddress=127.0.0.2\r\nKind=enigma2\r\nName=Vu+ Uno 4K SE\r\nMac=00:11:22:33:44:66\r\n'
 
+# wine_command ARGS...: Kanalino.exe as a command typed into a console, under Wine in the
+# stage; OUT, ERR and RC afterwards.
+wine_command() {
+    RC=0
+    (cd "$STAGE/app" && timeout 60 nsenter --target "$STAGE_NS" --user --net \
+        --preserve-credentials -- "$WINE_RUN" "${WINE_RUN_ARGS[@]}" "$STAGE/app/Kanalino.exe" \
+        "$@" >"$STAGE/command.out" 2>"$STAGE/command.err") || RC=$?
+    OUT=$(tr -d '\r' <"$STAGE/command.out")
+    ERR=$(tr -d '\r' <"$STAGE/command.err")
+}
+expect_wine_command() { # RC -- ARGS...
+    local rc=$1
+    shift 2
+    wine_command "$@"
+    [ "$RC" = "$rc" ] || fail "Kanalino.exe $*: exit status $RC, not $rc (out: $OUT; err: $ERR)"
+}
+
+# The command line of the Windows build: commands to the running copy, their output and exit
+# status on the console, a usage error, --quit; then a start by a command.
+command_line() {
+    expect_login_bytes
+    expect_wine_command 0 -- --key OK
+    expect_event 'telnet line rcsim KEY_OK 0  300'
+    expect_wine_command 0 -- --status
+    echo "Kanalino.exe --status: $OUT"
+    [[ "$OUT" == "Box 127.0.0.1: running"* ]] || fail "--status printed: $OUT"
+    expect_wine_command 0 -- --message 'Grüße'
+    expect_event 'popup Grüße'
+    expect_wine_command 2 -- --key NOPE
+    [[ "$ERR" == *"there is no key 'NOPE'; the keys are: 1 2 3"* ]] || fail "--key NOPE: $ERR"
+    expect_wine_command 1 -- --channel arte
+    [ "$ERR" = "Box: the box does not offer a channel list" ] || fail "--channel: $ERR"
+    expect_wine_command 0 -- --quit
+    expect_ended
+    expect_ini "$SEVEN_KEYS"
+    # No copy runs: the command's process becomes the remote and sends the key once it is in.
+    (cd "$STAGE/app" && exec nsenter --target "$STAGE_NS" --user --net --preserve-credentials -- \
+        "$WINE_RUN" "${WINE_RUN_ARGS[@]}" "$STAGE/app/Kanalino.exe" --key UP \
+        >>"$STAGE/kanalino.out" 2>&1) &
+    APP=$!
+    disown "$APP"
+    expect_event 'telnet line rcsim KEY_UP 0  300' 60
+    expect_wine_command 0 -- --quit
+    expect_ended
+}
+
+scenario "under Wine: the command line" command_line
 scenario "under Wine: login, second start, a key, a message, closed by the window manager" \
     login_keys_message_and_close
 scenario "under Wine: the power symbol writes nothing" power_symbol
