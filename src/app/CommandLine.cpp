@@ -130,7 +130,12 @@ CommandLine readCommandLine(const QStringList& arguments) {
         "CommandLine",
         "A remote control for a set-top box. Without options it shows the remote; with one, "
         "the running copy carries it out (or this one, once started) and this process ends."));
-    const QCommandLineOption help = parser.addHelpOption();
+    // Not Qt's help option, which adds a --help-all for Qt's own options that a command of
+    // this program does not take.
+    const QCommandLineOption help(
+        {QStringLiteral("h"), QStringLiteral("help")},
+        QCoreApplication::translate("CommandLine", "Displays this help."));
+    parser.addOption(help);
     const QCommandLineOption version = parser.addVersionOption();
     for (const OptionRow& row : kOptions) {
         QCommandLineOption option(QString::fromLatin1(row.name), translated(row.description));
@@ -154,12 +159,13 @@ CommandLine readCommandLine(const QStringList& arguments) {
     if (!parser.positionalArguments().isEmpty())
         return usageError(QCoreApplication::translate("CommandLine", "unexpected argument '%1'")
                               .arg(parser.positionalArguments().first()));
-    if (parser.isSet(help))
-        return {CommandLine::Kind::Print,
-                parser.helpText().replace(
-                    QStringLiteral("Usage: kanalino [options]"),
-                    QCoreApplication::translate("CommandLine", "Usage: kanalino [option]")),
-                {}};
+    if (parser.isSet(help)) {
+        // The first line names the program as people type it, whatever its file is called.
+        QString text = parser.helpText();
+        text.replace(0, text.indexOf(u'\n'),
+                     QCoreApplication::translate("CommandLine", "Usage: kanalino [option]"));
+        return {CommandLine::Kind::Print, text, {}};
+    }
     if (parser.isSet(version))
         return {CommandLine::Kind::Print,
                 QStringLiteral("Kanalino %1.%2.%3\n")

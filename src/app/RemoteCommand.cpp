@@ -25,8 +25,9 @@ const QByteArray kCommandWord = "command";
 const QByteArray kNone = "-";
 const QByteArray kExitWord = "exit";
 
+// A dash of the text is encoded too: a lone "-" is the word for none.
 QByteArray encoded(const QString& text) {
-    return text.isEmpty() ? kNone : text.toUtf8().toPercentEncoding();
+    return text.isEmpty() ? kNone : text.toUtf8().toPercentEncoding({}, kNone);
 }
 
 // A text of the channel, or none when it is not percent-encoded UTF-8.

@@ -92,10 +92,7 @@ TEST(CommandRequests, ReadBackAsSentAndNothingElseReads) {
         EXPECT_EQ(line.count('\n'), 1) << line.toStdString();
         const auto back = requestOfLine(line);
         ASSERT_TRUE(back) << line.toStdString();
-        // A lone "-" is the word for none: a message that is only a dash goes as "%2D".
-        if (request.command.argument != QStringLiteral("-")) {
-            EXPECT_EQ(*back, request) << line.toStdString();
-        }
+        EXPECT_EQ(*back, request) << line.toStdString();
     }
     const QByteArray notRequests[] = {
         "activate\n",

@@ -1,0 +1,48 @@
+// The program's arguments, any number of any bytes (as a system hands them over, decoded as
+// the locale's text): each list reads as exactly one of a start, a text to print, a usage error
+// with its words, or a command whose key is one of the remote's and whose message fits the
+// message box; and a command read back off the channel is the command sent.
+
+#include "FuzzCheck.h"
+#include "app/CommandLine.h"
+#include "app/RemoteCommand.h"
+
+#include <QString>
+#include <QStringList>
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstdint>
+#include <string>
+
+using namespace kanalino;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    FuzzedDataProvider input(data, size);
+    QStringList arguments;
+    while (input.remaining_bytes() > 0 && arguments.size() < 16) {
+        const std::string argument = input.ConsumeRandomLengthString(256);
+        arguments << QString::fromLocal8Bit(argument.data(), qsizetype(argument.size()));
+    }
+    const CommandLine line = readCommandLine(arguments);
+    switch (line.kind) {
+    case CommandLine::Kind::Start:
+        FUZZ_CHECK(line.text.isEmpty());
+        break;
+    case CommandLine::Kind::Print:
+    case CommandLine::Kind::UsageError:
+        FUZZ_CHECK(!line.text.isEmpty());
+        break;
+    case CommandLine::Kind::Command: {
+        const RemoteCommand& command = line.command;
+        if (command.action == RemoteCommand::Action::Key)
+            FUZZ_CHECK(keyNamed(command.argument) == command.argument);
+        if (command.action == RemoteCommand::Action::Message)
+            FUZZ_CHECK(command.argument.size() <= 32767);
+        const CommandRequest request{command, 1};
+        const auto back = requestOfLine(requestLine(request));
+        FUZZ_CHECK(back.has_value() && *back == request);
+        break;
+    }
+    }
+    return 0;
+}
