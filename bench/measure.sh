@@ -29,6 +29,9 @@ QT_QPA_PLATFORM=offscreen "$build/bench/kanalino-bench-web-keys" >&2
 echo "== a bouquet of 2 000 channels, the filter, a zap, now and next at rest" >&2
 QT_QPA_PLATFORM=offscreen "$build/bench/kanalino-bench-channels" >&2
 
+echo "== kanalino --key while a copy runs, against curl" >&2
+"$here/command_line.sh" "$build" >&2
+
 echo "== two simulated hours of use" >&2
 QT_QPA_PLATFORM=offscreen "$build/bench/kanalino-bench-soak" >&2
 
@@ -148,6 +151,10 @@ END {
         ratio(v["zap_p50_us"], v["zap_bare_get_p50_us"]), "≤ 1.5×", verdict(v["zap_p50_us"] <= 1.5 * v["zap_bare_get_p50_us"]))
     row("Status with now and next at rest (every 60 s), CPU of the program thread", sprintf("%.4f %%", v["channels_idle_status_pct"]),
         "—", "—", "< 0.01 % of one core", verdict(v["channels_idle_status_pct"] < 0.01))
+    row("`kanalino --key` with a copy running, from its start to the request at the box, median",
+        us(v["command_key_p50_us"]), us(v["command_curl_p50_us"]) " (curl, the same GET)",
+        ratio(v["command_key_p50_us"], v["command_curl_p50_us"]), "≤ 1.5×",
+        verdict(v["command_key_p50_us"] <= 1.5 * v["command_curl_p50_us"]))
     row("Window shape: region scan of the 150 × 533 picture, median", us(v["shape_p50_us"]),
         us(v["shape_floor_p50_us"]) " (pixel pass)", ratio(v["shape_p50_us"], v["shape_floor_p50_us"]), "—",
         "for reference")
