@@ -74,10 +74,11 @@ double threadCpuMs() {
 QByteArray bouquetAnswer() {
     QByteArray json = "{\n \"result\": true,\n \"pos\": 2000,\n \"services\": [\n";
     for (int i = 0; i < kChannels; ++i)
-        json += "  {\n   \"pos\": " + QByteArray::number(i + 1) + ",\n   \"servicename\": \"Sender " +
-                QByteArray::number(i + 1) + " HD\",\n   \"servicereference\": \"1:0:19:" +
-                QByteArray::number(0x1000 + i, 16).toUpper() +
-                ":3FB:1:C00000:0:0:0:\",\n   \"program\": 0\n  }" + (i + 1 < kChannels ? ",\n" : "\n");
+        json +=
+            "  {\n   \"pos\": " + QByteArray::number(i + 1) + ",\n   \"servicename\": \"Sender " +
+            QByteArray::number(i + 1) + " HD\",\n   \"servicereference\": \"1:0:19:" +
+            QByteArray::number(0x1000 + i, 16).toUpper() +
+            ":3FB:1:C00000:0:0:0:\",\n   \"program\": 0\n  }" + (i + 1 < kChannels ? ",\n" : "\n");
     return json + " ]\n}";
 }
 
@@ -168,19 +169,22 @@ int main(int argc, char** argv) {
     record("channels_shown_p50_us", median(shown));
     record("channels_bare_list_p50_us", median(floor));
     record("channels_filter_keystroke_p50_us", median(keystroke));
-    record("channels_filter_keystroke_max_us", *std::max_element(keystroke.begin(), keystroke.end()));
+    record("channels_filter_keystroke_max_us",
+           *std::max_element(keystroke.begin(), keystroke.end()));
     record("channels_rss_empty_kb", double(rssEmpty));
     record("channels_rss_before_kb", double(rssBefore));
     record("channels_rss_loaded_kb", double(rssLoaded));
-    std::fprintf(stderr,
-                 "2000 channels read and shown: median %.2f ms; bare list view: %.2f ms; a "
-                 "keystroke in the filter: median %.2f ms, worst %.2f ms; the list costs %+.1f MB\n",
-                 median(shown) / 1000, median(floor) / 1000, median(keystroke) / 1000,
-                 *std::max_element(keystroke.begin(), keystroke.end()) / 1000,
-                 double(rssLoaded - rssBefore) / 1024);
+    std::fprintf(
+        stderr,
+        "2000 channels read and shown: median %.2f ms; bare list view: %.2f ms; a "
+        "keystroke in the filter: median %.2f ms, worst %.2f ms; the list costs %+.1f MB\n",
+        median(shown) / 1000, median(floor) / 1000, median(keystroke) / 1000,
+        *std::max_element(keystroke.begin(), keystroke.end()) / 1000,
+        double(rssLoaded - rssBefore) / 1024);
 
     // A channel chosen in the window until the box has taken the zap, beside a bare GET.
-    BoxSimProcess box(QStringLiteral("enigma2"), {QStringLiteral("--channels"), QStringLiteral("40")});
+    BoxSimProcess box(QStringLiteral("enigma2"),
+                      {QStringLiteral("--channels"), QStringLiteral("40")});
     if (!box.ready()) {
         std::fprintf(stderr, "the box simulator did not start\n");
         return 1;
@@ -217,12 +221,13 @@ int main(int argc, char** argv) {
         if (i >= 10)
             zaps.push_back(took);
     }
-    const std::vector<double> gets =
-        bareGets(box.httpPort(), "/api/zap?sRef=1%3A0%3A19%3A283E%3A3FB%3A1%3AC00000%3A0%3A0%3A0%3A");
+    const std::vector<double> gets = bareGets(
+        box.httpPort(), "/api/zap?sRef=1%3A0%3A19%3A283E%3A3FB%3A1%3AC00000%3A0%3A0%3A0%3A");
     record("zap_p50_us", median(zaps));
     record("zap_bare_get_p50_us", median(gets));
-    std::fprintf(stderr, "a channel chosen until the box took the zap: median %.1f us; bare GET: "
-                         "%.1f us\n",
+    std::fprintf(stderr,
+                 "a channel chosen until the box took the zap: median %.1f us; bare GET: "
+                 "%.1f us\n",
                  median(zaps), median(gets));
 
     // At rest, as keyboard mode watches with the window hidden: the status with now and next
