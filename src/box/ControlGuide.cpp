@@ -55,25 +55,9 @@ void ControlGuide::askChannels(const Bouquet& bouquet, const BoxProtocol::Channe
                 return std::nullopt;
             return channels;
         },
+        // What is on now: one request for every channel.
         [&web, done](const Outcome<QList<Channel>>& listed) {
-            if (!listed.value || listed.value->isEmpty())
-                return done(listed);
-            // What is on now: one request for every channel; without it, the channels alone.
-            const QList<Channel> channels = *listed.value;
-            const bool queued = web.get(
-                nowListTarget(),
-                [channels, done](const BoxWebClient::Answer& answer) {
-                    QList<Channel> shown = channels;
-                    if (answer.outcome == BoxWebClient::Answer::Outcome::Answered) {
-                        const QHash<QString, Programme> now = controlNowList(answer.body);
-                        for (Channel& channel : shown)
-                            channel.now = now.value(channel.id);
-                    }
-                    done({shown, {}});
-                },
-                BoxWebClient::kListLimits);
-            if (!queued)
-                done(listed);
+            withProgrammesOnNow(web, listed, nowListTarget(), &controlNowList, done);
         });
 }
 

@@ -16,4 +16,26 @@ QString unreadableFailure(const BoxWebClient& web, const QString& what) {
     return QStringLiteral("%1 gave an answer that does not read as %2").arg(web.target(), what);
 }
 
+void withProgrammesOnNow(BoxWebClient& web, const Outcome<QList<Channel>>& listed,
+                         const QByteArray& nowTarget, NowList readNow,
+                         const std::function<void(const Outcome<QList<Channel>>&)>& done) {
+    if (!listed.value || listed.value->isEmpty())
+        return done(listed);
+    const QList<Channel> channels = *listed.value;
+    const bool queued = web.get(
+        nowTarget,
+        [channels, readNow, done](const BoxWebClient::Answer& answer) {
+            QList<Channel> shown = channels;
+            if (answer.outcome == BoxWebClient::Answer::Outcome::Answered) {
+                const QHash<QString, Programme> now = readNow(answer.body);
+                for (Channel& channel : shown)
+                    channel.now = now.value(channel.id);
+            }
+            done({shown, {}});
+        },
+        BoxWebClient::kListLimits);
+    if (!queued)
+        done(listed);
+}
+
 } // namespace kanalino

@@ -4,6 +4,8 @@
 #include "box/Guide.h"
 
 #include <QByteArray>
+#include <QHash>
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -41,5 +43,13 @@ bool askGuide(BoxWebClient& web, const QByteArray& target, BoxWebClient::Limits 
                                     .arg(web.target())));
     return queued;
 }
+
+// A bouquet's channels once listed, with what is on now on each where one more request tells it
+// (`nowTarget`, its answer read by `readNow` into programmes by channel id); without its
+// answer, the channels alone. An empty or failed list goes to `done` as it is.
+using NowList = QHash<QString, Programme> (*)(const QByteArray& body);
+void withProgrammesOnNow(BoxWebClient& web, const Outcome<QList<Channel>>& listed,
+                         const QByteArray& nowTarget, NowList readNow,
+                         const std::function<void(const Outcome<QList<Channel>>&)>& done);
 
 } // namespace kanalino

@@ -159,26 +159,10 @@ void Enigma2Protocol::askChannels(const Bouquet& bouquet, ChannelsDone done) {
     askGuide<QList<Channel>>(
         web, referenced("/api/getservices", "sRef", ref), BoxWebClient::kListLimits, kChannelList,
         [first](const QByteArray& body) { return enigma2Channels(body, first); },
+        // What is on now on each: one request for the whole bouquet.
         [&web, ref, done](const Outcome<QList<Channel>>& listed) {
-            if (!listed.value || listed.value->isEmpty())
-                return done(listed);
-            // What is on now on each: one request for the whole bouquet; without it, the
-            // channels alone.
-            const QList<Channel> channels = *listed.value;
-            const bool queued = web.get(
-                referenced("/api/epgnow", "bRef", ref),
-                [channels, done](const BoxWebClient::Answer& answer) {
-                    QList<Channel> shown = channels;
-                    if (answer.outcome == BoxWebClient::Answer::Outcome::Answered) {
-                        const QHash<QString, Programme> now = enigma2NowList(answer.body);
-                        for (Channel& channel : shown)
-                            channel.now = now.value(channel.id);
-                    }
-                    done({shown, {}});
-                },
-                BoxWebClient::kListLimits);
-            if (!queued)
-                done(listed);
+            withProgrammesOnNow(web, listed, referenced("/api/epgnow", "bRef", ref),
+                                &enigma2NowList, done);
         });
 }
 
