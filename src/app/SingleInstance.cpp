@@ -1,5 +1,6 @@
 #include "app/SingleInstance.h"
 
+#include "app/ConsoleOutput.h"
 #include "app/InstanceHandover.h"
 #include "app/InstanceLock.h"
 #include "app/PeerUser.h"
@@ -41,6 +42,13 @@ QByteArray holderToken(const InstanceLock& lock) {
         token = lock.holderToken();
     }
     return token;
+}
+
+// What the channel turns away, said once each time on standard error.
+void dropped(const QString& what) {
+    writeToConsole(
+        QStringLiteral("kanalino: %1 on the single-instance channel was dropped\n").arg(what),
+        true);
 }
 
 } // namespace
@@ -151,6 +159,7 @@ void SingleInstance::onNewConnection() {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         // The socket's own permissions keep other users out; this makes sure of it.
         if (!peerIsThisUser(socket->socketDescriptor())) {
+            dropped(QStringLiteral("a process of another user"));
             socket->abort();
             continue;
         }
@@ -166,8 +175,10 @@ void SingleInstance::answer(QLocalSocket* socket) {
     if (!socket->canReadLine()) {
         // Nothing but the one request is expected, a short one unless it is a command.
         const bool command = socket->peek(kCommandStart.size()) == kCommandStart;
-        if (socket->bytesAvailable() > (command ? kLongestCommandRequest : kLongestShortRequest))
+        if (socket->bytesAvailable() > (command ? kLongestCommandRequest : kLongestShortRequest)) {
+            dropped(QStringLiteral("a request longer than any"));
             socket->abort();
+        }
         return;
     }
     const QByteArray request = socket->readLine(kLongestCommandRequest + 1);
@@ -180,6 +191,8 @@ void SingleInstance::answer(QLocalSocket* socket) {
     const std::optional<CommandRequest> command = requestOfLine(request);
     // A command read after its time (this copy hung meanwhile) has been given up by its asker.
     if (!command || QDateTime::currentMSecsSinceEpoch() > command->takeBy) {
+        dropped(command ? QStringLiteral("a command whose asker had given up on it")
+                        : QStringLiteral("a request that does not read"));
         socket->abort();
         return;
     }

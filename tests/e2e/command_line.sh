@@ -326,6 +326,13 @@ except (ConnectionResetError, BrokenPipeError):
     runuser -u nobody -- python3 -c "$asked" "$socket" "$request" >"$work/out" 2>&1 || true
     echo "another user's process read: $(cat "$work/out")"
     grep -qx "b''\|reset" "$work/out" || fail "another user was answered: $(cat "$work/out")"
+    wait_for 10 grep -qxF "kanalino: a process of another user on the single-instance channel was dropped" \
+        "$work/app.out" || fail "the copy did not say it turned another user away"
+    # A request of this user's that does not read is dropped too, with its line.
+    python3 -c "$asked" "$socket" "command jump KEY_OK - 1" >"$work/out" 2>&1 || true
+    grep -qx "b''\|reset" "$work/out" || fail "a broken request was answered: $(cat "$work/out")"
+    wait_for 10 grep -qxF "kanalino: a request that does not read on the single-instance channel was dropped" \
+        "$work/app.out" || fail "the copy did not say it dropped a broken request"
     sleep 0.5
     ! box_has "key 399 KEY_GREEN" || fail "another user's key reached the box"
     # The same request from this user is taken.
