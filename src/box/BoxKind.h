@@ -32,6 +32,17 @@ struct KindProbe {
     bool telnetLogin = false;
 };
 
+// The keys the desktop's media keys and media widget press on a box of a kind, by the names
+// its protocol sends (BoxLink::sendKey); empty: the kind has no such key.
+struct MediaKeys {
+    const char* channelUp = "";
+    const char* channelDown = "";
+    const char* play = "";
+    const char* pause = "";
+    const char* playPause = "";
+    const char* stop = "";
+};
+
 // One kind of box: its row in the registry (BoxKinds.h) and the protocol that speaks to it.
 struct BoxKind {
     const char* name;      // as BoxKind= and Kind= store it
@@ -39,6 +50,7 @@ struct BoxKind {
     // A box found as a kind of a higher rank is that kind (a newer box may have telnet open).
     int rank;
     KindProbe probe;
+    MediaKeys mediaKeys;
     // The protocol for the current box of this kind.
     std::unique_ptr<BoxProtocol> (*open)(BoxSession& session);
 };

@@ -31,8 +31,10 @@ void WebProtocol::sendKey(const QString& keyName, const Sent& sent) {
     const bool queued = web.get(target, [this, keyName, sent,
                                          reportFailure](const BoxWebClient::Answer& answer) {
         if (answer.outcome == AnswerOutcome::Answered) {
-            // The status light follows the box into standby and out of it.
-            if (keyName == kPowerKey)
+            // The status light follows the box into standby and out of it, the status to the
+            // channel a channel key zapped to.
+            if (keyName == kPowerKey || keyName == QLatin1String(kind_.mediaKeys.channelUp) ||
+                keyName == QLatin1String(kind_.mediaKeys.channelDown))
                 poller_.pollNow();
             if (!tookIt(answer.body))
                 return reportFailure(

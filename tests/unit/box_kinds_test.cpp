@@ -7,6 +7,7 @@
 #include "box/WakeOnLan.h"
 #include "box/kinds/enigma2/Enigma2Answers.h"
 #include "box/kinds/neutrino/NeutrinoAnswers.h"
+#include "box/kinds/telnet/KeyLine.h"
 #include "support/LoopbackPeer.h"
 #include "support/QtPrinters.h"
 #include "support/TestAccess.h"
@@ -16,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QUdpSocket>
 #include <gtest/gtest.h>
+
+#include <array>
 
 using namespace kanalino;
 using kanalino::test::unusedTcpPort;
@@ -98,6 +101,72 @@ TEST_P(KeyRequests, EachPaintedKeyIsOneGetInClickOrder) {
 INSTANTIATE_TEST_SUITE_P(Kinds, KeyRequests,
                          ::testing::Values(KindCase{"neutrino", ""}, KindCase{"neutrino", "root"},
                                            KindCase{"enigma2", ""}, KindCase{"enigma2", "root"}));
+
+// The keys the desktop's media keys press, by each kind's own names, and what each is on the
+// wire: channel up and down, play, pause, play/pause, stop; an empty name is a key the kind has
+// not.
+struct MediaKeyCase {
+    const char* kind;
+    std::array<const char*, 6> names;
+    std::array<const char*, 6> sent; // the web kinds' requests, the old box's key lines
+};
+
+const MediaKeyCase kMediaKeyCases[] = {
+    {"telnet",
+     {"KEY_PAGEUP", "KEY_PAGEDOWN", "", "", "", ""},
+     {"rcsim KEY_PAGEUP 0  300\r\n", "rcsim KEY_PAGEDOWN 0  300\r\n", "", "", "", ""}},
+    {"neutrino",
+     {"KEY_PAGEUP", "KEY_PAGEDOWN", "KEY_PLAY", "KEY_PAUSE", "KEY_PLAYPAUSE", "KEY_STOP"},
+     {"/control/rcem?KEY_PAGEUP", "/control/rcem?KEY_PAGEDOWN", "/control/rcem?KEY_PLAY",
+      "/control/rcem?KEY_PAUSE", "/control/rcem?KEY_PLAYPAUSE", "/control/rcem?KEY_STOP"}},
+    {"enigma2",
+     {"KEY_CHANNELUP", "KEY_CHANNELDOWN", "KEY_PLAY", "KEY_PAUSE", "KEY_PLAYPAUSE", "KEY_STOP"},
+     {"/api/remotecontrol?command=402", "/api/remotecontrol?command=403",
+      "/api/remotecontrol?command=207", "/api/remotecontrol?command=119",
+      "/api/remotecontrol?command=164", "/api/remotecontrol?command=128"}},
+};
+
+std::array<const char*, 6> mediaKeyNames(const MediaKeys& keys) {
+    return {keys.channelUp, keys.channelDown, keys.play, keys.pause, keys.playPause, keys.stop};
+}
+
+class MediaKeyRequests : public ::testing::TestWithParam<MediaKeyCase> {};
+
+TEST_P(MediaKeyRequests, EachKeyOfTheKindsRowIsItsOwnRequest) {
+    const MediaKeyCase& c = GetParam();
+    const QString kind = QString::fromLatin1(c.kind);
+    const std::array<const char*, 6> names = mediaKeyNames(boxKindNamed(kind).mediaKeys);
+    for (std::size_t i = 0; i < names.size(); ++i)
+        EXPECT_STREQ(names[i], c.names[i]) << i;
+    if (kind == QLatin1String("telnet")) {
+        for (std::size_t i = 0; i < names.size(); ++i)
+            EXPECT_EQ(*names[i] ? keyCommandLine(QLatin1String(names[i]), 300) : QByteArray(),
+                      QByteArray(c.sent[i]))
+                << i;
+        return;
+    }
+    WebBoxPeer box;
+    box.answer("/api/", R"({"result": true, "message": "RC command has been issued"})");
+    Rig rig(kind, box.port());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const qsizetype before = box.requests().size();
+        rig.link.sendKey(QLatin1String(names[i]));
+        ASSERT_TRUE(waitUntil([&] { return box.requests().size() > before; })) << i;
+        EXPECT_EQ(box.requests()[before].line, QByteArray("GET ") + c.sent[i] + " HTTP/1.1");
+        // The status follows a channel key to the channel the box zapped to.
+        if (i < 2) {
+            ASSERT_TRUE(waitUntil([&] { return box.requests().size() > before + 1; })) << i;
+            EXPECT_EQ(box.requests()[before + 1].line,
+                      kind == kNeutrino ? QByteArray("GET /control/standby HTTP/1.1")
+                                        : QByteArray("GET /api/statusinfo HTTP/1.1"));
+        }
+        waitUntil([&] { return !TestAccess::web(rig.link).busy(); });
+    }
+    EXPECT_EQ(rig.log, QByteArray());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, MediaKeyRequests, ::testing::ValuesIn(kMediaKeyCases),
+                         [](const auto& info) { return std::string(info.param.kind); });
 
 TEST(BoxKinds, StoredNamesChooseTheKindAndAnythingElseIsTheOldBox) {
     EXPECT_STREQ(boxKindNamed(QString()).name, "telnet");

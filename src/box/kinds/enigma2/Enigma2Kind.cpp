@@ -37,6 +37,17 @@ const BoxKind kEnigma2{
             .announcedBy = kAnnouncedBy,
             .askedWhenAnnounced = kAskedWhenAnnounced,
         },
+    // Timeshift and the media player take the media keys; the channel keys zap, or open the
+    // channel list where the image is set so.
+    .mediaKeys =
+        {
+            .channelUp = "KEY_CHANNELUP",
+            .channelDown = "KEY_CHANNELDOWN",
+            .play = "KEY_PLAY",
+            .pause = "KEY_PAUSE",
+            .playPause = "KEY_PLAYPAUSE",
+            .stop = "KEY_STOP",
+        },
     .open = &openProtocol,
 };
 
@@ -45,17 +56,41 @@ struct KeyCode {
     int code;
 };
 
-// The keys' names and the Linux input codes of the same keys.
+// The keys' names and the Linux input codes of the same keys: the painted keys', then the
+// media keys'.
 constexpr KeyCode kKeyCodes[] = {
-    {"KEY_1", 2},      {"KEY_2", 3},          {"KEY_3", 4},
-    {"KEY_4", 5},      {"KEY_5", 6},          {"KEY_6", 7},
-    {"KEY_7", 8},      {"KEY_8", 9},          {"KEY_9", 10},
-    {"KEY_0", 11},     {"KEY_UP", 103},       {"KEY_DOWN", 108},
-    {"KEY_LEFT", 105}, {"KEY_RIGHT", 106},    {"KEY_OK", 352},
-    {"KEY_RED", 398},  {"KEY_GREEN", 399},    {"KEY_YELLOW", 400},
-    {"KEY_BLUE", 401}, {"KEY_VOLUMEUP", 115}, {"KEY_VOLUMEDOWN", 114},
-    {"KEY_MUTE", 113}, {"KEY_POWER", 116},    {"KEY_SETUP", 139},
-    {"KEY_HELP", 138}, {"KEY_HOME", 174},
+    {"KEY_1", 2},
+    {"KEY_2", 3},
+    {"KEY_3", 4},
+    {"KEY_4", 5},
+    {"KEY_5", 6},
+    {"KEY_6", 7},
+    {"KEY_7", 8},
+    {"KEY_8", 9},
+    {"KEY_9", 10},
+    {"KEY_0", 11},
+    {"KEY_UP", 103},
+    {"KEY_DOWN", 108},
+    {"KEY_LEFT", 105},
+    {"KEY_RIGHT", 106},
+    {"KEY_OK", 352},
+    {"KEY_RED", 398},
+    {"KEY_GREEN", 399},
+    {"KEY_YELLOW", 400},
+    {"KEY_BLUE", 401},
+    {"KEY_VOLUMEUP", 115},
+    {"KEY_VOLUMEDOWN", 114},
+    {"KEY_MUTE", 113},
+    {"KEY_POWER", 116},
+    {"KEY_SETUP", 139},
+    {"KEY_HELP", 138},
+    {"KEY_HOME", 174},
+    {"KEY_CHANNELUP", 402},
+    {"KEY_CHANNELDOWN", 403},
+    {"KEY_PLAY", 207},
+    {"KEY_PAUSE", 119},
+    {"KEY_PLAYPAUSE", 164},
+    {"KEY_STOP", 128},
 };
 
 } // namespace

@@ -27,6 +27,17 @@ const BoxKind kNeutrino{
             .detailsQuestion = "/control/info?hwinfo",
             .modelOf = &neutrinoModel,
         },
+    // rcem knows the channel keys by the names of the page keys; the firmware turns them into
+    // its channel keys. Timeshift and the movie player take the media keys.
+    .mediaKeys =
+        {
+            .channelUp = "KEY_PAGEUP",
+            .channelDown = "KEY_PAGEDOWN",
+            .play = "KEY_PLAY",
+            .pause = "KEY_PAUSE",
+            .playPause = "KEY_PLAYPAUSE",
+            .stop = "KEY_STOP",
+        },
     .open = &openProtocol,
 };
 

@@ -20,6 +20,9 @@ const BoxKind kTelnet{
     .shownName = "old box (telnet)",
     .rank = 0,
     .probe = {.telnetLogin = true},
+    // rcsim takes Neutrino's names. The old box's remote has channel keys (the page keys) but
+    // no media keys, and its firmware has no timeshift or player for them to drive.
+    .mediaKeys = {.channelUp = "KEY_PAGEUP", .channelDown = "KEY_PAGEDOWN"},
     .open = &openProtocol,
 };
 
