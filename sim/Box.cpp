@@ -18,6 +18,13 @@ void Box::zapTo(int index) {
     printEvent("zap " + escapeText(channel().name));
 }
 
+void Box::zapBy(int step) {
+    const int count = int(guide.channels.size());
+    if (standby || count == 0)
+        return;
+    zapTo(((current + step) % count + count) % count);
+}
+
 void Box::setVolume(int percent) {
     percent = qBound(0, percent, 100);
     if (percent == volume)

@@ -26,6 +26,8 @@ struct Box {
     void setStandby(bool on);
     // Prints "zap NAME".
     void zapTo(int index);
+    // The channel keys: the next or the previous channel of the list, round; nothing in standby.
+    void zapBy(int step);
     // Prints "volume N" and "mute on" / "mute off" as they change.
     void setVolume(int percent);
     void setMuted(bool on);

@@ -59,6 +59,10 @@ Reply remoteControl(Box& box, const HttpRequest& request) {
     printEvent("key " + QByteArray::number(code) + (name.isEmpty() ? "" : " " + name));
     if (code == kPowerKey)
         box.setStandby(!box.standby);
+    // The channel keys zap to the neighbouring channel, as openATV's default has it (OpenPLi's
+    // opens the channel list instead).
+    if (code == kChannelUpKey || code == kChannelDownKey)
+        box.zapBy(code == kChannelUpKey ? 1 : -1);
     return result(true, QStringLiteral("RC command '%1' has been issued").arg(code));
 }
 

@@ -11,5 +11,7 @@ int keyCode(const QByteArray& name);
 QByteArray keyName(int code);
 
 constexpr int kPowerKey = 116;
+constexpr int kChannelUpKey = 402;
+constexpr int kChannelDownKey = 403;
 
 } // namespace boxsim

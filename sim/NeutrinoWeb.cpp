@@ -40,8 +40,10 @@ QByteArray firstItem(const HttpRequest& request) {
 }
 
 bool knowsKey(const QByteArray& name) {
-    // Neutrino calls the exit key KEY_HOME; it does not take the Linux name.
-    return name != "KEY_EXIT" && keyCode(name) >= 0;
+    // Neutrino calls the exit key KEY_HOME and its channel keys KEY_PAGEUP and KEY_PAGEDOWN; it
+    // does not take the Linux names.
+    return name != "KEY_EXIT" && name != "KEY_CHANNELUP" && name != "KEY_CHANNELDOWN" &&
+           keyCode(name) >= 0;
 }
 
 Reply rcem(Box& box, const HttpRequest& request) {
@@ -51,6 +53,9 @@ Reply rcem(Box& box, const HttpRequest& request) {
     printEvent("key " + escapeBytes(name));
     if (keyCode(name) == kPowerKey)
         box.setStandby(!box.standby);
+    // In live TV the page keys zap to the neighbouring channel.
+    if (name == "KEY_PAGEUP" || name == "KEY_PAGEDOWN")
+        box.zapBy(name == "KEY_PAGEUP" ? 1 : -1);
     return ok();
 }
 

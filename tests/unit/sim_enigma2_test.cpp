@@ -104,6 +104,27 @@ TEST(Enigma2Simulator, AnswersEachRequestAsTheFirmwareDoes) {
         });
 }
 
+// The channel keys zap to the next and the previous channel, round the list, as openATV's
+// default has them.
+TEST(Enigma2Simulator, ChannelKeysZapToTheNeighbouringChannel) {
+    BoxSimProcess sim(QStringLiteral("enigma2"), {});
+    ASSERT_TRUE(sim.ready());
+    expectExchanges(sim, {
+                             {"/api/remotecontrol?command=402",
+                              result(true, "RC command '402' has been issued"),
+                              {"key 402 KEY_CHANNELUP", "zap ZDF HD"}},
+                             {"/api/remotecontrol?command=403",
+                              result(true, "RC command '403' has been issued"),
+                              {"key 403 KEY_CHANNELDOWN", "zap Das Erste HD"}},
+                             {"/api/remotecontrol?command=403",
+                              result(true, "RC command '403' has been issued"),
+                              {"key 403 KEY_CHANNELDOWN", "zap arte HD"}},
+                             {"/api/remotecontrol?command=164",
+                              result(true, "RC command '164' has been issued"),
+                              {"key 164 KEY_PLAYPAUSE"}},
+                         });
+}
+
 TEST(Enigma2Simulator, PowerKeyAndPowerStateSwitchStandby) {
     BoxSimProcess sim(QStringLiteral("enigma2"), {});
     ASSERT_TRUE(sim.ready());

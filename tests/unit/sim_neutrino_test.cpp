@@ -78,6 +78,29 @@ TEST(NeutrinoSimulator, PowerKeyAndStandbyRequestsSwitchStandby) {
     expectExchanges(sim, steps);
 }
 
+// The page keys are Neutrino's channel keys: they zap to the next and the previous channel,
+// round the list; the Linux names of the channel keys are not the firmware's.
+TEST(NeutrinoSimulator, PageKeysZapToTheNeighbouringChannel) {
+    BoxSimProcess sim(QStringLiteral("neutrino"), {});
+    ASSERT_TRUE(sim.ready());
+    const QByteArray plain("text/plain");
+    expectExchanges(
+        sim,
+        {
+            {"/control/rcem?KEY_PAGEUP", nhttpd(plain, "ok"), {"key KEY_PAGEUP", "zap ZDF HD"}},
+            {"/control/rcem?KEY_PAGEDOWN",
+             nhttpd(plain, "ok"),
+             {"key KEY_PAGEDOWN", "zap Das Erste HD"}},
+            {"/control/rcem?KEY_PAGEDOWN",
+             nhttpd(plain, "ok"),
+             {"key KEY_PAGEDOWN", "zap arte HD"}},
+            {"/control/rcem?KEY_CHANNELUP", nhttpd(plain, "error"), {}},
+            {"/control/rcem?KEY_CHANNELDOWN", nhttpd(plain, "error"), {}},
+            {"/control/rcem?KEY_PLAYPAUSE", nhttpd(plain, "ok"), {"key KEY_PLAYPAUSE"}},
+            {"/control/zapto", nhttpd(plain, "c00441000132f2\n"), {}},
+        });
+}
+
 TEST(NeutrinoSimulator, TellsTheChannelAndMacItIsGiven) {
     BoxSimProcess sim(QStringLiteral("neutrino"),
                       {QStringLiteral("--channel"), QString::fromUtf8("ZDF HD \xC3\xBC"),
