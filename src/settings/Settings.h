@@ -36,6 +36,7 @@ struct Settings {
     std::optional<QString> reconnect; // Reconnect: "1" tries a lost telnet connection again
     std::optional<QString> boxMac;    // BoxMac: the box's MAC for Wake-on-LAN, learned when empty
     std::optional<QString> player;    // Player: the command that plays a stream; %u its address
+    std::optional<QString> mpris;     // Mpris: "0" keeps Kanalino off the desktop's media widget
 
     // DBOXpassword to write back: the current box's password, set only once another box was
     // made current or the box's login was asked for. The password read is never written.

@@ -49,6 +49,7 @@ const IniKey kIniKeys[] = {
     {"Reconnect", &Settings::reconnect, 0, Written::WhereKept},
     {"BoxMac", &Settings::boxMac, 0, Written::WhereKept},
     {"Player", &Settings::player, 0, Written::WhereKept},
+    {"Mpris", &Settings::mpris, 0, Written::WhereKept},
     {"DBOXpassword", &Settings::password, 0, Written::WhenNew, &Settings::passwordToWrite},
 };
 

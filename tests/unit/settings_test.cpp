@@ -148,6 +148,21 @@ TEST_F(SettingsFileTest, LoadsTheKeysOfNewerBoxes) {
     EXPECT_EQ(none.boxMac, std::nullopt);
 }
 
+// Mpris=0 keeps the desktop's media widget without Kanalino; a file without the key is
+// written as it always was.
+TEST_F(SettingsFileTest, MprisIsReadAndWrittenBackOnlyWhereTheFileHasIt) {
+    put("[INI]\r\nMpris = 0\r\n");
+    EXPECT_EQ(loadSettings(path()).mpris, QStringLiteral("0"));
+    saveSettings(path(), loadSettings(path()));
+    EXPECT_EQ(bytes(), "[INI]\r\nMpris = 0\r\nTimeouT=300\r\nDBOXip=\r\nProgramFilesPath=\r\n"
+                       "DVDdecrypterPath=\r\nCloneDVDPath=\r\nPowerDVDPath=\r\nCodeKey=27\r\n");
+    put("[INI]\r\nDBOXip=box\r\n");
+    const Settings none = loadSettings(path());
+    EXPECT_EQ(none.mpris, std::nullopt);
+    saveSettings(path(), none);
+    EXPECT_EQ(bytes().find("Mpris"), std::string::npos);
+}
+
 TEST_F(SettingsFileTest, ALearnedMacIsAddedAfterTheSevenKeys) {
     put("[INI]\r\nDBOXip=box\r\nBoxKind=neutrino\r\n");
     Settings s = loadSettings(path());
