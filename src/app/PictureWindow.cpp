@@ -105,6 +105,7 @@ void PictureWindow::showPicture(const QByteArray& encoded) {
                        .arg(image.height())
                        .arg(kRefreshMs / 1000));
     showScaled();
+    emit pictureShown(encoded);
 }
 
 void PictureWindow::showFailure(const QString& why) {

@@ -40,6 +40,8 @@ public:
 signals:
     // A new picture is wanted; the next waits for its answer.
     void pictureWanted();
+    // A picture was shown, as the box encoded it.
+    void pictureShown(const QByteArray& encoded);
 
 protected:
     void showEvent(QShowEvent* event) override;

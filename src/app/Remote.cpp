@@ -41,7 +41,9 @@ Remote::Remote(RemoteOptions options, PlatformServices services, RemoteWindow& w
       commands_({.link = boxLink_,
                  .switcher = switcher_,
                  .show = [this] { bringForward(); },
-                 .quit = [this] { window_.close(); }}) {
+                 .quit = [this] { window_.close(); }}),
+      mediaPlayer_(boxLink_,
+                   options_.runtimeFolder.isEmpty() ? runtimeFolder() : options_.runtimeFolder) {
     endProgramNow = [] { std::_Exit(0); };
 
     // The box's address lives in the box link; the address box shows it and hands edits back.
@@ -108,6 +110,13 @@ Remote::Remote(RemoteOptions options, PlatformServices services, RemoteWindow& w
     connect(&menu, &RemoteMenu::keyboardModeChosen, &keyboardMode_, &KeyboardMode::setLatched);
     connect(&keyboardMode_, &KeyboardMode::latchedChanged, &menu, &RemoteMenu::showKeyboardMode);
 
+    // The desktop's media keys and media widget: Raise brings the remote forward, Quit ends
+    // the program as the menu's Quit does.
+    connect(&mediaPlayer_, &MediaPlayerService::raiseRequested, this, &Remote::bringForward);
+    connect(&mediaPlayer_, &MediaPlayerService::quitRequested, &window_, &QWidget::close,
+            Qt::QueuedConnection);
+    connect(&mediaPlayer_, &MediaPlayerService::noted, &window_.log(), &ConnectionLog::note);
+
     switcher_.useSettingsBox();
     boxLink_.setReconnect(settings_.reconnect.value_or(QString()).trimmed() == QLatin1String("1"));
     boxLink_.setTimeout(settings_.timeout);
@@ -153,6 +162,8 @@ void Remote::start() {
         window_.log().note(QStringLiteral("Keyboard mode: polling, ") + keys.pollingReason());
     QTimer::singleShot(kHideAfterStartMs, &window_, &RemoteWindow::minimiseToTray);
     window_.log().start();
+    if (settings_.mpris.value_or(QString()).trimmed() != QLatin1String("0"))
+        mediaPlayer_.start();
 }
 
 void Remote::bringForward() {
@@ -183,6 +194,8 @@ FinderDialog& Remote::finderDialog() {
 PictureWindow& Remote::pictureWindow() {
     if (!picture_) {
         picture_ = new PictureWindow(&window_);
+        connect(picture_, &PictureWindow::pictureShown, &mediaPlayer_,
+                &MediaPlayerService::showPicture);
         connect(picture_, &PictureWindow::pictureWanted, this, [this] {
             boxLink_.askPicture([window = picture_](const Outcome<QByteArray>& image) {
                 if (!window)

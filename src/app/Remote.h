@@ -3,6 +3,7 @@
 #include "app/BoxSwitcher.h"
 #include "app/ChannelChooser.h"
 #include "app/CommandRunner.h"
+#include "app/MediaPlayerService.h"
 #include "app/StreamOpener.h"
 #include "box/BoxLink.h"
 #include "core/BoxIdentity.h"
@@ -107,6 +108,7 @@ private:
     ChannelChooser channels_;
     StreamOpener stream_;
     CommandRunner commands_;
+    MediaPlayerService mediaPlayer_;
     QPointer<LoginDialog> login_;     // owned by the window
     QPointer<FinderDialog> finder_;   // owned by the window
     QPointer<PictureWindow> picture_; // owned by the window

@@ -57,6 +57,7 @@ public:
     static FinderDialog& finderDialog(Remote& remote) { return remote.finderDialog(); }
     static ChannelWindow& channelWindow(Remote& remote) { return remote.channels_.window(); }
     static PictureWindow& pictureWindow(Remote& remote) { return remote.pictureWindow(); }
+    static MediaPlayerService& mediaPlayer(Remote& remote) { return remote.mediaPlayer_; }
     static QTimer& timer(PictureWindow& window) { return window.timer_; }
 
 private:

@@ -135,6 +135,17 @@ TEST(RemoteOnThePlatform, RunsWithThePlatformsOwnServices) {
     EXPECT_TRUE(window.isVisible());
 }
 
+// Where there is no session bus (the unit tests have none, as a machine without a desktop), the
+// remote runs as before: the desktop's media widget is not told of it, without a word.
+TEST(RemoteWithoutASessionBus, StartsAsBeforeWithoutAWordOfTheMediaWidget) {
+    if (!qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS").contains(QLatin1String("/nonexistent/")))
+        GTEST_SKIP() << "run by ctest, whose unit tests have no session bus";
+    WindowRig rig(unusedTcpPort(), unusedTcpPort(), "[INI]\r\nDBOXip=127.0.0.1\r\n");
+    rig.remote->start();
+    EXPECT_FALSE(TestAccess::mediaPlayer(*rig.remote).isPublished());
+    EXPECT_EQ(rig.window->log().text(), QString());
+}
+
 } // namespace
 
 namespace {
