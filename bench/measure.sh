@@ -32,6 +32,9 @@ QT_QPA_PLATFORM=offscreen "$build/bench/kanalino-bench-channels" >&2
 echo "== kanalino --key while a copy runs, against curl" >&2
 "$here/command_line.sh" "$build" >&2
 
+echo "== the desktop's media keys: playerctl next to the box, on a private session bus" >&2
+QT_QPA_PLATFORM=offscreen dbus-run-session -- "$build/bench/kanalino-bench-mpris" >&2
+
 echo "== two simulated hours of use" >&2
 QT_QPA_PLATFORM=offscreen "$build/bench/kanalino-bench-soak" >&2
 
@@ -40,6 +43,11 @@ KANALINO_NO_WM=1 KANALINO_NO_TRAY=1 "$here/../tests/support/xsession.sh" \
     "$build/bench/kanalino-bench-process" --kanalino "$build/bin/Kanalino" \
     --minimal "$build/bench/kanalino-bench-minimal" \
     --network-floor "$build/bench/kanalino-bench-minimal-network" --runs "$runs" --idle "$idle" >&2
+
+echo "== Kanalino on a private session bus, the desktop's media widget told of it, ${idle} s idle" >&2
+KANALINO_NO_WM=1 KANALINO_NO_TRAY=1 "$here/../tests/support/xsession.sh" \
+    dbus-run-session -- "$build/bench/kanalino-bench-process" --kanalino "$build/bin/Kanalino" \
+    --minimal "$build/bench/kanalino-bench-minimal" --idle "$idle" --idle-only kanalino_mpris >&2
 
 if [ -n "$windows_build" ]; then
     echo "== the Windows build under Wine, ${idle} s idle" >&2
@@ -97,6 +105,9 @@ END {
     row("CPU while idle, keyboard mode watching, " idle " s", sprintf("%.3f %%", v["idle_kanalino_pct"]),
         sprintf("%.3f %%", v["idle_minimal_pct"]), "—", "< 0.05 % of one core",
         verdict(v["idle_kanalino_pct"] < 0.05))
+    row("CPU while idle, on a session bus with MPRIS published, " idle " s", sprintf("%.3f %%", v["idle_kanalino_mpris_pct"]),
+        "—", "—", "< 0.05 % of one core",
+        v["idle_kanalino_mpris_published"] ? verdict(v["idle_kanalino_mpris_pct"] < 0.05) : "missed (not on the bus)")
     if ("idle_wine_pct" in v)
         row("CPU while idle, keyboard mode watching, Windows build under Wine, " idle " s",
             sprintf("%.3f %%", v["idle_wine_pct"]), "—", "—", "< 0.05 % of one core",
@@ -135,6 +146,14 @@ END {
     row("Key to a Neutrino box over HTTP, 99th percentile", us(v["web_key_p99_us"]), us(v["web_bare_get_p99_us"]),
         ratio(v["web_key_p99_us"], v["web_bare_get_p99_us"]), "≤ 1.5× a bare GET",
         verdict(v["web_key_p99_us"] <= 1.5 * v["web_bare_get_p99_us"]))
+    mpris_floor = v["mpris_dbus_send_p50_us"] + v["mpris_bare_get_p50_us"]
+    row("`playerctl -p kanalino next` to the channel key at a Neutrino box, median (floor: a bare dbus-send call plus a bare GET)",
+        us(v["mpris_next_p50_us"]), us(mpris_floor) sprintf(" (%s + %s)", us(v["mpris_dbus_send_p50_us"]), us(v["mpris_bare_get_p50_us"])),
+        ratio(v["mpris_next_p50_us"], mpris_floor), "≤ 1.5×", verdict(v["mpris_next_p50_us"] <= 1.5 * mpris_floor))
+    row("The same Next sent by dbus-send, to the key at the box, median (what Kanalino adds)", us(v["mpris_dbus_send_next_p50_us"]),
+        us(mpris_floor), ratio(v["mpris_dbus_send_next_p50_us"], mpris_floor), "—", "for reference")
+    row("`playerctl -l` alone, which asks Kanalino nothing (what playerctl itself takes), median", us(v["mpris_playerctl_list_p50_us"]),
+        us(mpris_floor), ratio(v["mpris_playerctl_list_p50_us"], mpris_floor), "—", "for reference")
     row("Status polling every 5 s, CPU of the program thread at rest", sprintf("%.1f ms/min", v["web_status_idle_cpu_ms_per_min"]),
         "—", "—", "for reference", "for reference")
     row("A bouquet of 2 000 channels read and shown, median", us(v["channels_shown_p50_us"]),

@@ -1,7 +1,9 @@
 // Whole-process figures on the current X display, for Kanalino and the minimal Qt program:
 // start-up from fork to the 150 x 533 window being mapped, resident memory after start, and
 // CPU time over an idle period with both running side by side. Run it on a display without a
-// window manager, so that the programs' own windows are the root window's children.
+// window manager, so that the programs' own windows are the root window's children. With
+// --idle-only NAME only the idle period is measured (on a session bus, say, where Kanalino tells
+// the desktop's media widget of itself), and whether Kanalino is on that bus.
 #include "Record.h"
 
 #include <X11/Xlib.h>
@@ -40,6 +42,8 @@ struct Options {
     std::string networkFloor; // optional
     int runs = 7;
     int idleSeconds = 60;
+    // Only the idle period, its figure named idle_<name>_pct (Kanalino on a session bus, say).
+    std::string idleOnly;
 };
 
 // A program to start, by name and binary.
@@ -199,6 +203,8 @@ bool parseOptions(int argc, char** argv, Options& options) {
             options.runs = std::max(1, std::atoi(value.c_str()));
         else if (name == "--idle")
             options.idleSeconds = std::max(1, std::atoi(value.c_str()));
+        else if (name == "--idle-only")
+            options.idleOnly = value;
         else
             return false;
     }
@@ -212,7 +218,8 @@ int main(int argc, char** argv) {
     if (!parseOptions(argc, argv, options)) {
         std::fprintf(
             stderr,
-            "usage: %s --kanalino BIN --minimal BIN [--network-floor BIN] [--runs N] [--idle S]\n",
+            "usage: %s --kanalino BIN --minimal BIN [--network-floor BIN] [--runs N] [--idle S] "
+            "[--idle-only NAME]\n",
             argv[0]);
         return 2;
     }
@@ -245,7 +252,7 @@ int main(int argc, char** argv) {
     programs.insert(programs.end(), textFloors.begin(), textFloors.end());
 
     std::vector<std::vector<double>> starts(programs.size());
-    for (int run = 0; run < options.runs; ++run) {
+    for (int run = 0; run < (options.idleOnly.empty() ? options.runs : 0); ++run) {
         // Rotate the order, so no program always finds warmer caches.
         for (std::size_t k = 0; k < programs.size(); ++k) {
             const std::size_t p = (k + std::size_t(run)) % programs.size();
@@ -257,9 +264,10 @@ int main(int argc, char** argv) {
             starts[p].push_back(ms);
         }
     }
-    for (std::size_t p = 0; p < programs.size(); ++p)
+    for (std::size_t p = 0; p < programs.size() && options.idleOnly.empty(); ++p)
         record(("start_" + programs[p]->name + "_ms").c_str(), median(starts[p]));
-    for (const Program* floor : textFloors) {
+    for (const Program* floor :
+         options.idleOnly.empty() ? textFloors : std::vector<const Program*>{}) {
         const std::string runtime = makeTempDir("kanalino-bench-runtime");
         const pid_t pid = launch(*floor, runtime);
         if (waitMapped(dpy, 10000)) {
@@ -285,8 +293,17 @@ int main(int argc, char** argv) {
     }
     // Past Kanalino's start-up sequence (login steps, announcement, the 3 s hide timer).
     std::this_thread::sleep_for(std::chrono::seconds(4));
-    record("rss_kanalino_kb", double(rssKb(a)));
-    record("rss_minimal_kb", double(rssKb(b)));
+    if (options.idleOnly.empty()) {
+        record("rss_kanalino_kb", double(rssKb(a)));
+        record("rss_minimal_kb", double(rssKb(b)));
+    } else {
+        // What the desktop's media widget sees of it: whether it is on the session bus.
+        const int published = std::system(
+            "dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus "
+            "org.freedesktop.DBus.NameHasOwner string:org.mpris.MediaPlayer2.kanalino 2>/dev/null "
+            "| grep -q 'boolean true'");
+        record(("idle_" + options.idleOnly + "_published").c_str(), published == 0 ? 1 : 0);
+    }
     CpuAccount cpuA(a), cpuB(b);
     const auto idleStart = Clock::now();
     const auto idleEnd = idleStart + std::chrono::seconds(options.idleSeconds);
@@ -296,10 +313,14 @@ int main(int argc, char** argv) {
         cpuB.sample();
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - idleStart).count();
-    record("idle_kanalino_pct", 100.0 * cpuA.seconds() / seconds);
-    record("idle_minimal_pct", 100.0 * cpuB.seconds() / seconds);
-    record("rss_kanalino_idle_end_kb", double(rssKb(a)));
-    record("rss_minimal_idle_end_kb", double(rssKb(b)));
+    if (!options.idleOnly.empty()) {
+        record(("idle_" + options.idleOnly + "_pct").c_str(), 100.0 * cpuA.seconds() / seconds);
+    } else {
+        record("idle_kanalino_pct", 100.0 * cpuA.seconds() / seconds);
+        record("idle_minimal_pct", 100.0 * cpuB.seconds() / seconds);
+        record("rss_kanalino_idle_end_kb", double(rssKb(a)));
+        record("rss_minimal_idle_end_kb", double(rssKb(b)));
+    }
     stop(a);
     stop(b);
     fs::remove_all(runtimeA);
