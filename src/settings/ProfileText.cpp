@@ -12,8 +12,6 @@ namespace kanalino::profile {
 
 namespace {
 
-constexpr qsizetype kLongestValue = 49;
-
 enum class Encoding { Windows1252, Utf8, Utf16LE, Utf16BE };
 
 Encoding encodingOf(const QByteArray& raw) {

@@ -30,6 +30,9 @@ namespace kanalino::profile {
 //   byte order). Values read come back as Windows-1252 text, '?' for a character it lacks,
 //   and a write keeps the file's encoding and byte-order mark.
 
+// The most characters of a value that a read gives back.
+inline constexpr qsizetype kLongestValue = 49;
+
 struct KeyValue {
     QString key;
     QString value;
