@@ -12,15 +12,10 @@
 
 #include <QEvent>
 #include <QGuiApplication>
-#include <QTimer>
 #include <cstdlib>
 #include <utility>
 
 namespace kanalino {
-
-namespace {
-constexpr int kHideAfterStartMs = 3000;
-} // namespace
 
 Remote::Remote(RemoteOptions options, PlatformServices services, RemoteWindow& window,
                QObject* parent)
@@ -160,7 +155,7 @@ void Remote::start() {
         window_.log().note(QStringLiteral("Keyboard mode: off, ") + noKeys);
     else if (!keys.reportsPresses() && !keys.pollingReason().isEmpty())
         window_.log().note(QStringLiteral("Keyboard mode: polling, ") + keys.pollingReason());
-    QTimer::singleShot(kHideAfterStartMs, &window_, &RemoteWindow::minimiseToTray);
+    window_.hideAfterStart();
     window_.log().start();
     if (settings_.mpris.value_or(QString()).trimmed() != QLatin1String("0"))
         mediaPlayer_.start();

@@ -31,6 +31,7 @@ namespace kanalino {
 namespace {
 
 const QColor kOlive(64, 64, 0);
+constexpr int kHideAfterStartMs = 3000;
 
 QImage programIcon() {
     const QImage stored = embeddedPixels(QStringLiteral(":/assets/icon.argb32"), QSize(32, 32),
@@ -94,6 +95,9 @@ RemoteWindow::RemoteWindow(QWidget* parent)
     connect(menu_.get(), &RemoteMenu::quitRequested, this, &QWidget::close, Qt::QueuedConnection);
     tray_ = std::make_unique<TrayIcon>(this, windowIcon(), menu_->menu());
     dragger_ = std::make_unique<WindowDragger>(this);
+    hideTimer_.setSingleShot(true);
+    hideTimer_.setInterval(kHideAfterStartMs);
+    connect(&hideTimer_, &QTimer::timeout, this, &RemoteWindow::minimiseToTray);
 
     setFixedSize(layout::kPictureSize);
     picture_.fitToScreen();
@@ -142,6 +146,10 @@ void RemoteWindow::bringForward() {
 
 void RemoteWindow::minimiseToTray() {
     tray_->minimiseToTray();
+}
+
+void RemoteWindow::hideAfterStart() {
+    hideTimer_.start();
 }
 
 void RemoteWindow::clickZone(const HotZone& zone) {

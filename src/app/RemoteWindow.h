@@ -3,6 +3,7 @@
 #include "app/WindowPicture.h"
 
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 #include <memory>
 
@@ -30,6 +31,8 @@ public:
     // A second start asked for this window: out of the notification area, shown and raised.
     void bringForward();
     void minimiseToTray();
+    // Once, three seconds from now: into the notification area, as after every start.
+    void hideAfterStart();
 
     // A painted key pressed, by the mouse or through assistive technology.
     void clickZone(const HotZone& zone);
@@ -76,6 +79,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend class TestAccess;
+
     void createTextBoxes();
 
     WindowPicture picture_{this};
@@ -89,6 +94,7 @@ private:
     std::unique_ptr<RemoteMenu> menu_;
     std::unique_ptr<TrayIcon> tray_;
     std::unique_ptr<WindowDragger> dragger_;
+    QTimer hideTimer_;
 
     const HotZone* pressedZone_ = nullptr;
     QPoint rightPress_;         // where the right button went down, on the screen

@@ -8,6 +8,7 @@
 #include "app/ChannelWindow.h"
 #include "app/PictureWindow.h"
 #include "app/Remote.h"
+#include "app/RemoteWindow.h"
 #include "box/BoxLink.h"
 #include "box/KeyMacros.h"
 #include "box/KeySender.h"
@@ -59,6 +60,8 @@ public:
     static PictureWindow& pictureWindow(Remote& remote) { return remote.pictureWindow(); }
     static MediaPlayerService& mediaPlayer(Remote& remote) { return remote.mediaPlayer_; }
     static QTimer& timer(PictureWindow& window) { return window.timer_; }
+    // The one hide into the notification area, three seconds after start.
+    static QTimer& hideTimer(RemoteWindow& window) { return window.hideTimer_; }
 
 private:
     static TelnetProtocol& telnetProtocol(BoxLink& link) {
