@@ -107,6 +107,23 @@ void BoxSwitcher::enterAddress(const QString& address) {
     makeCurrent(box, link_.password());
 }
 
+void BoxSwitcher::enterBox(const QString& address, const QString& kindName) {
+    const QString trimmed = address.trimmed();
+    const QString kind = nameOf(boxKindNamed(kindName));
+    // A known box keeps its credentials; the kind is the person's word.
+    if (known_.find(trimmed)) {
+        known_.change(trimmed, [&](KnownBox& known) { known.box.kind = kind; });
+        return choose(trimmed);
+    }
+    BoxIdentity box = link_.box();
+    box.address = trimmed;
+    box.kind = kind;
+    box.mac.clear();
+    box.name.clear();
+    makeCurrent(box, link_.password());
+    askForCredentials_ = true;
+}
+
 void BoxSwitcher::giveCredentials(const QString& user, const QString& password, bool remember) {
     BoxIdentity box = link_.box();
     box.user = user;

@@ -30,6 +30,10 @@ public:
     // An address entered by hand becomes current: a known box's with its kind and credentials,
     // another with the current kind and credentials.
     void enterAddress(const QString& address);
+    // An address entered by hand with the kind of box there (its stored name) becomes current:
+    // a known box with its credentials, another with the current ones. A login the box asks
+    // for is asked of the person, as for a box chosen from the menu.
+    void enterBox(const QString& address, const QString& kindName);
     // A box found on the network becomes current and known, with its kind and what it told of
     // itself; what was known of it before (its login, its MAC) stays.
     void useFound(const BoxIdentity& found);

@@ -7,6 +7,7 @@
 #include "app/RemoteMenu.h"
 #include "app/RemoteWindow.h"
 #include "app/RuntimeFolder.h"
+#include "app/SetupDialog.h"
 #include "panel/HotZones.h"
 #include "settings/SettingsFile.h"
 
@@ -22,6 +23,7 @@ Remote::Remote(RemoteOptions options, PlatformServices services, RemoteWindow& w
     : QObject(parent), options_(std::move(options)), services_(std::move(services)),
       window_(window), settings_(loadSettings(options_.settingsFile)),
       boxLink_(options_.temporaryFolder, options_.ports), switcher_(boxLink_, settings_),
+      firstStart_(boxLink_),
       tools_(*services_.windowSystem, *services_.programStarter, *services_.errorReporter,
              settings_, [this] { return WindowId(window_.winId()); }),
       actions_(panelTargets()), keyboardMode_(services_.keyState.get(), actions_),
@@ -112,6 +114,15 @@ Remote::Remote(RemoteOptions options, PlatformServices services, RemoteWindow& w
             Qt::QueuedConnection);
     connect(&mediaPlayer_, &MediaPlayerService::noted, &window_.log(), &ConnectionLog::note);
 
+    // A start without a box address asks where the box is; the contact waits for the answer,
+    // which any way of making a box current gives (the menu's finder and boxes, the address box).
+    connect(&firstStart_, &FirstStart::addressWanted, this,
+            [this] { setupDialog().present(boxLink_.box().kind); });
+    connect(&firstStart_, &FirstStart::addressCame, this, [this] {
+        if (setup_)
+            setup_->settle();
+    });
+
     switcher_.useSettingsBox();
     boxLink_.setReconnect(settings_.reconnect.value_or(QString()).trimmed() == QLatin1String("1"));
     boxLink_.setTimeout(settings_.timeout);
@@ -147,7 +158,7 @@ void Remote::updateWatched() {
 }
 
 void Remote::start() {
-    boxLink_.start();
+    firstStart_.start();
     keyboardMode_.start();
     const QString noKeys = services_.keyState->unavailableReason();
     const KeyState& keys = *services_.keyState;
@@ -184,6 +195,16 @@ FinderDialog& Remote::finderDialog() {
                 [this](const FoundBox& found) { switcher_.useFound(found.box); });
     }
     return *finder_;
+}
+
+SetupDialog& Remote::setupDialog() {
+    if (!setup_) {
+        setup_ = new SetupDialog(&window_);
+        connect(setup_, &SetupDialog::findRequested, this, [this] { finderDialog().findBoxes(); });
+        connect(setup_, &SetupDialog::addressGiven, &switcher_, &BoxSwitcher::enterBox);
+        connect(setup_, &SetupDialog::laterChosen, &firstStart_, &FirstStart::later);
+    }
+    return *setup_;
 }
 
 PictureWindow& Remote::pictureWindow() {

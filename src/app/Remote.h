@@ -4,6 +4,7 @@
 #include "app/ChannelChooser.h"
 #include "app/CommandRunner.h"
 #include "app/MediaPlayerService.h"
+#include "app/FirstStart.h"
 #include "app/StreamOpener.h"
 #include "box/BoxLink.h"
 #include "core/BoxIdentity.h"
@@ -30,6 +31,7 @@ class FinderDialog;
 class LoginDialog;
 class PictureWindow;
 class RemoteWindow;
+class SetupDialog;
 
 struct RemoteOptions {
     QString settingsFile;    // the settings file's full path
@@ -64,8 +66,9 @@ public:
            QObject* parent = nullptr);
     ~Remote() override;
 
-    // What runs from the start: the login, keyboard polling, the hiding into the notification
-    // area three seconds later and the log's clearing.
+    // What runs from the start: the login (without a box address, "Set up your box" instead,
+    // the login once it has one), keyboard polling, the hiding into the notification area
+    // three seconds later and the log's clearing.
     void start();
     // A second start asked for the window.
     void bringForward();
@@ -89,6 +92,8 @@ private:
     FinderDialog& finderDialog();
     // "TV picture…"; likewise.
     PictureWindow& pictureWindow();
+    // "Set up your box", for a start without a box address; likewise.
+    SetupDialog& setupDialog();
     void showStreamOffer();
     void updateWatched();
     ActionTargets panelTargets();
@@ -101,6 +106,7 @@ private:
     Settings settings_;
     BoxLink boxLink_;
     BoxSwitcher switcher_;
+    FirstStart firstStart_;
     ToolLauncher tools_;
     ActionRouter actions_;
     KeyboardMode keyboardMode_;
@@ -112,6 +118,7 @@ private:
     QPointer<LoginDialog> login_;     // owned by the window
     QPointer<FinderDialog> finder_;   // owned by the window
     QPointer<PictureWindow> picture_; // owned by the window
+    QPointer<SetupDialog> setup_;     // owned by the window
 };
 
 } // namespace kanalino

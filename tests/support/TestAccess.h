@@ -9,6 +9,7 @@
 #include "app/PictureWindow.h"
 #include "app/Remote.h"
 #include "app/RemoteWindow.h"
+#include "app/SetupDialog.h"
 #include "box/BoxLink.h"
 #include "box/KeyMacros.h"
 #include "box/KeySender.h"
@@ -62,6 +63,9 @@ public:
     static QTimer& timer(PictureWindow& window) { return window.timer_; }
     // The one hide into the notification area, three seconds after start.
     static QTimer& hideTimer(RemoteWindow& window) { return window.hideTimer_; }
+    static FirstStart& firstStart(Remote& remote) { return remote.firstStart_; }
+    // Null until a start without an address has made it.
+    static SetupDialog* setupDialog(Remote& remote) { return remote.setup_.data(); }
 
 private:
     static TelnetProtocol& telnetProtocol(BoxLink& link) {

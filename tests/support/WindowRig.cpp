@@ -26,9 +26,13 @@ WindowRig::WindowRig(BoxPorts ports, const QByteArray& settings) {
     build(ports, settings, nullptr, nullptr);
 }
 
+WindowRig::WindowRig(BoxPorts ports, NoAddress) {
+    build(ports, {}, nullptr, nullptr, false);
+}
+
 void WindowRig::build(BoxPorts ports, const QByteArray& settings,
                       std::unique_ptr<KeyState> keyState,
-                      std::unique_ptr<ServiceBrowser> serviceBrowser) {
+                      std::unique_ptr<ServiceBrowser> serviceBrowser, bool loopbackAddress) {
     if (!settings.isEmpty()) {
         QFile ini(folder.filePath(QStringLiteral("Kanalino.ini")));
         if (ini.open(QIODevice::WriteOnly))
@@ -65,7 +69,7 @@ void WindowRig::build(BoxPorts ports, const QByteArray& settings,
     options.scanPlan = [this] { return scanPlan; };
     remote = std::make_unique<Remote>(std::move(options), std::move(services), *window);
     remote->endProgramNow = [this] { ++ended; };
-    if (settings.isEmpty())
+    if (settings.isEmpty() && loopbackAddress)
         window->addressBox()->setText(QStringLiteral("127.0.0.1"));
 }
 

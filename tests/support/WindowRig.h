@@ -38,6 +38,9 @@ struct WindowRig {
               std::unique_ptr<ServiceBrowser> serviceBrowser = nullptr);
     // The same with every port given (a box's stream port too).
     WindowRig(BoxPorts ports, const QByteArray& settings);
+    // A first start: no settings file, and nothing in the address box.
+    struct NoAddress {};
+    WindowRig(BoxPorts ports, NoAddress);
     ~WindowRig();
 
     // Runs the login's first step and waits until the connection is established.
@@ -56,7 +59,7 @@ struct WindowRig {
 
 private:
     void build(BoxPorts ports, const QByteArray& settings, std::unique_ptr<KeyState> keyState,
-               std::unique_ptr<ServiceBrowser> serviceBrowser);
+               std::unique_ptr<ServiceBrowser> serviceBrowser, bool loopbackAddress = true);
 };
 
 } // namespace kanalino::test
