@@ -356,9 +356,45 @@ command_line() {
 }
 
 scenario "under Wine: the command line" command_line
+# A first start in an empty folder: "Set up your box" shows and stays when the remote goes into
+# the notification area, nothing reaches the box meanwhile, the address typed with the keys
+# (Tab to "Enter the address…", Space, the address, Enter) starts the login, the ready popup
+# reaches the box, and the close writes the address into the new settings file.
+setup_window() { xdotool search --onlyvisible --name '^Set up your box$' 2>/dev/null | head -n1; }
+setup_shown() { [ -n "$(setup_window)" ]; }
+setup_gone() { ! setup_shown; }
+box_heard_nothing() { ! records | grep -vq '^ready '; }
+first_start_in_an_empty_folder() {
+    wait_for 30 setup_shown || fail "no \"Set up your box\" at a start without a settings file"
+    wait_for 20 window_hidden || fail "the window did not go into the notification area"
+    setup_shown || fail "the dialog went with the remote"
+    box_heard_nothing || fail "the box heard something before an address was chosen"
+    xdotool windowactivate --sync "$(setup_window)" || fail "the dialog could not take the focus"
+    xdotool key --delay 100 Tab space
+    xdotool type --delay 60 '127.0.0.1'
+    xdotool key Return
+    wait_for 20 setup_gone || fail "the dialog stayed after the address was entered"
+    expect_event 'http GET /control/message?popup=kanalino%20bereit.' 30
+    expect_event 'popup kanalino bereit.'
+    local want got
+    want=$(printf '%s\n' "telnet connect" "telnet line root" "telnet password " \
+        "http GET /control/message?popup=kanalino%20bereit.")
+    got=$({ records | grep -v '^ready \|^popup ' || true; } | head -n 4)
+    [ "$got" = "$want" ] || {
+        printf 'expected:\n%s\nactual:\n%s\n' "$want" "$got" >&2
+        fail "the login did not reach the box as expected"
+    }
+    second_start_brings_it_forward
+    wmctrl -i -c "$(app_window)"
+    expect_ended
+    grep -q '^DBOXip=127.0.0.1' "$STAGE_INI" || fail "the address was not written as DBOXip"
+}
+
 scenario "under Wine: login, second start, a key, a message, closed by the window manager" \
     login_keys_message_and_close
 scenario "under Wine: the power symbol writes nothing" power_symbol
+scenario "under Wine: the first start in an empty folder, the address typed into Set up your box" \
+    first_start_in_an_empty_folder none
 scenario "under Wine: the second box chosen from the menu" switching_boxes "$TWO_BOXES"
 scenario "under Wine: closed by taskkill" closed_by_taskkill
 scenario "under Wine: the end of the session" closed_by_session_end
