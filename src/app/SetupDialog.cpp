@@ -130,10 +130,13 @@ void SetupDialog::use() {
     if (fault != AddressFault::None) {
         problem_->setText(faultText(fault));
         problem_->show();
+        // Said with the address box too, for a screen reader's user, who stays there.
+        address_->setAccessibleDescription(problem_->text());
         address_->setFocus();
         return;
     }
     problem_->hide();
+    address_->setAccessibleDescription(QString());
     const QString kind = kind_->currentData().toString();
     accept();
     emit addressGiven(address_->text().trimmed(), kind);

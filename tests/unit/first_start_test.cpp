@@ -64,6 +64,7 @@ TEST_F(SetupDialogTest, ABadAddressGetsItsWordAndIsNotTaken) {
         EXPECT_TRUE(dialog.enteringAddress());
         EXPECT_FALSE(dialog.problem().isHidden());
         EXPECT_EQ(dialog.problem().text(), SetupDialog::faultText(c.fault));
+        EXPECT_EQ(dialog.addressBox().accessibleDescription(), dialog.problem().text());
         EXPECT_FALSE(dialog.problem().text().isEmpty());
         EXPECT_EQ(dialog.addressBox().text(), c.typed) << "what was typed stays to be put right";
     }
