@@ -219,12 +219,33 @@ void RemoteWindow::changeEvent(QEvent* event) {
 }
 
 bool RemoteWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == messageBox_ && event->type() == QEvent::FocusIn) {
-        // After the click that gave the focus has placed the caret.
-        QTimer::singleShot(0, messageBox_, [box = QPointer<QLineEdit>(messageBox_)] {
-            if (box)
-                box->selectAll();
-        });
+    if (watched == messageBox_) {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            // After the click that gave the focus has placed the caret.
+            selectOnRelease_ = true;
+            QTimer::singleShot(0, messageBox_, [box = QPointer<QLineEdit>(messageBox_)] {
+                if (box)
+                    box->selectAll();
+            });
+            break;
+        case QEvent::MouseButtonRelease:
+            // The focus may have come a moment before the click, with the window's activation
+            // by that same click: the click's caret does not undo the selection either. A text
+            // the person selected by dragging stays as it is.
+            if (std::exchange(selectOnRelease_, false) && !messageBox_->hasSelectedText())
+                QTimer::singleShot(0, messageBox_, [box = QPointer<QLineEdit>(messageBox_)] {
+                    if (box)
+                        box->selectAll();
+                });
+            break;
+        case QEvent::KeyPress:
+        case QEvent::FocusOut:
+            selectOnRelease_ = false;
+            break;
+        default:
+            break;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

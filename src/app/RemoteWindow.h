@@ -88,6 +88,7 @@ private:
     QLineEdit* addressBox_ = nullptr;
     QPlainTextEdit* logView_ = nullptr;
     QLineEdit* messageBox_ = nullptr;
+    bool selectOnRelease_ = false; // the message box got the focus, no click or key since
     StatusLight* statusLight_ = nullptr;
 
     std::unique_ptr<ConnectionLog> log_;

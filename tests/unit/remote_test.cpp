@@ -17,8 +17,11 @@
 #include "support/WebBoxPeer.h"
 #include "support/WindowRig.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QNetworkDatagram>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -59,6 +62,53 @@ TEST_F(RemoteTest, AfterTheLoginsAnnouncementTheMessageBoxAsksForAMessage) {
     EXPECT_EQ(http.requestLines(),
               QList<QByteArray>{"GET /control/message?popup=kanalino%20bereit. HTTP/1.1"});
     EXPECT_EQ(rig->window->messageBox()->text(), QStringLiteral("enter message here"));
+}
+
+// The message box's text is selected when it gets the focus, so that typing replaces it: also
+// when the focus comes with the window's activation a moment before the click that activated
+// it, whose caret would otherwise undo the selection. A click into the box while one edits
+// there only moves the caret.
+TEST_F(RemoteTest, TheMessageBoxSelectsItsTextWhenItGetsTheFocus) {
+    // Focus events come only to a shown window that is the active one.
+    rig->window->show();
+    QApplication::setActiveWindow(rig->window.get());
+    QLineEdit& box = *rig->window->messageBox();
+    box.setText(QStringLiteral("enter message here"));
+    const auto click = [&box] {
+        const QPointF at(10, box.height() / 2.0);
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, at, box.mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(&box, &event);
+        }
+        QApplication::processEvents();
+    };
+    const struct {
+        const char* what;
+        bool focusBeforeTheClick;
+        bool typedBefore;
+        const char* selected;
+    } cases[] = {
+        {"the click gives the focus", false, false, "enter message here"},
+        {"the window's activation gave it just before the click", true, false,
+         "enter message here"},
+        {"a click while one edits", true, true, ""},
+    };
+    for (const auto& c : cases) {
+        rig->window->addressBox()->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        // A press gives the focus just before it reaches the box; an activation comes first.
+        box.setFocus(c.focusBeforeTheClick ? Qt::ActiveWindowFocusReason : Qt::MouseFocusReason);
+        if (c.focusBeforeTheClick)
+            QApplication::processEvents();
+        if (c.typedBefore) {
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+            QApplication::sendEvent(&box, &key);
+        }
+        click();
+        EXPECT_EQ(box.selectedText(), QString::fromLatin1(c.selected)) << c.what;
+    }
 }
 
 TEST_F(RemoteTest, AKeyboardModeSwitchIsAnnouncedLikeTheLogin) {
