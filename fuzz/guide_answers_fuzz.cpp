@@ -1,6 +1,7 @@
 // The guide's answers of both kinds of web server: any bytes a box may send. Every reader
 // returns nothing or values in their bounds: at most the most channels a list keeps, names and
-// titles within their length, ids that may go into a request, volumes from 0 to 100.
+// titles within their length, ids that may go into a request, numbers from 0 to 1000000,
+// volumes from 0 to 100.
 
 #include "FuzzCheck.h"
 #include "box/ControlApi.h"
@@ -34,7 +35,7 @@ void checkChannels(const QList<Channel>& channels, bool controlIds) {
         FUZZ_CHECK(!channel.id.isEmpty());
         if (controlIds)
             FUZZ_CHECK(isControlId(channel.id));
-        FUZZ_CHECK(channel.number >= 0);
+        FUZZ_CHECK(channel.number >= 0 && channel.number <= 1000000);
         checkProgramme(channel.now);
     }
 }
@@ -44,6 +45,7 @@ void checkBouquets(const QList<Bouquet>& bouquets) {
     for (const Bouquet& bouquet : bouquets) {
         checkText(bouquet.name);
         FUZZ_CHECK(!bouquet.name.isEmpty() && !bouquet.id.isEmpty());
+        FUZZ_CHECK(bouquet.firstNumber >= 0 && bouquet.firstNumber <= 1000000);
     }
 }
 

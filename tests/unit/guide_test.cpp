@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -388,6 +389,56 @@ TEST(GuideAnswers, NamesAreCutAndStrangeTimesNotBelieved) {
     EXPECT_EQ(controlMuted("1"), true);
     EXPECT_EQ(controlChannels("1 c003 Ok\nx y z\n2 not-an-id Bad\n3 c004\n").size(), 1);
     EXPECT_FALSE(isControlId(QStringLiteral("1&evil=1")));
+}
+
+// Times and positions as a box may write them: numbers of 19 digits or more, which no time or
+// position has, read as none, whether JSON numbers or strings.
+struct NumberCase {
+    const char* what;
+    QByteArray number; // as it stands in the JSON
+    qint64 read;
+};
+
+const NumberCase kNumbers[] = {
+    {"a time", "1700000000", 1700000000},
+    {"a time as a string", R"("1700000000")", 1700000000},
+    {"a fraction", "1700000000.75", 1700000000},
+    {"negative", "-600", -600},
+    {"18 digits as a string", R"("999999999999999999")", 999999999999999999},
+    {"19 digits", "1000000000000000000", 0},
+    {"past any integer", "1.7e135", 0},
+    {"the largest integer as a string", R"("9223372036854775807")", 0},
+    {"the smallest integer as a string", R"("-9223372036854775808")", 0},
+    {"no number", R"("soon")", 0},
+};
+
+TEST(GuideAnswers, NumbersNoTimeHasReadAsNone) {
+    const qint64 now = 1700000000;
+    for (const NumberCase& c : kNumbers) {
+        const QByteArray event = R"({"sref": "1:0:19:1:3FB:1:C00000:0:0:0:", "title": "T", )"
+                                 R"("begin_timestamp": )" +
+                                 c.number + R"(, "duration_sec": )" + c.number + "}";
+        const QHash<QString, Programme> listed =
+            enigma2NowList(R"({"result": true, "events": [)" + event + "]}");
+        ASSERT_EQ(listed.size(), 1) << c.what;
+        const Programme programme = listed.begin().value();
+        EXPECT_EQ(programme.begin, c.read) << c.what;
+        EXPECT_EQ(programme.seconds, c.read) << c.what;
+        const double run = programme.progress(now);
+        EXPECT_TRUE(run >= 0 && run <= 1) << c.what;
+
+        const auto current = enigma2Current(R"({"now": )" + event + "}");
+        ASSERT_TRUE(current) << c.what;
+        EXPECT_EQ(current->now.begin, c.read) << c.what;
+
+        // A bouquet's first position: 0 to 1000000, as a channel's number.
+        const auto bouquets = enigma2Bouquets(
+            R"({"services": [{"servicereference": "1:7:1:0:0:0:0:0:0:0:", "servicename": "B", )"
+            R"("startpos": )" +
+            c.number + "}]}");
+        ASSERT_TRUE(bouquets && bouquets->size() == 1) << c.what;
+        EXPECT_EQ(bouquets->front().firstNumber, std::clamp<qint64>(c.read, 0, 1000000)) << c.what;
+    }
 }
 
 } // namespace

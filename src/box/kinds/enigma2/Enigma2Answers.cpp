@@ -4,6 +4,9 @@
 
 #include <QJsonArray>
 
+#include <algorithm>
+#include <cmath>
+
 namespace kanalino {
 
 namespace {
@@ -14,6 +17,8 @@ constexpr qsizetype kLongestList = 8 * 1024 * 1024;
 // A service reference's flags, its second field: a marker, and one that is not shown.
 constexpr int kMarker = 64;
 constexpr int kInvisible = 512;
+// A channel's number, or the one before a bouquet's first.
+constexpr qint64 kLargestNumber = 1000000;
 
 // OpenWebif escapes names and titles as HTML in its JSON ("&amp;"); a text of the guide, at most
 // so long.
@@ -56,11 +61,19 @@ std::optional<QJsonArray> servicesOf(const QByteArray& body) {
     return object->value(QLatin1String("services")).toArray();
 }
 
+// A number as JSON or as a string; 0 for anything else and for one of 19 digits or more, which
+// is no time, duration or position, and which would overflow in the sums made of them (or in
+// the conversion, for a double).
 qint64 integerOf(const QJsonValue& value) {
-    if (value.isDouble())
-        return qint64(value.toDouble());
-    if (value.isString())
-        return value.toString().toLongLong();
+    constexpr qint64 kPastLargest = 1000000000000000000;
+    if (value.isDouble()) {
+        const double number = value.toDouble();
+        return std::abs(number) < double(kPastLargest) ? qint64(number) : 0;
+    }
+    if (value.isString()) {
+        const qint64 number = value.toString().toLongLong();
+        return number > -kPastLargest && number < kPastLargest ? number : 0;
+    }
     return 0;
 }
 
@@ -139,7 +152,8 @@ std::optional<QList<Bouquet>> enigma2Bouquets(const QByteArray& body) {
         const QString name = guideText(service.value(QLatin1String("servicename")));
         if (ref.isEmpty() || name.isEmpty() || (flagsOf(ref) & (kMarker | kInvisible)))
             continue;
-        bouquets.append({ref, name, int(integerOf(service.value(QLatin1String("startpos"))))});
+        const qint64 start = integerOf(service.value(QLatin1String("startpos")));
+        bouquets.append({ref, name, int(std::clamp<qint64>(start, 0, kLargestNumber))});
         if (bouquets.size() == kMostChannels)
             break;
     }
@@ -158,7 +172,7 @@ std::optional<QList<Channel>> enigma2Channels(const QByteArray& body, int firstN
         const qint64 pos = integerOf(service.value(QLatin1String("pos")));
         if (ref.isEmpty() || name.isEmpty() || pos <= 0 || (flagsOf(ref) & (kMarker | kInvisible)))
             continue;
-        channels.append({int(qMin<qint64>(firstNumber + pos, 1000000)), ref, name, {}});
+        channels.append({int(qMin<qint64>(firstNumber + pos, kLargestNumber)), ref, name, {}});
         if (channels.size() == kMostChannels)
             break;
     }
