@@ -1,9 +1,11 @@
 // Answers of the boxes' web servers: any bytes a box may send. Every reader returns nothing or
 // a value in its own shape (a MAC as six upper-case pairs, a channel id as lower-case hex, a name
-// within its bound), and a MAC read back reads the same.
+// within its bound), and a MAC read back reads the same. The stream port's status line reads the
+// same however its bytes come, from no more than its bound.
 
 #include "FuzzCheck.h"
 #include "box/AnswerReading.h"
+#include "box/StreamProbe.h"
 #include "box/kinds/enigma2/Enigma2Answers.h"
 #include "box/kinds/neutrino/NeutrinoAnswers.h"
 
@@ -81,5 +83,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkMac(enigma2Mac(body));
     checkMac(normalisedMac(QString::fromUtf8(body)));
     checkMac(normalisedMac(QString::fromLatin1(body)));
+
+    // As the probe reads it: what has come, up to the bound, until the status is there; here in
+    // pieces of a length the input's first byte chooses.
+    const std::optional<int> status = streamStatus(body);
+    FUZZ_CHECK(status == streamStatus(body.left(kLongestStreamStatusLine)));
+    if (body.size() >= kLongestStreamStatusLine)
+        FUZZ_CHECK(status.has_value());
+    const qsizetype piece = body.isEmpty() ? 1 : 1 + static_cast<unsigned char>(body[0]) % 64;
+    QByteArray received;
+    std::optional<int> read;
+    for (qsizetype at = 0; at < body.size() && !read; at += piece) {
+        received += body.mid(at, qMin(piece, kLongestStreamStatusLine - received.size()));
+        read = streamStatus(received);
+    }
+    FUZZ_CHECK(received.size() <= kLongestStreamStatusLine);
+    FUZZ_CHECK(read == status);
     return 0;
 }

@@ -8,9 +8,14 @@
 
 namespace kanalino {
 
-namespace {
-constexpr qsizetype kLongestStatusLine = 256;
-} // namespace
+std::optional<int> streamStatus(const QByteArray& received) {
+    const QByteArray line = received.left(kLongestStreamStatusLine);
+    const qsizetype end = line.indexOf('\n');
+    if (end < 0 && line.size() < kLongestStreamStatusLine)
+        return std::nullopt;
+    const QList<QByteArray> words = line.left(end).trimmed().split(' ');
+    return words.size() >= 2 ? words[1].toInt() : 0;
+}
 
 StreamProbe::StreamProbe(QObject* parent) : QObject(parent), socket_(this), bound_(this) {
     socket_.setProxy(QNetworkProxy::NoProxy);
@@ -26,12 +31,11 @@ StreamProbe::StreamProbe(QObject* parent) : QObject(parent), socket_(this), boun
                       url_.host(QUrl::FullyEncoded).toLatin1() + "\r\n\r\n");
     });
     connect(&socket_, &QTcpSocket::readyRead, this, [this] {
-        received_ += socket_.read(kLongestStatusLine - received_.size());
-        const qsizetype end = received_.indexOf('\n');
-        if (end < 0 && received_.size() < kLongestStatusLine)
+        received_ += socket_.read(kLongestStreamStatusLine - received_.size());
+        const std::optional<int> read = streamStatus(received_);
+        if (!read)
             return;
-        const QList<QByteArray> words = received_.left(end).trimmed().split(' ');
-        const int status = words.size() >= 2 ? words[1].toInt() : 0;
+        const int status = *read;
         const QString where = hostAndPort(url_.host(), quint16(url_.port(80)));
         if (status >= 200 && status < 300)
             finish(Result::Streams, {});

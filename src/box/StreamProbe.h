@@ -7,8 +7,17 @@
 #include <QUrl>
 
 #include <functional>
+#include <optional>
 
 namespace kanalino {
+
+// The most of the stream port's answer read: its status line, or as much of it.
+inline constexpr qsizetype kLongestStreamStatusLine = 256;
+
+// The status the stream port answered, its status line's second word ("HTTP/1.0 200 OK"), from
+// the first bytes of its answer: nothing while that line is still coming within its bound, 0
+// when it names none.
+std::optional<int> streamStatus(const QByteArray& received);
 
 // Asks a box's stream port whether it streams a channel's address, and whether it wants a login
 // for it, before a player is given the address: the status line of a GET, then the connection
