@@ -1,27 +1,28 @@
-// The program's arguments, any number of any bytes (as a system hands them over, decoded as
-// the locale's text): each list reads as exactly one of a start, a text to print, a usage error
-// with its words, or a command whose key is one of the remote's and whose message fits the
-// message box; and a command read back off the channel is the command sent.
+// The program's arguments, up to 16 of any bytes but NUL (a system hands them over so; here
+// NULs part them, and they are decoded as the locale's text): each list reads as exactly one of
+// a start, a text to print, a usage error with its words, or a command whose key is one of the
+// remote's and whose message fits the message box; and a command read back off the channel is the
+// command sent.
 
 #include "FuzzCheck.h"
 #include "app/CommandLine.h"
 #include "app/RemoteCommand.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
-#include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
-#include <string>
 
 using namespace kanalino;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    FuzzedDataProvider input(data, size);
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     QStringList arguments;
-    while (input.remaining_bytes() > 0 && arguments.size() < 16) {
-        const std::string argument = input.ConsumeRandomLengthString(256);
-        arguments << QString::fromLocal8Bit(argument.data(), qsizetype(argument.size()));
+    for (const QByteArray& argument : bytes.split('\0')) {
+        if (size == 0 || arguments.size() == 16)
+            break;
+        arguments << QString::fromLocal8Bit(argument);
     }
     const CommandLine line = readCommandLine(arguments);
     switch (line.kind) {
