@@ -96,6 +96,10 @@ QByteArray replyBytes(const CommandReply& reply) {
 }
 
 CommandReplyReader::State CommandReplyReader::add(const QByteArray& bytes) {
+    // Bytes after the exit line break the reply whether they came with it or later: how they
+    // are cut must not decide it.
+    if (state_ == State::Complete && !bytes.isEmpty())
+        return state_ = State::Broken;
     if (state_ != State::Reading)
         return state_;
     read_ += bytes.size();

@@ -69,7 +69,8 @@ std::optional<CommandRequest> requestOfLine(const QByteArray& line);
 QByteArray replyBytes(const CommandReply& reply);
 
 // Reads a reply as its bytes come; complete once the exit line came, broken when the bytes
-// cannot be one (too long, a line of another shape).
+// cannot be one (too long, a line of another shape, anything after the exit line), however
+// they are cut.
 class CommandReplyReader {
 public:
     enum class State { Reading, Complete, Broken };

@@ -134,6 +134,19 @@ TEST(CommandReplies, ReadInAnyPiecesAndBrokenOnesSaySo) {
         CommandReplyReader reader;
         EXPECT_EQ(reader.add(bytes), CommandReplyReader::State::Broken) << bytes.toStdString();
     }
+    // Nothing may follow the exit line, in the same piece or a later one.
+    const QList<QByteArray> brokenInPieces[] = {
+        {"exit 0\n", "more\n"},
+        {"1 text\nexit 0\n", "\n"},
+        {"exit 0", "\n", "\xEA"},
+    };
+    for (const QList<QByteArray>& pieces : brokenInPieces) {
+        CommandReplyReader reader;
+        for (const QByteArray& piece : pieces)
+            reader.add(piece);
+        EXPECT_EQ(reader.state(), CommandReplyReader::State::Broken)
+            << pieces.join('|').toStdString();
+    }
     CommandReplyReader flooded;
     EXPECT_EQ(flooded.add(QByteArray(kLongestCommandReply + 1, '1')),
               CommandReplyReader::State::Broken);
