@@ -229,6 +229,12 @@ bool RemoteWindow::eventFilter(QObject* watched, QEvent* event) {
                     box->selectAll();
             });
             break;
+        case QEvent::MouseButtonPress:
+            // A click into a window that is not active yet: its focus comes later, or never
+            // (a window manager too busy to hand it over, the keys then following the pointer).
+            if (!isActiveWindow())
+                selectOnRelease_ = true;
+            break;
         case QEvent::MouseButtonRelease:
             // The focus may have come a moment before the click, with the window's activation
             // by that same click: the click's caret does not undo the selection either. A text

@@ -67,11 +67,11 @@ TEST_F(RemoteTest, AfterTheLoginsAnnouncementTheMessageBoxAsksForAMessage) {
 // The message box's text is selected when it gets the focus, so that typing replaces it: also
 // when the focus comes with the window's activation a moment before the click that activated
 // it, whose caret would otherwise undo the selection. A click into the box while one edits
-// there only moves the caret.
+// there only moves the caret. A window the window manager has not activated gets no focus event
+// at all, yet the keys may follow the pointer into it: a click there selects the text too.
 TEST_F(RemoteTest, TheMessageBoxSelectsItsTextWhenItGetsTheFocus) {
     // Focus events come only to a shown window that is the active one.
     rig->window->show();
-    QApplication::setActiveWindow(rig->window.get());
     QLineEdit& box = *rig->window->messageBox();
     box.setText(QStringLiteral("enter message here"));
     const auto click = [&box] {
@@ -89,13 +89,16 @@ TEST_F(RemoteTest, TheMessageBoxSelectsItsTextWhenItGetsTheFocus) {
         bool focusBeforeTheClick;
         bool typedBefore;
         const char* selected;
+        bool activeWindow = true;
     } cases[] = {
         {"the click gives the focus", false, false, "enter message here"},
         {"the window's activation gave it just before the click", true, false,
          "enter message here"},
         {"a click while one edits", true, true, ""},
+        {"a click into the window before it is active", false, false, "enter message here", false},
     };
     for (const auto& c : cases) {
+        QApplication::setActiveWindow(c.activeWindow ? rig->window.get() : nullptr);
         rig->window->addressBox()->setFocus(Qt::OtherFocusReason);
         QApplication::processEvents();
         // A press gives the focus just before it reaches the box; an activation comes first.
