@@ -54,6 +54,12 @@ public:
     static BoxLink& boxLink(Remote& remote) { return remote.boxLink_; }
     static KeyboardMode& keyboardMode(Remote& remote) { return remote.keyboardMode_; }
     static BoxSwitcher& switcher(Remote& remote) { return remote.switcher_; }
+    // Whether the switcher still waits for a keyring's answer (a read or a write).
+    static bool keyringBusy(BoxSwitcher& switcher) {
+        return !switcher.writing_.isEmpty() || !switcher.reading_.isEmpty();
+    }
+    // How long a box's login waits for the keyring.
+    static QTimer& keyringWait(BoxSwitcher& switcher) { return switcher.keyringWait_; }
     static BoxScan& scan(Remote& remote) { return remote.scan_; }
     static LoginDialog& loginDialog(Remote& remote) { return remote.loginDialog(); }
     static FinderDialog& finderDialog(Remote& remote) { return remote.finderDialog(); }
