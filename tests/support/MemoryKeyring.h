@@ -11,9 +11,11 @@ namespace kanalino::test {
 
 // A keyring in memory that answers on the next turn of the event loop, as the system's does
 // later; `answers` false stands for a session without one (every request Unavailable).
+// `silent` makes it one that never answers (a prompt nobody sees).
 class MemoryKeyring : public PasswordStore {
 public:
     explicit MemoryKeyring(bool answers = true) : answers_(answers) {}
+    bool silent = false;
 
     void read(const QString& key, const QObject* context, Answered answered) override {
         ++reads;
@@ -44,6 +46,8 @@ public:
 private:
     template <typename Act> void later(const QObject* context, Answered answered, Act act) {
         ++pending;
+        if (silent)
+            return;
         QTimer::singleShot(0, &alive_,
                            [this, guard = QPointer<const QObject>(context),
                             answered = std::move(answered), act]() mutable {

@@ -49,6 +49,7 @@ public:
         return telnetProtocol(link).reconnect_;
     }
     static StatusPoller& statusPoller(BoxLink& link) { return webProtocol(link).poller_; }
+    static bool started(const BoxLink& link) { return link.started_; }
 
     // The composition root's parts.
     static BoxLink& boxLink(Remote& remote) { return remote.boxLink_; }
