@@ -22,6 +22,8 @@
 #include <QPlainTextEdit>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace kanalino;
 using namespace kanalino::test;
 
@@ -343,6 +345,31 @@ TEST(BoxSwitching, ABoxChosenWhileTheKeyringIsAskedIsCurrentWithItsAnswer) {
     TestAccess::switcher(*rig.remote).choose(QStringLiteral("127.0.0.3"));
     EXPECT_EQ(link.address(), QStringLiteral("127.0.0.1")) << "the keyring's answer first";
     ASSERT_TRUE(waitUntil([&] { return link.address() == QStringLiteral("127.0.0.3"); }));
+    EXPECT_EQ(link.password(), QStringLiteral("dbox2"));
+}
+
+// A command for a box whose password the keyring is still being asked for (`--box`, at once
+// after a start) waits until that box is current, and is carried out there.
+TEST(BoxSwitching, ACommandForABoxTheKeyringIsAskedAboutWaitsForIt) {
+    auto keyring = std::make_unique<MemoryKeyring>();
+    keyring->entries.insert(QStringLiteral("kanalino://127.0.0.3"), QStringLiteral("dbox2"));
+    WindowRig rig(unusedTcpPort(), unusedTcpPort(),
+                  "[INI]\r\nDBOXip=127.0.0.1\r\nDBOXpassword=pw\r\nMpris=0\r\n"
+                  "[Box 1]\r\nAddress=127.0.0.1\r\nKind=telnet\r\nName=127.0.0.1\r\n"
+                  "[Box 2]\r\nAddress=127.0.0.3\r\nKind=telnet\r\nName=Keller\r\n",
+                  nullptr, nullptr, std::move(keyring));
+    BoxLink& link = TestAccess::boxLink(*rig.remote);
+    rig.remote->start();
+    std::optional<CommandReply> reply;
+    rig.remote->runCommand({.action = RemoteCommand::Action::None,
+                            .argument = QString(),
+                            .box = QStringLiteral("Keller")},
+                           [&](const CommandReply& given) { reply = given; });
+    ASSERT_TRUE(waitUntil([&] { return reply.has_value(); }));
+    ASSERT_EQ(reply->lines.size(), 1);
+    EXPECT_EQ(reply->lines[0].text, QStringLiteral("Keller is the current box"));
+    EXPECT_EQ(reply->exitCode, 0);
+    EXPECT_EQ(link.address(), QStringLiteral("127.0.0.3"));
     EXPECT_EQ(link.password(), QStringLiteral("dbox2"));
 }
 
