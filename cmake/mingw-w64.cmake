@@ -5,8 +5,8 @@
 #   eval "$(scripts/windows-env)"
 #   cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
 #
-# KANALINO_WIN_QT and KANALINO_WIN_GTEST (as -D or in the environment) name other prefixes; set
-# one to an empty value to leave it out (building Qt itself does that).
+# KANALINO_WIN_QT, KANALINO_WIN_GTEST and KANALINO_WIN_QTKEYCHAIN (as -D or in the environment)
+# name other prefixes; set one to an empty value to leave it out (building Qt itself does that).
 
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
@@ -24,7 +24,7 @@ elseif(DEFINED ENV{XDG_CACHE_HOME})
 else()
     set(_kanalino_cache "$ENV{HOME}/.cache/kanalino-windows")
 endif()
-foreach(_name QT GTEST)
+foreach(_name QT GTEST QTKEYCHAIN)
     if(NOT DEFINED KANALINO_WIN_${_name} AND DEFINED ENV{KANALINO_WIN_${_name}})
         set(KANALINO_WIN_${_name} "$ENV{KANALINO_WIN_${_name}}")
     endif()
@@ -35,13 +35,17 @@ endif()
 if(NOT DEFINED KANALINO_WIN_GTEST)
     set(KANALINO_WIN_GTEST "${_kanalino_cache}/googletest")
 endif()
+if(NOT DEFINED KANALINO_WIN_QTKEYCHAIN)
+    set(KANALINO_WIN_QTKEYCHAIN "${_kanalino_cache}/qtkeychain-mingw")
+endif()
 # try_compile() projects read this file again; hand them the same choices.
-list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES KANALINO_WIN_QT KANALINO_WIN_GTEST)
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES KANALINO_WIN_QT KANALINO_WIN_GTEST
+    KANALINO_WIN_QTKEYCHAIN)
 
 # Headers, libraries and CMake packages come only from the Windows side; programs (moc, rcc, uic,
 # ninja) from the build machine.
 set(CMAKE_FIND_ROOT_PATH /usr/${KANALINO_MINGW_TRIPLET})
-foreach(_prefix "${KANALINO_WIN_QT}" "${KANALINO_WIN_GTEST}")
+foreach(_prefix "${KANALINO_WIN_QT}" "${KANALINO_WIN_GTEST}" "${KANALINO_WIN_QTKEYCHAIN}")
     if(_prefix AND IS_DIRECTORY "${_prefix}/lib/cmake")
         list(APPEND CMAKE_FIND_ROOT_PATH "${_prefix}")
         list(APPEND CMAKE_PREFIX_PATH "${_prefix}")
@@ -66,6 +70,8 @@ endif()
 # Qt DLLs on its search path.
 get_filename_component(_kanalino_wine_run "${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run" ABSOLUTE)
 set(CMAKE_CROSSCOMPILING_EMULATOR "${_kanalino_wine_run}")
-if(KANALINO_WIN_QT AND IS_DIRECTORY "${KANALINO_WIN_QT}/bin")
-    list(APPEND CMAKE_CROSSCOMPILING_EMULATOR --dll-dir "${KANALINO_WIN_QT}/bin")
-endif()
+foreach(_prefix "${KANALINO_WIN_QT}" "${KANALINO_WIN_QTKEYCHAIN}")
+    if(_prefix AND IS_DIRECTORY "${_prefix}/bin")
+        list(APPEND CMAKE_CROSSCOMPILING_EMULATOR --dll-dir "${_prefix}/bin")
+    endif()
+endforeach()

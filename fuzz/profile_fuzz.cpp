@@ -289,5 +289,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(values[k] == (read[k] == kept ? kept : readBack(kept)));
     }
     FUZZ_CHECK(values[kWrittenKeys] == read[kWrittenKeys]); // the password is never written
+
+    // 3. A key's line removed (as a known box's Password= leaves the file): the file only loses
+    // bytes, and every other key reads as before.
+    if (!input.isEmpty()) {
+        const qsizetype gone = qsizetype(std::uint8_t(input.front())) % kKeys.size();
+        const QByteArray removed =
+            applyWrites(input, {{.key = kKeys[gone], .value = QString(), .remove = true}});
+        FUZZ_CHECK(removed.size() <= input.size());
+        const QList<std::optional<QString>> after = readValues(removed);
+        for (qsizetype k = 0; k < kKeys.size(); ++k) {
+            if (k != gone && !kKeys[k].isEmpty() &&
+                kKeys[k].compare(kKeys[gone], Qt::CaseInsensitive) != 0)
+                FUZZ_CHECK(after[k] == read[k]);
+        }
+    }
     return 0;
 }

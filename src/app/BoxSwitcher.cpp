@@ -19,12 +19,21 @@ QString nameOf(const BoxKind& kind) {
     return QString::fromLatin1(kind.name);
 }
 
+QString keyOf(const KnownBox& known) {
+    return passwordKey(known.box.address, known.box.user);
+}
+
 } // namespace
 
-BoxSwitcher::BoxSwitcher(BoxLink& link, const Settings& settings, QObject* parent)
-    : QObject(parent), link_(link), known_(settings.knownBoxes), address_(settings.boxAddress),
+BoxSwitcher::BoxSwitcher(BoxLink& link, const Settings& settings, PasswordStore& keyring,
+                         QObject* parent)
+    : QObject(parent), link_(link), keyring_(keyring), settingsPassword_(settings.password),
+      known_(settings.knownBoxes), address_(settings.boxAddress),
       user_(settings.boxUser.value_or(QString())), password_(settings.password),
       fileHasMac_(settings.boxMac.has_value()) {
+    keyringWait_.setSingleShot(true);
+    keyringWait_.setInterval(kKeyringWaitMs);
+    connect(&keyringWait_, &QTimer::timeout, this, &BoxSwitcher::stopWaiting);
     connect(&link_, &BoxLink::answered, this, &BoxSwitcher::answered);
     connect(&link_, &BoxLink::statusChanged, this, &BoxSwitcher::statusChanged);
     connect(&link_, &BoxLink::macLearned, this, [this](const QString& mac) {
@@ -52,6 +61,124 @@ void BoxSwitcher::useSettingsBox() {
     link_.setBox(settingsBox_, password_);
 }
 
+void BoxSwitcher::start(const std::function<void()>& ready) {
+    for (const KnownBox& known : known_.boxes()) {
+        if (known.password.isEmpty())
+            ask(keyOf(known));
+    }
+    keepPasswords();
+    // [INI]'s box without a password in the file, known before or with a user name: its
+    // password may be the keyring's (a login dialog's, a box switched to).
+    const KnownBox* settingsBox = known_.find(settingsBox_.address);
+    if (!settingsPassword_.isEmpty() || (!settingsBox && settingsBox_.user.isEmpty()))
+        return ready();
+    const QString key =
+        settingsBox ? keyOf(*settingsBox) : passwordKey(settingsBox_.address, settingsBox_.user);
+    ask(key);
+    afterRead(key, [this, key, ready] {
+        if (!switched_ && password_.isEmpty() && !stored_.value(key).isEmpty()) {
+            password_ = stored_.value(key);
+            link_.setPassword(password_);
+        }
+        ready();
+    });
+}
+
+void BoxSwitcher::ask(const QString& key) {
+    if (keyringDown_ || asked_.contains(key) || reading_.contains(key))
+        return;
+    reading_.insert(key, {});
+    keyring_.read(key, this,
+                  [this, key](const KeyringAnswer& answer) { readAnswered(key, answer); });
+}
+
+void BoxSwitcher::afterRead(const QString& key, const std::function<void()>& then) {
+    const auto waiting = reading_.find(key);
+    if (waiting == reading_.end() || asked_.contains(key))
+        return then();
+    waiting->append(then);
+    if (!keyringWait_.isActive())
+        keyringWait_.start();
+}
+
+void BoxSwitcher::readAnswered(const QString& key, const KeyringAnswer& answer) {
+    asked_.insert(key);
+    if (answer.kind == KeyringAnswer::Kind::Unavailable) {
+        keyringDown_ = true;
+        keyringWhy_ = answer.why;
+    } else if (answer.kind == KeyringAnswer::Kind::Done && !answer.password.isEmpty()) {
+        stored_.insert(key, answer.password);
+        for (const KnownBox& known : known_.boxes()) {
+            if (keyOf(known) == key && known.password.isEmpty())
+                known_.change(known.box.address,
+                              [&](KnownBox& box) { box.password = answer.password; });
+        }
+    }
+    const QList<std::function<void()>> waiting = reading_.take(key);
+    if (reading_.isEmpty())
+        keyringWait_.stop();
+    for (const std::function<void()>& then : waiting)
+        then();
+}
+
+void BoxSwitcher::stopWaiting() {
+    // A keyring that does not answer (a prompt nobody sees) holds up no login for longer; its
+    // late answer is still learned.
+    QList<std::function<void()>> waiting;
+    for (auto it = reading_.begin(); it != reading_.end(); ++it) {
+        asked_.insert(it.key());
+        waiting += *it;
+        it->clear();
+    }
+    for (const std::function<void()>& then : waiting)
+        then();
+}
+
+bool BoxSwitcher::inKeyring(const QString& key, const QString& password) const {
+    const auto stored = stored_.find(key);
+    return !password.isEmpty() && stored != stored_.end() && *stored == password;
+}
+
+void BoxSwitcher::keepPasswords() {
+    const auto keep = [this](const QString& address, const QString& user, const QString& password) {
+        // The user's own DBOXpassword stays in the file while [INI] describes its box.
+        const bool usersOwn =
+            !switched_ && settingsBox_.isAt(address) && password == settingsPassword_;
+        if (!password.isEmpty() && !usersOwn)
+            store(passwordKey(address, user), password);
+    };
+    for (const KnownBox& known : known_.boxes())
+        keep(known.box.address, known.box.user, known.password);
+    keep(address_, user_, password_);
+}
+
+void BoxSwitcher::store(const QString& key, const QString& password) {
+    if (keyringDown_)
+        return keyringFailed(keyringWhy_);
+    if (inKeyring(key, password) || writing_.value(key) == password)
+        return;
+    writing_.insert(key, password);
+    keyring_.write(key, password, this, [this, key, password](const KeyringAnswer& answer) {
+        if (writing_.value(key) == password)
+            writing_.remove(key);
+        if (answer.kind == KeyringAnswer::Kind::Done)
+            stored_.insert(key, password);
+        else
+            keyringFailed(answer.why);
+    });
+}
+
+void BoxSwitcher::keyringFailed(const QString& why) {
+    keyringDown_ = true;
+    keyringWhy_ = why;
+    if (keyringNoted_)
+        return;
+    keyringNoted_ = true;
+    emit noted(why.isEmpty()
+                   ? tr("Passwords: no keyring answers, so Kanalino.ini keeps them")
+                   : tr("Passwords: no keyring answers (%1), so Kanalino.ini keeps them").arg(why));
+}
+
 void BoxSwitcher::makeCurrent(const BoxIdentity& box, const QString& password) {
     // What is known of the box being left, its password above all, stays with it.
     known_.change(address_, [this](KnownBox& known) {
@@ -68,6 +195,21 @@ void BoxSwitcher::choose(const QString& address) {
     const KnownBox* found = known_.find(address);
     if (!found)
         return;
+    // A password the keyring is being asked for is waited for; one in memory (the file's, the
+    // keyring's answer) is not, nor is a box the keyring was not asked about at the start.
+    choice_ = address;
+    afterRead(keyOf(*found), [this, address] {
+        if (choice_ != address)
+            return;
+        choice_.clear();
+        chooseNow(address);
+    });
+}
+
+void BoxSwitcher::chooseNow(const QString& address) {
+    const KnownBox* found = known_.find(address);
+    if (!found)
+        return;
     const KnownBox known = *found;
     BoxIdentity box = known.box;
     box.kind = nameOf(boxKindNamed(box.kind));
@@ -77,6 +219,7 @@ void BoxSwitcher::choose(const QString& address) {
     password_ = known.password;
     known_.use(known);
     askForCredentials_ = true;
+    keepPasswords();
     emit boxesChanged();
 }
 
@@ -105,6 +248,7 @@ void BoxSwitcher::enterAddress(const QString& address) {
     box.mac.clear();
     box.name.clear();
     makeCurrent(box, link_.password());
+    keepPasswords();
 }
 
 void BoxSwitcher::enterBox(const QString& address, const QString& kindName) {
@@ -122,6 +266,7 @@ void BoxSwitcher::enterBox(const QString& address, const QString& kindName) {
     box.name.clear();
     makeCurrent(box, link_.password());
     askForCredentials_ = true;
+    keepPasswords();
 }
 
 void BoxSwitcher::giveCredentials(const QString& user, const QString& password, bool remember) {
@@ -139,6 +284,8 @@ void BoxSwitcher::giveCredentials(const QString& user, const QString& password, 
     // Wrong ones are asked for again.
     askForCredentials_ = true;
     link_.setBox(box, password);
+    if (remember)
+        keepPasswords();
 }
 
 void BoxSwitcher::answered() {
@@ -158,6 +305,7 @@ void BoxSwitcher::answered() {
             },
         .password = password_,
     });
+    keepPasswords();
     emit boxesChanged();
 }
 
@@ -187,6 +335,8 @@ QList<MenuBox> BoxSwitcher::menuBoxes() const {
 
 void BoxSwitcher::writeBack(Settings& settings) const {
     settings.knownBoxes = known_.boxes();
+    for (KnownBox& known : settings.knownBoxes)
+        known.passwordInKeyring = inKeyring(keyOf(known), known.password);
     if (!switched_)
         return;
     const BoxIdentity& current = link_.box();
@@ -197,7 +347,10 @@ void BoxSwitcher::writeBack(Settings& settings) const {
     if (!fileHasMac_ && current.mac.isEmpty())
         settings.boxMac.reset();
     keep(settings.boxMac, current.mac, current.mac.isEmpty());
-    settings.passwordToWrite = password_;
+    // [INI] now describes another box, or the login dialog gave a new password: the keyring's
+    // is not written into the file, which keeps the password only where no keyring holds it.
+    settings.passwordToWrite =
+        inKeyring(passwordKey(current.address, user_), password_) ? QString() : password_;
 }
 
 } // namespace kanalino

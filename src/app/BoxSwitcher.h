@@ -2,13 +2,18 @@
 
 #include "app/RemoteMenu.h"
 #include "box/BoxLink.h"
+#include "keyring/PasswordStore.h"
 #include "settings/KnownBoxes.h"
 #include "settings/Settings.h"
 
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
+#include <QTimer>
+
+#include <functional>
 
 namespace kanalino {
 
@@ -16,14 +21,29 @@ namespace kanalino {
 // remembers every box that answers (with the name and MAC it tells), makes a chosen one
 // current with its kind and credentials, asks for a login where a chosen box wants one, and
 // says at the close what goes back into the settings.
+//
+// The passwords it keeps go into the system's keyring (`keyring`) as they come: those of the
+// known boxes' sections, the login dialog's, the one of a box switched away from. Only what the
+// keyring has said it holds leaves the file at the close; DBOXpassword as the user wrote it
+// stays and is never waited for. A password the file lacks is asked of the keyring at the
+// start, and a box whose answer has not come yet is made current once it has (at the latest
+// kKeyringWaitMs later). Where no keyring answers, the file keeps them all, as it always did,
+// and the log view is told once.
 class BoxSwitcher : public QObject {
     Q_OBJECT
 public:
-    // `link` must outlive this object.
-    BoxSwitcher(BoxLink& link, const Settings& settings, QObject* parent = nullptr);
+    static constexpr int kKeyringWaitMs = 3000;
+
+    // `link` and `keyring` must outlive this object.
+    BoxSwitcher(BoxLink& link, const Settings& settings, PasswordStore& keyring,
+                QObject* parent = nullptr);
 
     // Makes the box that [INI] describes current, once the link's signals are wired.
     void useSettingsBox();
+    // Once the window is up: the keyring is asked for the known boxes' passwords that the file
+    // lacks and given those the file holds. `ready` runs at once, or where [INI]'s box is a
+    // known one without a password in the file, once the keyring has answered for it.
+    void start(const std::function<void()>& ready);
 
     // The known box at `address` becomes current (a menu's choice); an unknown one is ignored.
     void choose(const QString& address);
@@ -49,16 +69,33 @@ public:
 
 signals:
     void boxesChanged();
+    // A line for the log view (where the passwords went when no keyring answered).
+    void noted(const QString& line);
     // A chosen box asks for a user name and password.
     void credentialsWanted(const QString& address, const QString& user);
 
 private:
+    friend class TestAccess;
+
+    void chooseNow(const QString& address);
     void makeCurrent(const BoxIdentity& box, const QString& password);
+    // The keyring asked for a key's password, once; what waits for the answer runs then.
+    void ask(const QString& key);
+    void afterRead(const QString& key, const std::function<void()>& then);
+    void readAnswered(const QString& key, const KeyringAnswer& answer);
+    void stopWaiting();
+    // Every password known now that the file would hold and the keyring does not, written.
+    void keepPasswords();
+    void store(const QString& key, const QString& password);
+    void keyringFailed(const QString& why);
+    bool inKeyring(const QString& key, const QString& password) const;
     void answered();
     void statusChanged(const BoxStatus& status);
 
     BoxLink& link_;
+    PasswordStore& keyring_;
     BoxIdentity settingsBox_;
+    QString settingsPassword_; // DBOXpassword as the user wrote it
     KnownBoxes known_;
     QHash<QString, quint32> colours_; // by address in lower case: the last status's colour
     QString address_;                 // the current box's, which the two below belong to
@@ -67,6 +104,16 @@ private:
     bool switched_ = false;          // the current box is no longer the one [INI] described
     bool fileHasMac_ = false;        // [INI] had BoxMac when it was read
     bool askForCredentials_ = false; // a 401 of the current box opens the login dialog
+
+    QHash<QString, QString> stored_;  // by key: the password the keyring said it holds
+    QHash<QString, QString> writing_; // by key: the password being written
+    QSet<QString> asked_;             // keys whose read has been answered (or waited out)
+    QHash<QString, QList<std::function<void()>>> reading_; // by key: what waits for the read
+    QTimer keyringWait_; // how long a box's login waits for the keyring's answer
+    QString choice_;     // the box chosen, made current once the keyring answered for it
+    bool keyringDown_ = false;
+    QString keyringWhy_;
+    bool keyringNoted_ = false;
 };
 
 } // namespace kanalino

@@ -44,6 +44,14 @@ public:
     void start() {
         if (!command_.box.isEmpty() && !switchBox())
             return;
+        // The box chosen is made current once the keyring has answered for it.
+        if (!waitingFor_.isEmpty())
+            return;
+        carryOut();
+    }
+
+private:
+    void carryOut() {
         // What the box is asked after a switch, or by a copy just started, waits until it has
         // been heard from (or not, in time): a telnet login takes its steps.
         if (needsTheBox() && link().status().state == BoxStatus::State::Unknown) {
@@ -59,7 +67,6 @@ public:
         settled();
     }
 
-private:
     BoxLink& link() { return targets_.link; }
 
     bool needsTheBox() const {
@@ -97,9 +104,15 @@ private:
         if (!link().box().isAt(address)) {
             targets_.switcher.enterAddress(address);
             switched_ = true;
+            if (!link().box().isAt(address))
+                waitingFor_ = address;
         }
         // From here on, a box made current by someone else leaves this command unanswered.
         connect(&link(), &BoxLink::boxChanged, this, [this] {
+            if (!waitingFor_.isEmpty() && link().box().isAt(waitingFor_)) {
+                waitingFor_.clear();
+                return carryOut();
+            }
             fail(CommandRunner::tr("Box: another box was made current before this one answered"));
         });
         return true;
@@ -229,6 +242,7 @@ private:
     QTimer longest_;
     QTimer settle_;
     bool switched_ = false;
+    QString waitingFor_; // the box chosen, until it is current (its keyring answer first)
     bool done_ = false;
 };
 

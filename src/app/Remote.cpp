@@ -22,8 +22,8 @@ Remote::Remote(RemoteOptions options, PlatformServices services, RemoteWindow& w
                QObject* parent)
     : QObject(parent), options_(std::move(options)), services_(std::move(services)),
       window_(window), settings_(loadSettings(options_.settingsFile)),
-      boxLink_(options_.temporaryFolder, options_.ports), switcher_(boxLink_, settings_),
-      firstStart_(boxLink_),
+      boxLink_(options_.temporaryFolder, options_.ports),
+      switcher_(boxLink_, settings_, *services_.keyring), firstStart_(boxLink_),
       tools_(*services_.windowSystem, *services_.programStarter, *services_.errorReporter,
              settings_, [this] { return WindowId(window_.winId()); }),
       actions_(panelTargets()), keyboardMode_(services_.keyState.get(), actions_),
@@ -89,6 +89,7 @@ Remote::Remote(RemoteOptions options, PlatformServices services, RemoteWindow& w
             [this, &menu] { menu.showBoxes(switcher_.menuBoxes()); });
     menu.showBoxes(switcher_.menuBoxes());
     connect(&menu, &RemoteMenu::boxChosen, &switcher_, &BoxSwitcher::choose);
+    connect(&switcher_, &BoxSwitcher::noted, &window_.log(), &ConnectionLog::note);
     connect(&window_, &RemoteWindow::addressEntered, &switcher_, &BoxSwitcher::enterAddress);
     connect(
         &switcher_, &BoxSwitcher::credentialsWanted, this,
@@ -158,7 +159,8 @@ void Remote::updateWatched() {
 }
 
 void Remote::start() {
-    firstStart_.start();
+    // The login waits only for a password the file lacks and the keyring may have.
+    switcher_.start([this] { firstStart_.start(); });
     keyboardMode_.start();
     const QString noKeys = services_.keyState->unavailableReason();
     const KeyState& keys = *services_.keyState;

@@ -9,6 +9,7 @@
 #include "box/BoxLink.h"
 #include "core/BoxIdentity.h"
 #include "discovery/BoxScan.h"
+#include "keyring/PasswordStore.h"
 #include "panel/ActionRouter.h"
 #include "panel/KeyboardMode.h"
 #include "platform/ErrorReporter.h"
@@ -52,6 +53,9 @@ struct PlatformServices {
     std::unique_ptr<ProgramStarter> programStarter;
     std::unique_ptr<ErrorReporter> errorReporter;
     std::unique_ptr<ServiceBrowser> serviceBrowser;
+    // The system's keyring for the passwords of the boxes (one that never answers where the
+    // session has none: the settings file keeps them then).
+    std::unique_ptr<PasswordStore> keyring;
 };
 
 // The remote control put together: it owns the settings, the box link, the tool launcher, the

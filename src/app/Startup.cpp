@@ -114,6 +114,7 @@ int main(int argc, char** argv) {
     services.programStarter = createProgramStarter();
     services.errorReporter = std::make_unique<MessageBoxReporter>();
     services.serviceBrowser = createServiceBrowser();
+    services.keyring = createSystemKeyring();
 
     RemoteOptions options;
     const QString programFolder = QCoreApplication::applicationDirPath();

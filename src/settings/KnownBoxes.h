@@ -15,6 +15,8 @@ namespace kanalino {
 struct KnownBox {
     BoxIdentity box;
     QString password;
+    // The system's keyring holds the password: the section has no Password= line.
+    bool passwordInKeyring = false;
 
     friend bool operator==(const KnownBox&, const KnownBox&) = default;
 };

@@ -136,8 +136,19 @@ struct Line {
     qsizetype end = 0;
 };
 
+// The line-end bytes of one line: the run up to and including its first LF, or its first CR
+// when it has no LF (CR LF, LF, CR CR LF, a lone CR).
+template <typename Unit> Text<Unit> firstBreak(Text<Unit> text, qsizetype from, qsizetype to) {
+    qsizetype lf = from;
+    while (lf < to && text[lf] != '\n')
+        ++lf;
+    return text.substr(from, lf < to ? lf + 1 - from : 1);
+}
+
 // The first line of a key in the section.
 struct KeyEntry {
+    qsizetype lineStart = 0;
+    qsizetype lineEnd = 0;     // after the line's own line end
     qsizetype nameEnd = 0;     // after the key's name, before the blanks that follow it
     qsizetype valueStart = -1; // after the '=' and the blanks that follow it; -1: no '='
     qsizetype contentEnd = 0;
@@ -215,6 +226,11 @@ std::vector<SectionScan> scanSections(Text<Unit> text, const std::vector<String<
         const qsizetype equals =
             found == Text<Unit>::npos ? line.contentEnd : first + qsizetype(found);
         KeyEntry key;
+        key.lineStart = line.start;
+        key.lineEnd =
+            line.end > line.contentEnd
+                ? line.contentEnd + qsizetype(firstBreak(text, line.contentEnd, line.end).size())
+                : line.end;
         key.nameEnd = trimEnd(text, first, equals);
         key.contentEnd = line.contentEnd;
         if (equals < line.contentEnd)
@@ -338,15 +354,6 @@ bool sameKey(const QString& a, const QString& b) {
     return true;
 }
 
-// The line-end bytes of one line: the run up to and including its first LF, or its first CR
-// when it has no LF (CR LF, LF, CR CR LF, a lone CR).
-template <typename Unit> Text<Unit> firstBreak(Text<Unit> text, qsizetype from, qsizetype to) {
-    qsizetype lf = from;
-    while (lf < to && text[lf] != '\n')
-        ++lf;
-    return text.substr(from, lf < to ? lf + 1 - from : 1);
-}
-
 // The line end that the file already uses, for lines added where no line end is at hand.
 template <typename Unit> String<Unit> lineEndOf(Text<Unit> text) {
     qsizetype from = 0;
@@ -420,6 +427,12 @@ String<Unit> apply(Text<Unit> text, Encoding encoding, const QList<SectionWrites
         const QList<KeyValue>& writes = sections[qsizetype(s)].writes;
         std::vector<String<Unit>> added;
         for (qsizetype i = 0; i < writes.size(); ++i) {
+            const auto& key = scan.keys[std::size_t(i)];
+            if (writes[i].remove) {
+                if (key)
+                    edits.push_back({key->lineStart, key->lineEnd, {}});
+                continue;
+            }
             QString value = writes[i].value;
             // A value stays on its own line, and a NUL would end it anyway.
             const qsizetype cut =
@@ -428,7 +441,6 @@ String<Unit> apply(Text<Unit> text, Encoding encoding, const QList<SectionWrites
                 value.begin();
             value.truncate(cut);
             const QString written = readsBackChanged(value) ? u'"' + value + u'"' : value;
-            const auto& key = scan.keys[std::size_t(i)];
             // A line that already means the value stays, where the value as written would
             // read back as something else (a quoted value cut at the buffer's end).
             if (key && readBack(written) != value && readBack(text, encoding, *key) == value)
@@ -558,9 +570,10 @@ QList<KeyValue> usableWrites(const QList<KeyValue>& values) {
             continue;
         const auto same = std::find_if(writes.begin(), writes.end(),
                                        [&](const KeyValue& w) { return sameKey(w.key, kv.key); });
-        if (same != writes.end())
+        if (same != writes.end()) {
             same->value = kv.value;
-        else
+            same->remove = kv.remove;
+        } else
             writes.append(kv);
     }
     return writes;

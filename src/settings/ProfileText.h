@@ -36,6 +36,8 @@ inline constexpr qsizetype kLongestValue = 49;
 struct KeyValue {
     QString key;
     QString value;
+    // The key's line goes, value and all; where the section has none, nothing is added.
+    bool remove = false;
 };
 
 // The keys asked of one section, and the writes to one.

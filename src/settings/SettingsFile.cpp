@@ -259,9 +259,12 @@ void saveSettings(const QString& iniPath, const Settings& s) {
             known.password.clear();
         profile::SectionWrites section{boxSection(i), {}};
         for (qsizetype k = 0; k < qsizetype(std::size(kBoxKeys)); ++k) {
+            const QString name = QString::fromLatin1(kBoxKeys[k].name);
             const QString& is = kBoxKeys[k].field(known);
-            if (differs(stored[i + 1][k], is))
-                section.writes.append({QString::fromLatin1(kBoxKeys[k].name), is});
+            if (known.passwordInKeyring && &is == &known.password)
+                section.writes.append({.key = name, .value = {}, .remove = true});
+            else if (differs(stored[i + 1][k], is))
+                section.writes.append({name, is});
         }
         sections.append(section);
     }

@@ -20,11 +20,11 @@ Settings loadSettings(const QString& iniPath);
 // Writes TimeouT, DBOXip, ProgramFilesPath, DVDdecrypterPath, CloneDVDPath, PowerDVDPath and
 // CodeKey, in that order, then BoxKind, BoxUser, Reconnect and BoxMac where they have a value,
 // then DBOXpassword when a new one is set, and each known box's keys, these two only where they
-// differ from the file's (the current box's password lives in [INI] alone), all in one atomic
-// save. A file without box sections gets none for the current box alone: [INI]
-// describes it. A failing write leaves the file as it was and is reported on standard error
-// only. A missing folder of the file (the user's configuration folder at the first close) is
-// made first, for its owner only.
+// differ from the file's (the current box's password lives in [INI] alone; one that the
+// keyring holds has no line at all), all in one atomic save. A file without box sections gets none
+// for the current box alone: [INI] describes it. A failing write leaves the file as it was and is
+// reported on standard error only. A missing folder of the file (the user's configuration folder at
+// the first close) is made first, for its owner only.
 void saveSettings(const QString& iniPath, const Settings& settings);
 
 // A stored number: blanks, an optional sign and decimal digits, within the range of the

@@ -49,11 +49,18 @@ public:
         return telnetProtocol(link).reconnect_;
     }
     static StatusPoller& statusPoller(BoxLink& link) { return webProtocol(link).poller_; }
+    static bool started(const BoxLink& link) { return link.started_; }
 
     // The composition root's parts.
     static BoxLink& boxLink(Remote& remote) { return remote.boxLink_; }
     static KeyboardMode& keyboardMode(Remote& remote) { return remote.keyboardMode_; }
     static BoxSwitcher& switcher(Remote& remote) { return remote.switcher_; }
+    // Whether the switcher still waits for a keyring's answer (a read or a write).
+    static bool keyringBusy(BoxSwitcher& switcher) {
+        return !switcher.writing_.isEmpty() || !switcher.reading_.isEmpty();
+    }
+    // How long a box's login waits for the keyring.
+    static QTimer& keyringWait(BoxSwitcher& switcher) { return switcher.keyringWait_; }
     static BoxScan& scan(Remote& remote) { return remote.scan_; }
     static LoginDialog& loginDialog(Remote& remote) { return remote.loginDialog(); }
     static FinderDialog& finderDialog(Remote& remote) { return remote.finderDialog(); }

@@ -8,6 +8,7 @@
 #include "platform/fake/FakeWindowSystem.h"
 
 #include "LoopbackPeer.h"
+#include "MemoryKeyring.h"
 #include "TestAccess.h"
 
 #include <QFile>
@@ -17,22 +18,24 @@ namespace kanalino::test {
 
 WindowRig::WindowRig(quint16 telnetPort, quint16 httpPort, const QByteArray& settings,
                      std::unique_ptr<KeyState> keyState,
-                     std::unique_ptr<ServiceBrowser> serviceBrowser) {
+                     std::unique_ptr<ServiceBrowser> serviceBrowser,
+                     std::unique_ptr<PasswordStore> keyring) {
     build({.telnet = telnetPort, .http = httpPort}, settings, std::move(keyState),
-          std::move(serviceBrowser));
+          std::move(serviceBrowser), std::move(keyring));
 }
 
 WindowRig::WindowRig(BoxPorts ports, const QByteArray& settings) {
-    build(ports, settings, nullptr, nullptr);
+    build(ports, settings, nullptr, nullptr, nullptr);
 }
 
 WindowRig::WindowRig(BoxPorts ports, NoAddress) {
-    build(ports, {}, nullptr, nullptr, false);
+    build(ports, {}, nullptr, nullptr, nullptr, false);
 }
 
 void WindowRig::build(BoxPorts ports, const QByteArray& settings,
                       std::unique_ptr<KeyState> keyState,
-                      std::unique_ptr<ServiceBrowser> serviceBrowser, bool loopbackAddress) {
+                      std::unique_ptr<ServiceBrowser> serviceBrowser,
+                      std::unique_ptr<PasswordStore> keyring, bool loopbackAddress) {
     if (!settings.isEmpty()) {
         QFile ini(folder.filePath(QStringLiteral("Kanalino.ini")));
         if (ini.open(QIODevice::WriteOnly))
@@ -60,6 +63,10 @@ void WindowRig::build(BoxPorts ports, const QByteArray& settings,
         serviceBrowser = std::move(fake);
     }
     services.serviceBrowser = std::move(serviceBrowser);
+    if (!keyring)
+        keyring = std::make_unique<MemoryKeyring>(false);
+    this->keyring = keyring.get();
+    services.keyring = std::move(keyring);
     window = std::make_unique<RemoteWindow>();
     RemoteOptions options{.settingsFile = folder.filePath(QStringLiteral("Kanalino.ini")),
                           .temporaryFolder = folder.path(),

@@ -2,6 +2,7 @@
 
 #include "app/Remote.h"
 #include "app/RemoteWindow.h"
+#include "keyring/PasswordStore.h"
 #include "platform/KeyState.h"
 #include "platform/ServiceBrowser.h"
 
@@ -31,11 +32,13 @@ inline QString expectedWindowTitle() {
 // own (for the settings file, the popup's temporary file and the playlist of "Watch on this
 // PC"), pointed at 127.0.0.1 unless the settings say otherwise. `settings` (if any) is the settings
 // file's content before it is read; `keyState` replaces the fake keyboard (for a real X11 one),
-// `serviceBrowser` the fake multicast DNS browser. Nothing is started.
+// `serviceBrowser` the fake multicast DNS browser, `keyring` the keyring in memory that does not
+// answer (a session without one: the settings file keeps the passwords). Nothing is started.
 struct WindowRig {
     WindowRig(quint16 telnetPort, quint16 httpPort, const QByteArray& settings = {},
               std::unique_ptr<KeyState> keyState = nullptr,
-              std::unique_ptr<ServiceBrowser> serviceBrowser = nullptr);
+              std::unique_ptr<ServiceBrowser> serviceBrowser = nullptr,
+              std::unique_ptr<PasswordStore> keyring = nullptr);
     // The same with every port given (a box's stream port too).
     WindowRig(BoxPorts ports, const QByteArray& settings);
     // A first start: no settings file, and nothing in the address box.
@@ -52,14 +55,16 @@ struct WindowRig {
     FakeProgramStarter* starts = nullptr;
     FakeErrorReporter* reports = nullptr;
     FakeServiceBrowser* browser = nullptr; // null when a real browser was given
-    int ended = 0;                         // times the power symbol ended the program
+    PasswordStore* keyring = nullptr;
+    int ended = 0;     // times the power symbol ended the program
     ScanPlan scanPlan; // what "Find boxes on the network…" asks: nothing unless set
     std::unique_ptr<RemoteWindow> window;
     std::unique_ptr<Remote> remote;
 
 private:
     void build(BoxPorts ports, const QByteArray& settings, std::unique_ptr<KeyState> keyState,
-               std::unique_ptr<ServiceBrowser> serviceBrowser, bool loopbackAddress = true);
+               std::unique_ptr<ServiceBrowser> serviceBrowser,
+               std::unique_ptr<PasswordStore> keyring, bool loopbackAddress = true);
 };
 
 } // namespace kanalino::test

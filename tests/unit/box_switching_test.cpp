@@ -9,6 +9,7 @@
 #include "support/BoxSimProcess.h"
 #include "support/HttpTestServer.h"
 #include "support/LoopbackPeer.h"
+#include "support/MemoryKeyring.h"
 #include "support/QtPrinters.h"
 #include "support/TestAccess.h"
 #include "support/WindowRig.h"
@@ -20,6 +21,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace kanalino;
 using namespace kanalino::test;
@@ -260,6 +263,114 @@ TEST(BoxSwitching, ThreeBoxesOneAfterTheOther) {
               "Password=dbox2\r\n"
               "[Box 3]\r\nAddress=127.0.0.2\r\nKind=enigma2\r\nName=Vu+ Uno 4K SE\r\n"
               "User=root\r\nMac=00:11:22:33:44:55\r\nPassword=geheim\r\n");
+}
+
+// Reading the keyring never holds up a box whose password is in the file: with a keyring that
+// never answers, the start logs [INI]'s box in at once and a known box chosen with its
+// Password= line is current at once; a box whose password only the keyring can have waits
+// for it, at most until the wait's end.
+struct KeyringWaitCase {
+    const char* what;
+    QByteArray settings;
+    bool startWaits;
+};
+
+class KeyringWait : public ::testing::TestWithParam<KeyringWaitCase> {};
+
+TEST_P(KeyringWait, OnlyAPasswordTheFileLacksIsWaitedFor) {
+    const KeyringWaitCase& c = GetParam();
+    auto keyring = std::make_unique<MemoryKeyring>();
+    keyring->silent = true;
+    MemoryKeyring& asked = *keyring;
+    WindowRig rig(unusedTcpPort(), unusedTcpPort(), c.settings, nullptr, nullptr,
+                  std::move(keyring));
+    BoxLink& link = TestAccess::boxLink(*rig.remote);
+    BoxSwitcher& switcher = TestAccess::switcher(*rig.remote);
+    rig.remote->start();
+    EXPECT_EQ(TestAccess::started(link), !c.startWaits) << c.what;
+    EXPECT_EQ(TestAccess::keyringWait(switcher).isActive(), c.startWaits) << c.what;
+    EXPECT_EQ(TestAccess::keyringWait(switcher).interval(), BoxSwitcher::kKeyringWaitMs);
+    EXPECT_GT(asked.pending, 0) << "the keyring is asked all the same";
+    if (c.startWaits) {
+        QMetaObject::invokeMethod(&TestAccess::keyringWait(switcher), "timeout");
+        EXPECT_TRUE(TestAccess::started(link)) << c.what;
+    }
+    // A known box with its password in the file: current at once.
+    switcher.choose(QStringLiteral("127.0.0.3"));
+    EXPECT_EQ(link.address(), QStringLiteral("127.0.0.3")) << c.what;
+    EXPECT_EQ(link.password(), QStringLiteral("dbox2")) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KeyringWait,
+    ::testing::Values(
+        KeyringWaitCase{"DBOXpassword written: no wait",
+                        "[INI]\r\nDBOXip=127.0.0.1\r\nDBOXpassword=pw\r\nMpris=0\r\n"
+                        "[Box 1]\r\nAddress=127.0.0.1\r\nKind=telnet\r\nName=127.0.0.1\r\n"
+                        "[Box 2]\r\nAddress=127.0.0.2\r\nKind=enigma2\r\nName=127.0.0.2\r\n"
+                        "[Box 3]\r\nAddress=127.0.0.3\r\nKind=telnet\r\nName=127.0.0.3\r\n"
+                        "Password=dbox2\r\n",
+                        false},
+        KeyringWaitCase{"a box never known, no user: no wait",
+                        "[INI]\r\nDBOXip=127.0.0.1\r\nMpris=0\r\n"
+                        "[Box 1]\r\nAddress=127.0.0.3\r\nKind=telnet\r\nName=127.0.0.3\r\n"
+                        "Password=dbox2\r\n",
+                        false},
+        KeyringWaitCase{"a known box without a password in the file: the wait",
+                        "[INI]\r\nDBOXip=127.0.0.1\r\nMpris=0\r\n"
+                        "[Box 1]\r\nAddress=127.0.0.1\r\nKind=telnet\r\nName=127.0.0.1\r\n"
+                        "[Box 2]\r\nAddress=127.0.0.3\r\nKind=telnet\r\nName=127.0.0.3\r\n"
+                        "Password=dbox2\r\n",
+                        true},
+        KeyringWaitCase{"a user name without a password in the file: the wait",
+                        "[INI]\r\nDBOXip=127.0.0.2\r\nBoxKind=enigma2\r\nBoxUser=root\r\n"
+                        "Mpris=0\r\n"
+                        "[Box 1]\r\nAddress=127.0.0.3\r\nKind=telnet\r\nName=127.0.0.3\r\n"
+                        "Password=dbox2\r\n",
+                        true}));
+
+// A box chosen while the keyring is still being asked about it is made current once the answer
+// has come, with the keyring's password.
+TEST(BoxSwitching, ABoxChosenWhileTheKeyringIsAskedIsCurrentWithItsAnswer) {
+    auto keyring = std::make_unique<MemoryKeyring>();
+    keyring->entries.insert(QStringLiteral("kanalino://127.0.0.3"), QStringLiteral("dbox2"));
+    WindowRig rig(unusedTcpPort(), unusedTcpPort(),
+                  "[INI]\r\nDBOXip=127.0.0.1\r\nDBOXpassword=pw\r\nMpris=0\r\n"
+                  "[Box 1]\r\nAddress=127.0.0.1\r\nKind=telnet\r\nName=127.0.0.1\r\n"
+                  "[Box 2]\r\nAddress=127.0.0.3\r\nKind=telnet\r\nName=127.0.0.3\r\n",
+                  nullptr, nullptr, std::move(keyring));
+    BoxLink& link = TestAccess::boxLink(*rig.remote);
+    rig.remote->start();
+    EXPECT_TRUE(TestAccess::started(link)) << "DBOXpassword: no wait";
+    TestAccess::switcher(*rig.remote).choose(QStringLiteral("127.0.0.3"));
+    EXPECT_EQ(link.address(), QStringLiteral("127.0.0.1")) << "the keyring's answer first";
+    ASSERT_TRUE(waitUntil([&] { return link.address() == QStringLiteral("127.0.0.3"); }));
+    EXPECT_EQ(link.password(), QStringLiteral("dbox2"));
+}
+
+// A command for a box whose password the keyring is still being asked for (`--box`, at once
+// after a start) waits until that box is current, and is carried out there.
+TEST(BoxSwitching, ACommandForABoxTheKeyringIsAskedAboutWaitsForIt) {
+    auto keyring = std::make_unique<MemoryKeyring>();
+    keyring->entries.insert(QStringLiteral("kanalino://127.0.0.3"), QStringLiteral("dbox2"));
+    WindowRig rig(unusedTcpPort(), unusedTcpPort(),
+                  "[INI]\r\nDBOXip=127.0.0.1\r\nDBOXpassword=pw\r\nMpris=0\r\n"
+                  "[Box 1]\r\nAddress=127.0.0.1\r\nKind=telnet\r\nName=127.0.0.1\r\n"
+                  "[Box 2]\r\nAddress=127.0.0.3\r\nKind=telnet\r\nName=Keller\r\n",
+                  nullptr, nullptr, std::move(keyring));
+    BoxLink& link = TestAccess::boxLink(*rig.remote);
+    rig.remote->start();
+    std::optional<CommandReply> reply;
+    rig.remote->runCommand({.action = RemoteCommand::Action::None,
+                            .argument = QString(),
+                            .box = QStringLiteral("Keller")},
+                           [&](const CommandReply& given) { reply = given; });
+    ASSERT_TRUE(waitUntil([&] { return reply.has_value(); }));
+    ASSERT_EQ(reply->lines.size(), 1);
+    EXPECT_EQ(reply->lines[0].text, QStringLiteral("Keller is the current box"));
+    EXPECT_EQ(reply->exitCode, 0);
+    EXPECT_EQ(link.address(), QStringLiteral("127.0.0.3"));
+    EXPECT_EQ(link.password(), QStringLiteral("dbox2"));
 }
 
 } // namespace

@@ -241,6 +241,49 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"a NUL ends the section's name", "[INI\0x]\r\nA=1\r\n[INI]\r\nA=3\r\n"s, "A", "2",
                   "[INI\0x]\r\nA=2\r\n[INI]\r\nA=3\r\n"s, "2"}));
 
+// A removal takes out the key's line and its own line end, and nothing else.
+struct RemoveCase {
+    const char* what;
+    std::string before;
+    const char* key;
+    std::string after;
+};
+
+void PrintTo(const RemoveCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class IniRemoveTest : public ::testing::TestWithParam<RemoveCase> {};
+
+TEST_P(IniRemoveTest, TakesOutTheKeysLineAlone) {
+    const RemoveCase& c = GetParam();
+    const QByteArray before(c.before.data(), qsizetype(c.before.size()));
+    const QByteArray after = applyIniWrites(
+        before, {{.key = QString::fromLatin1(c.key), .value = QString(), .remove = true}});
+    EXPECT_EQ(after.toStdString(), c.after) << c.what;
+    EXPECT_EQ(readIniValues(after, {QString::fromLatin1(c.key)}).front(), std::nullopt) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, IniRemoveTest,
+    ::testing::Values(
+        RemoveCase{"a middle line", "[INI]\r\nA=1\r\nPassword=pw\r\nB=2\r\n", "Password",
+                   "[INI]\r\nA=1\r\nB=2\r\n"},
+        RemoveCase{"the last line, blank lines after it stay",
+                   "[INI]\r\nA=1\r\nPassword=pw\r\n\r\n[X]\r\n", "password",
+                   "[INI]\r\nA=1\r\n\r\n[X]\r\n"},
+        RemoveCase{"at the end of the file without a line end", "[INI]\nA=1\nPassword=pw",
+                   "Password", "[INI]\nA=1\n"},
+        RemoveCase{"CR only", "[INI]\rPassword=pw\rA=1\r", "Password", "[INI]\rA=1\r"},
+        RemoveCase{"blanks around the key", "[INI]\n  Password = pw \nA=1\n", "Password",
+                   "[INI]\nA=1\n"},
+        RemoveCase{"a key the section lacks adds nothing", "[INI]\r\nA=1\r\n", "Password",
+                   "[INI]\r\nA=1\r\n"},
+        RemoveCase{"only the first section of the name", "[INI]\nPassword=a\n[INI]\nPassword=b\n",
+                   "Password", "[INI]\n[INI]\nPassword=b\n"},
+        RemoveCase{"the same key in another section stays", "[X]\nPassword=x\n[INI]\nPassword=y\n",
+                   "Password", "[X]\nPassword=x\n[INI]\n"}));
+
 TEST_F(IniFileTest, WrittenValueReadsBack) {
     put("[INI]\nDBOXpassword=p\n");
     const QString values[] = {QStringLiteral("box.local"), QStringLiteral("C:\\Programme"),

@@ -169,8 +169,9 @@ TEST(RemoteOnThePlatform, RunsWithThePlatformsOwnServices) {
     services.programStarter = createProgramStarter();
     services.errorReporter = std::make_unique<FakeErrorReporter>();
     services.serviceBrowser = createServiceBrowser();
+    services.keyring = createSystemKeyring();
     ASSERT_TRUE(services.keyState && services.windowSystem && services.programStarter &&
-                services.serviceBrowser);
+                services.serviceBrowser && services.keyring);
     const QString noKeys = services.keyState->unavailableReason();
 
     QTemporaryDir folder;

@@ -1,6 +1,10 @@
 // Switching between two known boxes on a real X server: the menu of a right click on the
 // remote, driven by the mouse and the keyboard, against the box simulator as an old telnet box
-// on 127.0.0.1 and as an Enigma2 box on 127.0.0.2.
+// on 127.0.0.1 and as an Enigma2 box on 127.0.0.2. It runs twice (tests/CMakeLists.txt): with a
+// real gnome-keyring-daemon on a private session bus, where the box left's password goes into
+// the keyring and the file has no Password= line, and on a bus without a Secret Service, where
+// the file keeps it as it always did.
+#include "app/ConnectionLog.h"
 #include "app/RemoteMenu.h"
 #include "app/RemoteWindow.h"
 #include "panel/HotZones.h"
@@ -17,6 +21,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -52,11 +57,13 @@ TEST(SwitchingOnScreen, TheSecondBoxChosenFromTheMenuGetsTheKeysAndTheFirstNothi
     ASSERT_TRUE(enigma2.ready());
     ASSERT_EQ(enigma2.httpPort(), old.httpPort());
 
+    const bool keyring = qEnvironmentVariableIsSet("KANALINO_TEST_KEYRING");
     WindowRig rig(old.telnetPort(), old.httpPort(),
                   "[INI]\r\nDBOXip=127.0.0.1\r\nDBOXpassword=pw\r\n"
                   "[Box 1]\r\nAddress=127.0.0.1\r\nKind=telnet\r\nName=127.0.0.1\r\n"
                   "[Box 2]\r\nAddress=127.0.0.2\r\nKind=enigma2\r\nName=Vu+ Uno 4K SE\r\n"
-                  "Mac=00:11:22:33:44:66\r\n");
+                  "Mac=00:11:22:33:44:66\r\n",
+                  nullptr, nullptr, createSystemKeyring());
     rig.window->show();
     ASSERT_TRUE(waitUntil([&] { return rig.window->windowHandle()->isExposed(); }));
 
@@ -111,7 +118,9 @@ TEST(SwitchingOnScreen, TheSecondBoxChosenFromTheMenuGetsTheKeysAndTheFirstNothi
     for (const QByteArray& line : linesAfter(old, oldBefore))
         EXPECT_EQ(line, QByteArray("telnet disconnect"));
 
-    // The close writes the chosen box as the current one.
+    // The close writes the chosen box as the current one, once the keyring has answered.
+    ASSERT_TRUE(
+        waitUntil([&] { return !TestAccess::keyringBusy(TestAccess::switcher(*rig.remote)); }));
     rig.window->close();
     QFile ini(rig.folder.filePath(QStringLiteral("Kanalino.ini")));
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
@@ -124,7 +133,24 @@ TEST(SwitchingOnScreen, TheSecondBoxChosenFromTheMenuGetsTheKeysAndTheFirstNothi
         << written.toStdString();
     EXPECT_TRUE(written.contains("[Box 2]\r\nAddress=127.0.0.1\r\nKind=telnet\r\n"))
         << written.toStdString();
-    EXPECT_TRUE(written.contains("\r\nPassword=pw\r\n")) << written.toStdString();
+    // grep -c Password= Kanalino.ini
+    const qsizetype passwordLines = written.count("Password=");
+    if (!keyring) {
+        EXPECT_TRUE(written.contains("\r\nPassword=pw\r\n")) << written.toStdString();
+        EXPECT_EQ(passwordLines, 1);
+        ASSERT_TRUE(waitUntil([&] {
+            return rig.window->logView()->toPlainText().contains(
+                QStringLiteral(", so Kanalino.ini keeps them"));
+        }));
+        return;
+    }
+    EXPECT_EQ(passwordLines, 0) << written.toStdString();
+    EXPECT_EQ(
+        runTool(QStringLiteral("secret-tool"),
+                {QStringLiteral("lookup"), QStringLiteral("server"), QStringLiteral("Kanalino"),
+                 QStringLiteral("user"), QStringLiteral("kanalino://127.0.0.1")}),
+        QStringLiteral("pw"));
+    EXPECT_FALSE(rig.window->logView()->toPlainText().contains(QStringLiteral("Passwords:")));
 }
 
 } // namespace

@@ -305,8 +305,52 @@ switching_boxes() {
     expect_ended
     grep -q '^DBOXip=127.0.0.2' "$STAGE_INI" || fail "the chosen box was not written as DBOXip"
     grep -q '^BoxKind=enigma2' "$STAGE_INI" || fail "the chosen box's kind was not written"
+    # The password of the box left is in Wine's Credential Manager (CredWrite), not in the file.
+    [ "$(grep -c 'Password=' "$STAGE_INI")" = 0 ] ||
+        fail "a Password= line is in the settings file: $(grep 'Password=' "$STAGE_INI")"
+    in_wine reg query 'HKCU\Software\Wine\Credential Manager' /s
+    grep -qF 'kanalino://127.0.0.1' "$STAGE/wine-tools.out" ||
+        fail "the Credential Manager holds no kanalino://127.0.0.1"
 }
 second_has_ready() { second_records | grep -q '^ready '; }
+# A file whose second box keeps its password in its section: at the close the line is gone and
+# the Credential Manager holds it; at the next start, chosen from the menu, that box logs in with
+# it (Basic authentication, no login dialog), and DBOXpassword stayed as written.
+logged_in_twice() { [ "$(records | grep -cxF "telnet password $E2E_PASSWORD")" -ge 2 ]; }
+app_window_there() { [ -n "$(app_window)" ]; }
+popup_twice() { [ "$(records | grep -cxF 'popup kanalino bereit.')" -ge 2 ]; }
+known_box_password_moves() {
+    SECOND_RECORD=$STAGE/box/second.log
+    (exec nsenter --target "$STAGE_NS" --user --net --preserve-credentials -- \
+        "$BOXSIM" --kind enigma2 --listen 127.0.0.2 --http-port 80 --wol-port 0 --event-times \
+        --user root --password "$WEB_PASSWORD" >"$SECOND_RECORD" 2>"$STAGE/box/second.err") &
+    disown $!
+    wait_for 10 second_has_ready || fail "the second box simulator does not listen"
+    expect_login_bytes
+    wmctrl -i -c "$(app_window)"
+    expect_ended
+    [ "$(grep -c 'Password=' "$STAGE_INI")" = 0 ] ||
+        fail "the Password= line stayed: $(grep 'Password=' "$STAGE_INI")"
+    grep -qxF "DBOXpassword=$E2E_PASSWORD"$'\r' "$STAGE_INI" || fail "DBOXpassword changed"
+    grep -qF "$WEB_PASSWORD" "$STAGE_INI" && fail "the second box's password is in the file"
+    app_start
+    wait_for 30 logged_in_twice || fail "the next start did not log in"
+    wait_for 30 app_window_there || fail "no window at the next start"
+    # The ready popup is the login's end; the window, gone into the notification area, is
+    # brought back and its menu opened, as a person would.
+    wait_for 30 popup_twice || fail "no ready popup at the next start"
+    second_start_brings_it_forward
+    xdotool mousemove --sync --window "$(app_window)" 75 228 click 3
+    sleep 1
+    xdotool key --delay 300 Down Right Down Return
+    wait_for 20 second_has 'popup kanalino bereit.' || fail "the chosen box did not log in"
+    second_has "http authorization Basic $(printf 'root:%s' "$WEB_PASSWORD" | base64)" ||
+        fail "the chosen box was not asked with the keyring's password"
+    ! second_has 'auth refused' || fail "a request went without the password"
+    wmctrl -i -c "$(app_window)"
+    expect_ended
+}
+KNOWN_BOX_PASSWORD='[INI]\r\nDBOXip=127.0.0.1\r\nDBOXpassword=geheim 7&x\r\n[Box 1]\r\nAddress=127.0.0.1\r\nKind=telnet\r\nName=127.0.0.1\r\n[Box 2]\r\nAddress=127.0.0.2\r\nKind=enigma2\r\nName=Vu+ Uno 4K SE\r\nUser=root\r\nPassword=Geh-7&x!\r\n'
 TWO_BOXES='[INI]\r\nDBOXip=127.0.0.1\r\nDBOXpassword=geheim 7&x\r\n[Box 1]\r\nAddress=127.0.0.1\r\nKind=telnet\r\nName=127.0.0.1\r\n[Box 2]\r\nAddress=127.0.0.2\r\nKind=enigma2\r\nName=Vu+ Uno 4K SE\r\nMac=00:11:22:33:44:66\r\n'
 
 # wine_command ARGS...: Kanalino.exe as a command typed into a console, under Wine in the
@@ -396,6 +440,8 @@ scenario "under Wine: the power symbol writes nothing" power_symbol
 scenario "under Wine: the first start in an empty folder, the address typed into Set up your box" \
     first_start_in_an_empty_folder none
 scenario "under Wine: the second box chosen from the menu" switching_boxes "$TWO_BOXES"
+scenario "under Wine: a known box's password moved into the Credential Manager" \
+    known_box_password_moves "$KNOWN_BOX_PASSWORD"
 scenario "under Wine: closed by taskkill" closed_by_taskkill
 scenario "under Wine: the end of the session" closed_by_session_end
 scenario "under Wine: a killed copy and an ended Wine server, ten times" dead_copy_and_wine_server
