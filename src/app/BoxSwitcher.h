@@ -51,6 +51,8 @@ signals:
     void boxesChanged();
     // A chosen box asks for a user name and password.
     void credentialsWanted(const QString& address, const QString& user);
+    // A line for the log view.
+    void noted(const QString& line);
 
 private:
     void makeCurrent(const BoxIdentity& box, const QString& password);
@@ -67,6 +69,11 @@ private:
     bool switched_ = false;          // the current box is no longer the one [INI] described
     bool fileHasMac_ = false;        // [INI] had BoxMac when it was read
     bool askForCredentials_ = false; // a 401 of the current box opens the login dialog
+    // The login dialog's answers for the current box; after the second a 401 is told, once.
+    static constexpr int kLoginAnswers = 2;
+    int loginAnswers_ = 0;
+    bool refusalTold_ = false;
+    bool pinned_ = false; // a certificate was accepted since the start
 };
 
 } // namespace kanalino
