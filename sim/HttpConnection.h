@@ -19,9 +19,10 @@ struct WebSettings {
     bool authenticate = false;
     QByteArray user;
     QByteArray password;
-    int delayMs = 0;      // each answer waits this long after its request
-    bool silent = false;  // read requests, never answer
-    int forcedStatus = 0; // every answer gets this status (0: the kind's own)
+    int delayMs = 0;       // each answer waits this long after its request
+    bool silent = false;   // read requests, never answer
+    int forcedStatus = 0;  // every answer gets this status (0: the kind's own)
+    bool rejectIp = false; // every client is outside the box's networks (the kind's refusal)
 };
 
 // One web client: reads its requests (bounded in size and in answers waiting), prints them,
@@ -38,6 +39,8 @@ private:
     void handle(const HttpRequest& request);
     Reply answer(const HttpRequest& request);
     bool authorized(const QByteArray& authorization) const;
+    // The value of the kind's session cookie in the request; empty without one.
+    QByteArray sessionOf(const HttpRequest& request) const;
     void flush();
 
     struct Pending {
