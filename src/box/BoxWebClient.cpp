@@ -196,7 +196,7 @@ bool BoxWebClient::get(const QByteArray& target, Done done, Limits limits) {
     return true;
 }
 
-void BoxWebClient::failSoon(Done done, Answer::Outcome outcome, const QString& failure) {
+void BoxWebClient::failSoon(const Done& done, Answer::Outcome outcome, const QString& failure) {
     // Ends on the next turn of the loop, as a transfer would.
     QMetaObject::invokeMethod(
         this,

@@ -129,7 +129,7 @@ private:
         bool withoutSession = false; // the box forgot its session: the password goes again
     };
     void startNext();
-    void failSoon(Done done, Answer::Outcome outcome, const QString& failure);
+    void failSoon(const Done& done, Answer::Outcome outcome, const QString& failure);
     void readSome(QNetworkReply* reply);
     void finish(QNetworkReply* reply);
     // Whether the reply's peer shows the pinned certificate; remembers one that does not.
