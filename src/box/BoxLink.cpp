@@ -210,6 +210,11 @@ void BoxLink::resolveStream(const StreamDone& done) {
             if (box_.user.isEmpty())
                 return done({}, QStringLiteral("the box asks for a login to stream; give its user "
                                                "name in the login dialog or as BoxUser"));
+            // The player would send the password in the clear, as a request would.
+            if (!BoxWebClient::mayAuthenticateInClear(box_.host()))
+                return done({}, QStringLiteral("the box asks for a login to stream, and its "
+                                               "password does not go over plain HTTP outside the "
+                                               "local network"));
             QUrl withLogin = address;
             withLogin.setUserName(box_.user);
             withLogin.setPassword(password_);
