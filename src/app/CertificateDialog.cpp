@@ -1,7 +1,5 @@
 #include "app/CertificateDialog.h"
 
-#include "text/ApplicationTitle.h"
-
 #include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QLabel>
@@ -30,15 +28,16 @@ QLabel* fingerprintLabel(QWidget* parent, const QString& name) {
 
 CertificateDialog::CertificateDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("certificateDialog"));
-    setWindowTitle(kApplicationTitle);
+    // A title of its own: the person sees what the question is about, a test finds it.
+    setWindowTitle(tr("The box's certificate"));
     question_ = new QLabel(this);
     question_->setWordWrap(true);
     fingerprint_ = fingerprintLabel(this, QStringLiteral("fingerprint"));
     before_ = fingerprintLabel(this, QStringLiteral("fingerprintBefore"));
     before_->setWordWrap(true);
     auto* buttons = new QDialogButtonBox(this);
-    accept_ = buttons->addButton(tr("Accept"), QDialogButtonBox::AcceptRole);
-    refuse_ = buttons->addButton(tr("Refuse"), QDialogButtonBox::RejectRole);
+    accept_ = buttons->addButton(tr("&Accept"), QDialogButtonBox::AcceptRole);
+    refuse_ = buttons->addButton(tr("&Refuse"), QDialogButtonBox::RejectRole);
     // Trust is the person's deliberate choice, never Enter's.
     refuse_->setDefault(true);
 
