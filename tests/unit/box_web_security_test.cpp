@@ -5,11 +5,17 @@
 #include "box/BoxWebClient.h"
 #include "support/BoxSimProcess.h"
 #include "support/LoopbackPeer.h"
+#ifndef _WIN32
+#include "support/OwnMountNamespace.h"
+#endif
 #include "support/QtPrinters.h"
 #include "support/TestCertificate.h"
 #include "support/TlsTestPeer.h"
 #include "support/WebBoxPeer.h"
 
+#include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -209,6 +215,68 @@ TEST(ClearAuthenticationOutside, AnIpv6BoxOutsideIsToldWithItsAddressInBrackets)
     ASSERT_TRUE(answer);
     EXPECT_TRUE(answer->failure.endsWith(QStringLiteral("use https://[2001:db8::5]")))
         << answer->failure.toStdString();
+}
+
+// In a network namespace of its own an address outside the local network can be a real peer:
+// with a password over plain HTTP not even a connection is made to it; without one, the same
+// request goes.
+TEST(ClearAuthenticationOutside, NotEvenAConnectionGoesToTheBoxOutside) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no network namespaces; the refusal's text is checked anyway";
+#else
+    using namespace kanalino::test;
+    if (!inOwnNetworkNamespace()) {
+        const int result = runInOwnNetworkNamespace(
+            QStringLiteral("ClearAuthenticationOutside.NotEvenAConnectionGoesToTheBoxOutside"));
+        if (result == kNoMountNamespace)
+            GTEST_SKIP() << "no network namespace can be made on this machine";
+        EXPECT_EQ(result, 0) << "the run in a network namespace of its own failed";
+        return;
+    }
+    const QString outside = QStringLiteral("203.0.113.5");
+    ASSERT_EQ(
+        QProcess::execute(QStringLiteral("ip"), {QStringLiteral("link"), QStringLiteral("set"),
+                                                 QStringLiteral("lo"), QStringLiteral("up")}),
+        0);
+    ASSERT_EQ(
+        QProcess::execute(QStringLiteral("ip"), {QStringLiteral("addr"), QStringLiteral("add"),
+                                                 outside + QStringLiteral("/32"),
+                                                 QStringLiteral("dev"), QStringLiteral("lo")}),
+        0);
+    QTcpServer box;
+    ASSERT_TRUE(box.listen(QHostAddress(outside), 0));
+    int connections = 0;
+    QByteArray received;
+    QObject::connect(&box, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket* socket = box.nextPendingConnection()) {
+            ++connections;
+            QObject::connect(socket, &QTcpSocket::readyRead, [&received, socket] {
+                received += socket->readAll();
+                if (received.contains("\r\n\r\n"))
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
+            });
+        }
+    });
+
+    BoxWebClient web;
+    web.setAccess({.host = outside,
+                   .port = box.serverPort(),
+                   .user = QStringLiteral("root"),
+                   .password = QStringLiteral("dreambox")});
+    const auto refused = fetch(web, "/api/remotecontrol?command=352");
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->outcome, WebOutcome::Failed);
+    EXPECT_TRUE(refused->failure.endsWith(QStringLiteral("use https://203.0.113.5")))
+        << refused->failure.toStdString();
+
+    web.setAccess({.host = outside, .port = box.serverPort()});
+    const auto answered = fetch(web, "/api/remotecontrol?command=352");
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(answered->outcome, WebOutcome::Answered) << answered->failure.toStdString();
+    EXPECT_EQ(connections, 1) << "only the request without a password";
+    EXPECT_TRUE(received.startsWith("GET /api/remotecontrol?command=352 HTTP/1.1\r\n"));
+    EXPECT_FALSE(received.contains("Authorization")) << received.constData();
+#endif
 }
 
 TEST(ClearAuthenticationLocal, ABoxOnTheLocalNetworkGetsThePasswordAsBefore) {
