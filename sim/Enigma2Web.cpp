@@ -446,6 +446,7 @@ const WebKind& enigma2Web() {
         "realm=\"streamserver\"\r\n\r\n",
         streamChannel,
         "TWISTED_SESSION",
+        "TWISTED_SECURE_SESSION",
         ipRejected,
     };
     return kind;

@@ -90,11 +90,13 @@ void HttpConnection::handle(const HttpRequest& request) {
     // logs in marks its session as logged in.
     QByteArray session = sessionOf(request);
     QByteArray newSession;
-    if (settings_.kind->sessionCookie && session.isEmpty()) {
+    if (sessionName() && session.isEmpty()) {
         for (int i = 0; i < 8; ++i)
             session += QByteArray::number(QRandomGenerator::global()->generate(), 16)
                            .rightJustified(8, '0');
-        newSession = QByteArray(settings_.kind->sessionCookie) + '=' + session + "; Path=/";
+        newSession = QByteArray(sessionName()) + '=' + session + "; Path=/";
+        if (settings_.tls)
+            newSession += "; Secure";
     }
     Reply reply;
     if (settings_.rejectIp && settings_.kind->ipRejected) {
@@ -105,8 +107,7 @@ void HttpConnection::handle(const HttpRequest& request) {
         printEvent("auth refused");
         reply = settings_.kind->unauthorized();
     } else {
-        if (settings_.authenticate && settings_.kind->sessionCookie &&
-            !box_.loggedSessions.contains(session))
+        if (settings_.authenticate && sessionName() && !box_.loggedSessions.contains(session))
             box_.loggedSessions.insert(session);
         reply = answer(request);
         if (settings_.forcedStatus != 0) {
@@ -144,10 +145,16 @@ bool HttpConnection::authorized(const QByteArray& authorization) const {
            settings_.user + ':' + settings_.password;
 }
 
+const char* HttpConnection::sessionName() const {
+    const WebKind& kind = *settings_.kind;
+    return settings_.tls && kind.secureSessionCookie ? kind.secureSessionCookie
+                                                     : kind.sessionCookie;
+}
+
 QByteArray HttpConnection::sessionOf(const HttpRequest& request) const {
-    if (!settings_.kind->sessionCookie)
+    if (!sessionName())
         return {};
-    const QByteArray name = QByteArray(settings_.kind->sessionCookie) + '=';
+    const QByteArray name = QByteArray(sessionName()) + '=';
     for (const QByteArray& part : request.header("cookie").split(';')) {
         const QByteArray pair = part.trimmed();
         if (pair.startsWith(name))

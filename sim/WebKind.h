@@ -71,6 +71,8 @@ struct WebKind {
     // without one is given a new one, and a session whose request logged in needs no
     // Authorization after it.
     const char* sessionCookie = nullptr;
+    // Its name over TLS, where the cookie is also marked Secure (none: the same name).
+    const char* secureSessionCookie = nullptr;
     // What it answers a client outside its networks (none: it never refuses one).
     Reply (*ipRejected)() = nullptr;
 };

@@ -260,6 +260,7 @@ bool readOptions(const QCoreApplication& app, Options& options) {
         options.tls.setLocalCertificate(certificate);
         options.tls.setPrivateKey(key);
         options.tls.setPeerVerifyMode(QSslSocket::VerifyNone);
+        web.tls = true;
     }
     bool ok = false;
     web.delayMs = parser.value(delay).toInt(&ok);

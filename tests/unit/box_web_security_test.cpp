@@ -353,6 +353,32 @@ TEST(OpenWebifSession, ThePasswordGoesOnceAndTheSessionCookieAfterIt) {
     EXPECT_EQ(countStarting(sim.lines(), "auth refused"), 0);
 }
 
+// Over TLS Twisted names its cookie TWISTED_SECURE_SESSION and marks it Secure.
+TEST(OpenWebifSession, OverTlsThePasswordGoesOnceAndTheSecureSessionAfterIt) {
+    TestCertificate certificate;
+    if (!certificate.made())
+        GTEST_SKIP() << "openssl made no certificate";
+    BoxSimProcess sim(QStringLiteral("enigma2"),
+                      {QStringLiteral("--user"), QStringLiteral("root"),
+                       QStringLiteral("--password"), QStringLiteral("dreambox"),
+                       QStringLiteral("--tls-cert"), certificate.certificatePath(),
+                       QStringLiteral("--tls-key"), certificate.keyPath()});
+    ASSERT_TRUE(sim.ready());
+    BoxWebClient web;
+    WebAccess access = simAccess(sim.httpPort());
+    access.tls = true;
+    access.pinnedSha256 = certificate.fingerprint;
+    web.setAccess(access);
+    for (int i = 0; i < 3; ++i) {
+        const auto answer = fetch(web, "/api/statusinfo");
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->outcome, WebOutcome::Answered) << answer->failure.toStdString();
+    }
+    ASSERT_TRUE(waitUntil([&] { return countStarting(sim.lines(), "http GET ") == 3; }));
+    EXPECT_EQ(countStarting(sim.lines(), "http authorization "), 1);
+    EXPECT_EQ(countStarting(sim.lines(), "http cookie TWISTED_SECURE_SESSION="), 2);
+}
+
 TEST(OpenWebifSession, ASessionTheBoxForgotGivesWayToThePasswordOnceWithoutAFailure) {
     BoxWebClient web;
     quint16 port = 0;
