@@ -10,6 +10,9 @@
 #include "box/BoxLink.h"
 #include "support/BoxSimProcess.h"
 #include "support/LoopbackPeer.h"
+#ifndef _WIN32
+#include "support/OwnMountNamespace.h"
+#endif
 #include "support/QtPrinters.h"
 #include "support/TestAccess.h"
 #include "support/TestCertificate.h"
@@ -20,8 +23,14 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <utility>
 
 using namespace kanalino;
 using namespace kanalino::test;
@@ -223,4 +232,62 @@ TEST(LoginAskedAgain, AWrongAnswerOpensTheDialogOnceMoreThenTheLogSaysSo) {
     EXPECT_FALSE(waitUntil([&] { return dialog.isVisible(); }, 500));
     EXPECT_EQ(opened, 2);
     EXPECT_EQ(logOf(rig).count(told), 1);
+}
+
+// A box reached over HTTPS from outside its network whose stream port asks for a login: the
+// web requests go with the password over TLS, but the player would send it in the clear to the
+// stream port, so it is not handed the address with it. In a network namespace of its own,
+// where an address outside the local network can be the simulator's.
+TEST(StreamOutside, APasswordForAPlainStreamOutsideTheLocalNetworkIsNotGivenToThePlayer) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no network namespaces";
+#else
+    if (!inOwnNetworkNamespace()) {
+        const int result = runInOwnNetworkNamespace(QStringLiteral(
+            "StreamOutside.APasswordForAPlainStreamOutsideTheLocalNetworkIsNotGivenToThePlayer"));
+        if (result == kNoMountNamespace)
+            GTEST_SKIP() << "no network namespace can be made on this machine";
+        EXPECT_EQ(result, 0) << "the run in a network namespace of its own failed";
+        return;
+    }
+    TestCertificate certificate;
+    if (!certificate.made())
+        GTEST_SKIP() << "openssl made no certificate";
+    const QString outside = QStringLiteral("203.0.113.5");
+    ASSERT_EQ(
+        QProcess::execute(QStringLiteral("ip"), {QStringLiteral("link"), QStringLiteral("set"),
+                                                 QStringLiteral("lo"), QStringLiteral("up")}),
+        0);
+    ASSERT_EQ(
+        QProcess::execute(QStringLiteral("ip"), {QStringLiteral("addr"), QStringLiteral("add"),
+                                                 outside + QStringLiteral("/32"),
+                                                 QStringLiteral("dev"), QStringLiteral("lo")}),
+        0);
+    BoxSimProcess sim(QStringLiteral("enigma2"),
+                      QStringList{QStringLiteral("--listen"), outside, QStringLiteral("--user"),
+                                  QStringLiteral("root"), QStringLiteral("--password"),
+                                  QStringLiteral("geheim"), QStringLiteral("--stream-login")} +
+                          tlsArguments(certificate));
+    ASSERT_TRUE(sim.ready());
+    QTemporaryDir folder;
+    BoxLink link(folder.path(),
+                 {.telnet = unusedTcpPort(), .http = 80, .stream = sim.streamPort()});
+    link.setBox({.address = QStringLiteral("https://%1:%2").arg(outside).arg(sim.httpPort()),
+                 .kind = QStringLiteral("enigma2"),
+                 .user = QStringLiteral("root"),
+                 .certSha256 = certificate.fingerprint},
+                QStringLiteral("geheim"));
+    link.start();
+    ASSERT_TRUE(waitUntil([&] { return !link.status().channelId.isEmpty(); }));
+
+    std::optional<std::pair<QUrl, QString>> resolved;
+    link.resolveStream([&](const QUrl& address, const QString& failure) {
+        resolved = {address, failure};
+    });
+    ASSERT_TRUE(waitUntil([&] { return resolved.has_value(); }));
+    EXPECT_TRUE(resolved->first.isEmpty()) << resolved->first.toString().toStdString();
+    EXPECT_EQ(resolved->second,
+              QStringLiteral("the box asks for a login to stream, and its password does not go "
+                             "over plain HTTP outside the local network"));
+#endif
 }
