@@ -3,6 +3,7 @@
 #include "Guide.h"
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 
 namespace boxsim {
@@ -17,9 +18,10 @@ struct Box {
     bool standby = false;
     int volume = 50;
     bool muted = false;
-    QString locked;            // a channel's name the parental lock keeps the box from
-    bool screenshots = true;   // the firmware can take a picture of the television
-    QByteArray lastScreenshot; // Neutrino's: the name of the file it wrote last
+    QString locked;                  // a channel's name the parental lock keeps the box from
+    bool screenshots = true;         // the firmware can take a picture of the television
+    QByteArray lastScreenshot;       // Neutrino's: the name of the file it wrote last
+    QSet<QByteArray> loggedSessions; // the session cookies' values that logged in
 
     const SimChannel& channel() const { return guide.channels[current]; }
     // Prints "standby on" or "standby off" when the state changes.

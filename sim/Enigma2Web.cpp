@@ -360,12 +360,13 @@ bool acceptsGzip(const HttpRequest& request) {
     return kGzip.match(QString::fromLatin1(request.header("accept-encoding"))).hasMatch();
 }
 
-QByteArray sessionCookie() {
-    QByteArray uid;
-    for (int i = 0; i < 8; ++i)
-        uid +=
-            QByteArray::number(QRandomGenerator::global()->generate(), 16).rightJustified(8, '0');
-    return "TWISTED_SESSION=" + uid + "; Path=/";
+// Twisted's error page, as OpenWebif answers a client outside its networks while its
+// authentication is off.
+Reply ipRejected() {
+    return {403, "text/html; charset=utf-8",
+            "\n<html>\n  <head><title>403 - Forbidden</title></head>\n  <body>\n"
+            "    <h1>Forbidden</h1>\n    <p>403.6 IP address rejected</p>\n  </body>\n"
+            "</html>\n"};
 }
 
 QByteArray frame(const Reply& reply, const HttpRequest& request, const ServerOptions&,
@@ -396,8 +397,8 @@ QByteArray frame(const Reply& reply, const HttpRequest& request, const ServerOpt
     out += "Content-Type: " + reply.contentType + "\r\n";
     if (withLength)
         out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
-    if (!request.header("cookie").contains("TWISTED_SESSION="))
-        out += "Set-Cookie: " + sessionCookie() + "\r\n";
+    if (!reply.setCookie.isEmpty())
+        out += "Set-Cookie: " + reply.setCookie + "\r\n";
     out += "\r\n";
 
     const QByteArray body = gzip ? gzipped(reply.body) : reply.body;
@@ -444,6 +445,9 @@ const WebKind& enigma2Web() {
         "HTTP/1.0 401 Authorization Required\r\nWWW-Authenticate: Basic "
         "realm=\"streamserver\"\r\n\r\n",
         streamChannel,
+        "TWISTED_SESSION",
+        "TWISTED_SECURE_SESSION",
+        ipRejected,
     };
     return kind;
 }

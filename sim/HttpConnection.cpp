@@ -2,6 +2,7 @@
 
 #include "EventLog.h"
 
+#include <QRandomGenerator>
 #include <QTcpSocket>
 
 namespace boxsim {
@@ -82,17 +83,39 @@ void HttpConnection::handle(const HttpRequest& request) {
     const QByteArray authorization = request.header("authorization");
     if (!authorization.isEmpty())
         printEvent("http authorization " + escapeBytes(authorization));
+    const QByteArray cookie = request.header("cookie");
+    if (!cookie.isEmpty())
+        printEvent("http cookie " + escapeBytes(cookie));
+    // As Twisted does: a request without the session cookie opens a session, and one that
+    // logs in marks its session as logged in.
+    QByteArray session = sessionOf(request);
+    QByteArray newSession;
+    if (sessionName() && session.isEmpty()) {
+        for (int i = 0; i < 8; ++i)
+            session += QByteArray::number(QRandomGenerator::global()->generate(), 16)
+                           .rightJustified(8, '0');
+        newSession = QByteArray(sessionName()) + '=' + session + "; Path=/";
+        if (settings_.tls)
+            newSession += "; Secure";
+    }
     Reply reply;
-    if (settings_.authenticate && !authorized(authorization)) {
+    if (settings_.rejectIp && settings_.kind->ipRejected) {
+        printEvent("ip rejected");
+        reply = settings_.kind->ipRejected();
+    } else if (settings_.authenticate && !box_.loggedSessions.contains(session) &&
+               !authorized(authorization)) {
         printEvent("auth refused");
         reply = settings_.kind->unauthorized();
     } else {
+        if (settings_.authenticate && sessionName() && !box_.loggedSessions.contains(session))
+            box_.loggedSessions.insert(session);
         reply = answer(request);
         if (settings_.forcedStatus != 0) {
             reply.status = settings_.forcedStatus;
             reply.body = settings_.kind->forcedBody;
         }
     }
+    reply.setCookie = newSession;
     if (settings_.silent)
         return;
     bool keepOpen = false;
@@ -120,6 +143,24 @@ bool HttpConnection::authorized(const QByteArray& authorization) const {
         return false;
     return QByteArray::fromBase64(authorization.mid(6).trimmed()) ==
            settings_.user + ':' + settings_.password;
+}
+
+const char* HttpConnection::sessionName() const {
+    const WebKind& kind = *settings_.kind;
+    return settings_.tls && kind.secureSessionCookie ? kind.secureSessionCookie
+                                                     : kind.sessionCookie;
+}
+
+QByteArray HttpConnection::sessionOf(const HttpRequest& request) const {
+    if (!sessionName())
+        return {};
+    const QByteArray name = QByteArray(sessionName()) + '=';
+    for (const QByteArray& part : request.header("cookie").split(';')) {
+        const QByteArray pair = part.trimmed();
+        if (pair.startsWith(name))
+            return pair.mid(name.size());
+    }
+    return {};
 }
 
 void HttpConnection::flush() {

@@ -19,9 +19,11 @@ struct WebSettings {
     bool authenticate = false;
     QByteArray user;
     QByteArray password;
-    int delayMs = 0;      // each answer waits this long after its request
-    bool silent = false;  // read requests, never answer
-    int forcedStatus = 0; // every answer gets this status (0: the kind's own)
+    int delayMs = 0;       // each answer waits this long after its request
+    bool silent = false;   // read requests, never answer
+    int forcedStatus = 0;  // every answer gets this status (0: the kind's own)
+    bool rejectIp = false; // every client is outside the box's networks (the kind's refusal)
+    bool tls = false;      // the web server speaks TLS
 };
 
 // One web client: reads its requests (bounded in size and in answers waiting), prints them,
@@ -38,6 +40,10 @@ private:
     void handle(const HttpRequest& request);
     Reply answer(const HttpRequest& request);
     bool authorized(const QByteArray& authorization) const;
+    // The value of the kind's session cookie in the request; empty without one.
+    QByteArray sessionOf(const HttpRequest& request) const;
+    // The session cookie's name, as the server speaks TLS or not; null: the kind has none.
+    const char* sessionName() const;
     void flush();
 
     struct Pending {

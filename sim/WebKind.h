@@ -31,6 +31,7 @@ struct Reply {
     int status = 200;
     QByteArray contentType;
     QByteArray body;
+    QByteArray setCookie = {}; // a Set-Cookie header's value; none when empty
 };
 
 struct ServerOptions {
@@ -65,6 +66,15 @@ struct WebKind {
     QByteArray streamRefused = {};
     QByteArray streamLoginAsked = {};
     int (*streamChannel)(const Box& box, const QByteArray& path) = nullptr;
+
+    // The name of the firmware's session cookie (none: it keeps no sessions): a request
+    // without one is given a new one, and a session whose request logged in needs no
+    // Authorization after it.
+    const char* sessionCookie = nullptr;
+    // Its name over TLS, where the cookie is also marked Secure (none: the same name).
+    const char* secureSessionCookie = nullptr;
+    // What it answers a client outside its networks (none: it never refuses one).
+    Reply (*ipRejected)() = nullptr;
 };
 
 // The kinds the simulator plays (WebKinds.cpp: one row each), the old box first; nullptr for a

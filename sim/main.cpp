@@ -13,7 +13,10 @@
 //   http METHOD TARGET                       a web request line
 //   http authorization VALUE                 its Authorization header, when it has one
 //   http oversized                           a request too large; the connection is closed
+//   http cookie VALUE                        its Cookie header, when it has one
 //   auth refused                             answered 401 (with --user)
+//   ip rejected                              answered 403 "IP address rejected" (--reject-ip)
+//   tls failed TEXT                          a TLS handshake (--tls-cert) did not complete
 //   popup TEXT                               a popup or message the box shows
 //   key NAME | key CODE [NAME]               a remote key (neutrino | enigma2)
 //   standby on | standby off                 the box went into or out of standby
@@ -41,7 +44,12 @@
 #include <QByteArray>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 #include <QHostAddress>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <cstdio>
@@ -62,6 +70,7 @@ struct Options {
     std::optional<quint16> wakePort;
     std::optional<quint16> streamPort;
     QByteArray streamCredentials;
+    QSslConfiguration tls; // its certificate and key; none: plain HTTP
     WebSettings web;
     Box box;
     FloodOptions flood;
@@ -173,14 +182,24 @@ bool readOptions(const QCoreApplication& app, Options& options) {
     const QCommandLineOption floodUntil(QStringLiteral("flood-until"),
                                         QStringLiteral("The shell line that ends the flood early."),
                                         QStringLiteral("TEXT"));
+    const QCommandLineOption tlsCert(
+        QStringLiteral("tls-cert"),
+        QStringLiteral("The web server speaks TLS with this certificate (PEM); needs --tls-key."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption tlsKey(QStringLiteral("tls-key"),
+                                    QStringLiteral("The private key of --tls-cert (PEM)."),
+                                    QStringLiteral("FILE"));
+    const QCommandLineOption rejectIp(
+        QStringLiteral("reject-ip"),
+        QStringLiteral("enigma2: refuse every web client as outside the box's networks (403)."));
     const QCommandLineOption eventTimes(
         QStringLiteral("event-times"),
         QStringLiteral("Begin every event line with the time in ms since 1970."));
-    parser.addOptions({kind,       kinds,       listen,     telnetPort, httpPort,
-                       wakePort,   wakeListen,  user,       password,   mac,
-                       channel,    standby,     channels,   locked,     noScreenshot,
-                       streamPort, streamLogin, delay,      silent,     status,
-                       keepAlive,  flood,       floodAfter, floodUntil, eventTimes});
+    parser.addOptions({kind,       kinds,   listen,       telnetPort, httpPort,    wakePort,
+                       wakeListen, user,    password,     mac,        channel,     standby,
+                       channels,   locked,  noScreenshot, streamPort, streamLogin, delay,
+                       silent,     status,  keepAlive,    flood,      floodAfter,  floodUntil,
+                       eventTimes, tlsCert, tlsKey,       rejectIp});
     parser.process(app);
     setEventTimes(parser.isSet(eventTimes));
 
@@ -221,6 +240,28 @@ bool readOptions(const QCoreApplication& app, Options& options) {
     web.user = parser.value(user).toUtf8();
     web.password = parser.value(password).toUtf8();
     web.silent = parser.isSet(silent);
+    web.rejectIp = parser.isSet(rejectIp);
+    if (parser.isSet(tlsCert) != parser.isSet(tlsKey))
+        return fail("--tls-cert and --tls-key go together");
+    if (parser.isSet(tlsCert)) {
+        QFile certFile(parser.value(tlsCert));
+        QFile keyFile(parser.value(tlsKey));
+        if (!certFile.open(QIODevice::ReadOnly) || !keyFile.open(QIODevice::ReadOnly))
+            return fail("--tls-cert, --tls-key: not readable");
+        const QSslCertificate certificate(&certFile, QSsl::Pem);
+        QSslKey key(&keyFile, QSsl::Ec, QSsl::Pem);
+        if (key.isNull()) {
+            keyFile.seek(0);
+            key = QSslKey(&keyFile, QSsl::Rsa, QSsl::Pem);
+        }
+        if (certificate.isNull() || key.isNull())
+            return fail("--tls-cert, --tls-key: no certificate and key in PEM");
+        options.tls = QSslConfiguration::defaultConfiguration();
+        options.tls.setLocalCertificate(certificate);
+        options.tls.setPrivateKey(key);
+        options.tls.setPeerVerifyMode(QSslSocket::VerifyNone);
+        web.tls = true;
+    }
     bool ok = false;
     web.delayMs = parser.value(delay).toInt(&ok);
     if (!ok || web.delayMs < 0)
@@ -286,10 +327,22 @@ int main(int argc, char** argv) {
         ready += " telnet=" + QByteArray::number(telnet.serverPort());
     }
 
-    QTcpServer http;
+    // With a certificate the web server speaks TLS; a connection is handed on once its
+    // handshake is done.
+    QSslServer https;
+    QTcpServer plain;
+    QTcpServer& http = options.tls.localCertificate().isNull() ? plain : https;
+    if (&http == &https) {
+        https.setSslConfiguration(options.tls);
+        QObject::connect(&https, &QSslServer::errorOccurred, &https,
+                         [](QSslSocket* socket, QAbstractSocket::SocketError) {
+                             printEvent("tls failed " +
+                                        escapeBytes(socket->errorString().toUtf8()));
+                         });
+    }
     if (!listenOrSay(http, options.address, options.httpPort, "http"))
         return 1;
-    QObject::connect(&http, &QTcpServer::newConnection, &http, [&http, &options] {
+    QObject::connect(&http, &QTcpServer::pendingConnectionAvailable, &http, [&http, &options] {
         while (QTcpSocket* socket = http.nextPendingConnection())
             new HttpConnection(socket, options.box, options.web);
     });

@@ -40,6 +40,12 @@ BoxSwitcher::BoxSwitcher(BoxLink& link, const Settings& settings, PasswordStore&
         if (known_.change(link_.address(), [&](KnownBox& known) { known.box.mac = mac; }))
             emit boxesChanged();
     });
+    // An accepted certificate stays the box's, for the next start too.
+    connect(&link_, &BoxLink::certificatePinned, this, [this](const QString& sha256) {
+        pinned_ = true;
+        if (known_.change(link_.address(), [&](KnownBox& known) { known.box.certSha256 = sha256; }))
+            emit boxesChanged();
+    });
     connect(&link_, &BoxLink::nameLearned, this, [this](const QString& name) {
         if (known_.change(link_.address(), [&](KnownBox& known) { known.box.name = name; }))
             emit boxesChanged();
@@ -54,6 +60,8 @@ BoxSwitcher::BoxSwitcher(BoxLink& link, const Settings& settings, PasswordStore&
         .name = current ? current->box.name : QString(),
         .user = user_,
         .mac = normalisedMac(settings.boxMac.value_or(QString())),
+        .scheme = settings.boxScheme.value_or(QString()).trimmed(),
+        .certSha256 = settings.certSha256.value_or(QString()).trimmed(),
     };
 }
 
@@ -187,6 +195,7 @@ void BoxSwitcher::makeCurrent(const BoxIdentity& box, const QString& password) {
     });
     address_ = box.address;
     switched_ = true;
+    loginAnswers_ = 0;
     link_.setBox(box, password);
     emit boxesChanged();
 }
@@ -247,6 +256,7 @@ void BoxSwitcher::enterAddress(const QString& address) {
     box.address = trimmed;
     box.mac.clear();
     box.name.clear();
+    box.certSha256.clear();
     makeCurrent(box, link_.password());
     keepPasswords();
 }
@@ -264,6 +274,7 @@ void BoxSwitcher::enterBox(const QString& address, const QString& kindName) {
     box.kind = kind;
     box.mac.clear();
     box.name.clear();
+    box.certSha256.clear();
     makeCurrent(box, link_.password());
     askForCredentials_ = true;
     keepPasswords();
@@ -281,8 +292,10 @@ void BoxSwitcher::giveCredentials(const QString& user, const QString& password, 
             known.password = password;
         });
     }
-    // Wrong ones are asked for again.
-    askForCredentials_ = true;
+    // Wrong ones are asked for once more; then the log view says so instead.
+    ++loginAnswers_;
+    askForCredentials_ = loginAnswers_ < kLoginAnswers;
+    refusalTold_ = false;
     link_.setBox(box, password);
     if (remember)
         keepPasswords();
@@ -302,6 +315,8 @@ void BoxSwitcher::answered() {
                 .name = name,
                 .user = user_,
                 .mac = current.mac,
+                .scheme = current.scheme,
+                .certSha256 = current.certSha256,
             },
         .password = password_,
     });
@@ -316,6 +331,12 @@ void BoxSwitcher::statusChanged(const BoxStatus& status) {
     if (status.state == BoxStatus::State::LoginAsked && askForCredentials_) {
         askForCredentials_ = false;
         emit credentialsWanted(link_.address(), link_.box().user);
+    } else if (status.state == BoxStatus::State::LoginAsked && loginAnswers_ >= kLoginAnswers &&
+               !refusalTold_) {
+        refusalTold_ = true;
+        emit noted(tr("Login: %1 refused the user name and password given twice; the login "
+                      "dialog opens again when the box is chosen anew")
+                       .arg(link_.address()));
     }
     emit boxesChanged();
 }
@@ -337,10 +358,14 @@ void BoxSwitcher::writeBack(Settings& settings) const {
     settings.knownBoxes = known_.boxes();
     for (KnownBox& known : settings.knownBoxes)
         known.passwordInKeyring = inKeyring(keyOf(known), known.password);
+    // The certificate accepted for the current box, also where it is the one [INI] described.
+    if (switched_ || pinned_)
+        keep(settings.certSha256, link_.box().certSha256, link_.box().certSha256.isEmpty());
     if (!switched_)
         return;
     const BoxIdentity& current = link_.box();
     const BoxKind& kind = link_.kind();
+    keep(settings.boxScheme, current.scheme, current.scheme.isEmpty());
     keep(settings.boxKind, nameOf(kind), &kind == &defaultBoxKind());
     keep(settings.boxUser, user_, user_.isEmpty());
     // A MAC learned from a box switched away from is that box's, not the current one's.

@@ -69,7 +69,8 @@ public:
 
 signals:
     void boxesChanged();
-    // A line for the log view (where the passwords went when no keyring answered).
+    // A line for the log view (where the passwords went when no keyring answered; a login
+    // refused twice).
     void noted(const QString& line);
     // A chosen box asks for a user name and password.
     void credentialsWanted(const QString& address, const QString& user);
@@ -114,6 +115,12 @@ private:
     bool keyringDown_ = false;
     QString keyringWhy_;
     bool keyringNoted_ = false;
+
+    // The login dialog's answers for the current box; after the second a 401 is told, once.
+    static constexpr int kLoginAnswers = 2;
+    int loginAnswers_ = 0;
+    bool refusalTold_ = false;
+    bool pinned_ = false; // a certificate was accepted since the start
 };
 
 } // namespace kanalino

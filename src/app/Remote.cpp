@@ -1,5 +1,6 @@
 #include "app/Remote.h"
 
+#include "app/CertificateDialog.h"
 #include "app/ConnectionLog.h"
 #include "app/FinderDialog.h"
 #include "app/LoginDialog.h"
@@ -89,11 +90,17 @@ Remote::Remote(RemoteOptions options, PlatformServices services, RemoteWindow& w
             [this, &menu] { menu.showBoxes(switcher_.menuBoxes()); });
     menu.showBoxes(switcher_.menuBoxes());
     connect(&menu, &RemoteMenu::boxChosen, &switcher_, &BoxSwitcher::choose);
-    connect(&switcher_, &BoxSwitcher::noted, &window_.log(), &ConnectionLog::note);
     connect(&window_, &RemoteWindow::addressEntered, &switcher_, &BoxSwitcher::enterAddress);
     connect(
         &switcher_, &BoxSwitcher::credentialsWanted, this,
         [this](const QString& address, const QString& user) { loginDialog().ask(address, user); });
+    connect(&switcher_, &BoxSwitcher::noted, &window_.log(), &ConnectionLog::note);
+    // A box's certificate that is not the pinned one: the person decides, nothing goes to the
+    // box meanwhile.
+    connect(&boxLink_, &BoxLink::certificateToDecide, this,
+            [this](const QString& address, const QString& sha256, const QString& pinned) {
+                certificateDialog().ask(address, sha256, pinned);
+            });
     // Finding boxes runs only when asked for; the box chosen becomes current and known.
     connect(&menu, &RemoteMenu::findRequested, this, [this] { finderDialog().findBoxes(); });
     // The box's channels, its stream in the person's player, the television's picture; the
@@ -188,6 +195,21 @@ LoginDialog& Remote::loginDialog() {
         connect(login_, &LoginDialog::credentialsGiven, &switcher_, &BoxSwitcher::giveCredentials);
     }
     return *login_;
+}
+
+CertificateDialog& Remote::certificateDialog() {
+    if (!certificate_) {
+        certificate_ = new CertificateDialog(&window_);
+        connect(certificate_, &CertificateDialog::certificateAccepted, &boxLink_,
+                &BoxLink::acceptCertificate);
+        connect(certificate_, &CertificateDialog::certificateRefused, this,
+                [this](const QString& address) {
+                    window_.log().note(tr("Box: the certificate of %1 is refused; nothing goes "
+                                          "to it, the reset key asks again")
+                                           .arg(address));
+                });
+    }
+    return *certificate_;
 }
 
 FinderDialog& Remote::finderDialog() {

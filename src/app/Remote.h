@@ -29,6 +29,7 @@
 namespace kanalino {
 
 class FinderDialog;
+class CertificateDialog;
 class LoginDialog;
 class PictureWindow;
 class RemoteWindow;
@@ -92,6 +93,8 @@ private:
 
     // The dialog that asks for a box's login; made the first time it is needed.
     LoginDialog& loginDialog();
+    // The dialog that asks whether to trust a box's certificate; likewise.
+    CertificateDialog& certificateDialog();
     // "Find boxes on the network…"; made the first time it is needed.
     FinderDialog& finderDialog();
     // "TV picture…"; likewise.
@@ -119,10 +122,11 @@ private:
     StreamOpener stream_;
     CommandRunner commands_;
     MediaPlayerService mediaPlayer_;
-    QPointer<LoginDialog> login_;     // owned by the window
-    QPointer<FinderDialog> finder_;   // owned by the window
-    QPointer<PictureWindow> picture_; // owned by the window
-    QPointer<SetupDialog> setup_;     // owned by the window
+    QPointer<LoginDialog> login_;             // owned by the window
+    QPointer<CertificateDialog> certificate_; // owned by the window
+    QPointer<FinderDialog> finder_;           // owned by the window
+    QPointer<PictureWindow> picture_;         // owned by the window
+    QPointer<SetupDialog> setup_;             // owned by the window
 };
 
 } // namespace kanalino

@@ -74,12 +74,52 @@ bool hasPort(const QString& text) {
     return !host.contains(u':') && !host.isEmpty();
 }
 
+AddressFault plainFault(const QString& text);
+
+// What follows "https://": a host as everywhere, an IPv6 address in brackets, then a port of 1
+// to 65535 if any, then a '/' at most.
+AddressFault httpsFault(QString rest) {
+    if (rest.endsWith(u'/'))
+        rest.chop(1);
+    if (rest.isEmpty())
+        return AddressFault::Malformed;
+    if (rest.contains(u'/'))
+        return AddressFault::WebAddress;
+    QString host = rest;
+    if (hasPort(rest)) {
+        const qsizetype colon = rest.lastIndexOf(u':');
+        const uint port = QStringView(rest).mid(colon + 1).toUInt();
+        if (port == 0 || port > 65535)
+            return AddressFault::Malformed;
+        host = rest.left(colon);
+    }
+    if (host.startsWith(u'[') && host.endsWith(u']')) {
+        host = host.mid(1, host.size() - 2);
+        return isIpv6(host) ? AddressFault::None : AddressFault::Malformed;
+    }
+    if (isIpv6(host))
+        return AddressFault::Malformed; // its colons would read as a port: brackets, please
+    return plainFault(host);
+}
+
 } // namespace
 
 AddressFault addressFault(const QString& typed) {
     const QString text = typed.trimmed();
     if (text.isEmpty())
         return AddressFault::Empty;
+    const QLatin1String https("https://");
+    if (text.startsWith(https, Qt::CaseInsensitive)) {
+        if (std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); }))
+            return AddressFault::Blank;
+        return httpsFault(text.mid(https.size()));
+    }
+    return plainFault(text);
+}
+
+namespace {
+
+AddressFault plainFault(const QString& text) {
     if (text.contains(QLatin1String("://")) || text.contains(u'/'))
         return AddressFault::WebAddress;
     if (std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); }))
@@ -94,5 +134,7 @@ AddressFault addressFault(const QString& typed) {
         return isFullIpv4(text) ? AddressFault::None : AddressFault::Malformed;
     return nameFault(text);
 }
+
+} // namespace
 
 } // namespace kanalino

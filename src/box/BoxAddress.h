@@ -6,7 +6,9 @@ namespace kanalino {
 
 // Why a text typed as the box's address cannot be one, or None when it is: an IPv4 address in
 // full (four numbers), an IPv6 address, or a host name. The box link reaches the box on its
-// kind's own ports, so an address with a port is none; blanks around it do not count.
+// kind's own ports, so an address with a port is none; blanks around it do not count. One
+// exception: "https://" before the host (an IPv6 address in brackets) says that its web server
+// speaks TLS, on 443 or the port given after it ("https://192.168.1.30:8443").
 enum class AddressFault {
     None,
     Empty,      // nothing but blanks

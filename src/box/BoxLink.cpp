@@ -20,6 +20,13 @@ BoxLink::BoxLink(const QString& temporaryFolder, BoxPorts ports, QObject* parent
       macros_([this](const QString& keyName, const KeySent&) { protocol_->sendMacroKey(keyName); }),
       session_{box_, password_, ports_, web_, timeout_, temporaryFolder_} {
     connect(&keys_, &KeySender::keySent, this, &BoxLink::keySent);
+    connect(&web_, &BoxWebClient::certificateToDecide, this,
+            [this](const QString& sha256, const QString& pinned) {
+                // The light goes red by the request that failed; the line is told once here.
+                log(QStringLiteral("Box: ") +
+                    BoxWebClient::certificateText(web_.target(), sha256, pinned));
+                emit certificateToDecide(box_.address, sha256, pinned);
+            });
     openProtocol();
 }
 
@@ -87,7 +94,24 @@ void BoxLink::setPassword(const QString& password) {
 }
 
 WebAccess BoxLink::webAccess() const {
-    return {box_.address, ports_.http, box_.user, password_};
+    const bool tls = box_.usesTls();
+    // 443 for TLS, unless the address gives a port or a test moved the web port.
+    constexpr quint16 kHttpsPort = 443;
+    quint16 port = box_.givenWebPort();
+    if (port == 0)
+        port = tls && ports_.http == BoxPorts{}.http ? kHttpsPort : ports_.http;
+    return {box_.host(), port, box_.user, password_, tls, box_.certSha256};
+}
+
+void BoxLink::acceptCertificate(const QString& address, const QString& sha256) {
+    // A decision about a box no longer current is not this one's.
+    if (sha256.isEmpty() || !box_.isAt(address))
+        return;
+    box_.certSha256 = BoxWebClient::storedPin(sha256);
+    web_.acceptCertificate(sha256);
+    web_.setAccess(webAccess());
+    emit certificatePinned(box_.certSha256);
+    protocol_->contactAgain();
 }
 
 void BoxLink::setTimeout(qint16 timeout) {
@@ -111,6 +135,7 @@ void BoxLink::start() {
 }
 
 void BoxLink::contactAgain() {
+    web_.askAgainAboutCertificate();
     protocol_->contactAgain();
 }
 
@@ -126,7 +151,7 @@ BoxLink::Woken BoxLink::wake() {
     Woken woken{false, QStringLiteral("Wake-on-LAN: no MAC of the box known")};
     if (!packet.isEmpty()) {
         const QList<QHostAddress> targets =
-            wakeTargets_.isEmpty() ? wakeTargets(box_.address) : wakeTargets_;
+            wakeTargets_.isEmpty() ? wakeTargets(box_.host()) : wakeTargets_;
         woken.sent = sendMagicPacket(packet, targets, wakePort_);
         woken.line =
             woken.sent
@@ -143,8 +168,9 @@ void BoxLink::setWakeTargets(QList<QHostAddress> targets, quint16 port) {
 }
 
 void BoxLink::statusSeen(const BoxStatus& status, const QString& failure) {
-    // A failure is told once, when the light turns to it, not at every request.
-    if (!failure.isEmpty() && status != status_)
+    // A failure is told once, when the light turns to it, not at every request; a certificate
+    // to decide on has told its own line.
+    if (!failure.isEmpty() && status != status_ && !web_.certificatePending())
         log(QStringLiteral("Box: ") + failure);
     setStatus(status);
 }
@@ -184,6 +210,11 @@ void BoxLink::resolveStream(const StreamDone& done) {
             if (box_.user.isEmpty())
                 return done({}, QStringLiteral("the box asks for a login to stream; give its user "
                                                "name in the login dialog or as BoxUser"));
+            // The player would send the password in the clear, as a request would.
+            if (!BoxWebClient::mayAuthenticateInClear(box_.host()))
+                return done({}, QStringLiteral("the box asks for a login to stream, and its "
+                                               "password does not go over plain HTTP outside the "
+                                               "local network"));
             QUrl withLogin = address;
             withLogin.setUserName(box_.user);
             withLogin.setPassword(password_);

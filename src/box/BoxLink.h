@@ -51,8 +51,12 @@ public:
 
     // The contact with the box: the login, or the status requests.
     void start();
-    // The painted reset key: the login again, or a status request now.
+    // The painted reset key: the login again, or a status request now (a certificate refused
+    // before is asked about again).
     void contactAgain();
+    // The certificate certificateToDecide() named for the box at `address` is accepted: pinned
+    // for it, and the requests go out. Ignored once another box is current.
+    void acceptCertificate(const QString& address, const QString& sha256);
     // `sent` (may be empty) is told how the key went: empty when the box took it, else the
     // line the log view was given, or why the repeat guard held it back.
     void sendKey(const QString& keyName, const KeySent& sent = {});
@@ -114,6 +118,11 @@ signals:
     void macLearned(const QString& mac);
     // The box told what it calls itself (asked only while no name is known).
     void nameLearned(const QString& name);
+    // The box's web server showed a TLS certificate that is not the pinned one (`pinned` empty:
+    // none was); nothing goes to it until acceptCertificate().
+    void certificateToDecide(const QString& address, const QString& sha256, const QString& pinned);
+    // A certificate was pinned for the current box.
+    void certificatePinned(const QString& sha256);
     // The current box answered: a telnet login got through, or a box of an HTTP kind answered
     // its first status request since it became current.
     void answered();

@@ -10,7 +10,8 @@ namespace kanalino {
 // How every request to a box's web server is made, whichever client makes it: straight to the
 // box, which sits on the local network (a proxy from the environment must not carry, or
 // swallow, its keys); no redirect followed, since the box is the only peer; nothing answered
-// from or kept in a cache; no cookie of one answer riding along with the next; HTTP/1.1.
+// from or kept in a cache; no cookie jar (the one cookie sent is the box's session, which the
+// web client keeps itself, per box, in memory); HTTP/1.1.
 
 // A manager's side of it.
 void useBoxPolicy(QNetworkAccessManager& manager);

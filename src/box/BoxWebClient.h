@@ -3,10 +3,13 @@
 #include "box/BoxStatus.h"
 
 #include <QByteArray>
+#include <QHash>
+#include <QList>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QObject>
 #include <QPointer>
+#include <QSslError>
 #include <QString>
 #include <QTimer>
 
@@ -17,10 +20,14 @@ namespace kanalino {
 
 // Where the box's web server is, and the Basic authentication it asks for (none without a user).
 struct WebAccess {
-    QString host;
+    QString host{};
     quint16 port = 80;
-    QString user;
-    QString password; // goes into the Authorization header only
+    QString user{};
+    QString password{}; // goes into the Authorization header only
+    bool tls = false;   // https: the one certificate pinned below, or nothing is sent
+    // The accepted certificate's SHA-256, in Base64 (as stored) or hex, with or without
+    // colons; empty: none yet.
+    QString pinnedSha256{};
 };
 
 // How long a request may take from its start to its end, and the longest answer it keeps.
@@ -49,7 +56,9 @@ public:
     static constexpr Limits kPictureLimits{5000, 4 * 1024 * 1024};
 
     struct Answer {
-        enum class Outcome { Answered, Failed, LoginAsked };
+        // CertificateAsked: the box's TLS certificate is not the one accepted (or none was);
+        // nothing of the request went out.
+        enum class Outcome { Answered, Failed, LoginAsked, CertificateAsked };
         Outcome outcome = Outcome::Failed;
         int status = 0; // the HTTP status; 0 when no answer came
         QByteArray body{};
@@ -82,21 +91,68 @@ public:
     // What a failed answer says of the box: it asks for a login, or it cannot be reached.
     static BoxStatus statusOf(const Answer& failed);
 
+    // The certificate certificateToDecide() named becomes the pinned one, and requests go out
+    // again; another fingerprint is ignored.
+    void acceptCertificate(const QString& sha256);
+    // Asks again about the certificate the box shows, at its next request (after a refusal).
+    void askAgainAboutCertificate();
+    // A certificate waits for a decision (or was refused): requests fail without connecting.
+    bool certificatePending() const { return !undecided_.isEmpty(); }
+    // A session cookie of the box is held: requests carry it instead of the password.
+    bool holdsSession() const { return !heldSession().isEmpty(); }
+    // Whether Basic authentication may go to `host` over plain HTTP: only within the private
+    // and link-local ranges (and names that stay on the local network).
+    static bool mayAuthenticateInClear(const QString& host);
+    // The line of a certificate that is not the pinned one, with both fingerprints.
+    static QString certificateText(const QString& where, const QString& seen,
+                                   const QString& pinned);
+    // "AB:CD:..." of a certificate's DER bytes.
+    static QString fingerprintOf(const QByteArray& der);
+    // A pin's 32 bytes from hex (colons or none) or Base64; empty when it is none of them.
+    static QByteArray digestOf(const QString& pin);
+    // A pin as the settings keep it: Base64, 44 characters, within the 49 a value may have.
+    static QString storedPin(const QString& pin);
+    // A pin as a person compares it: "AB:CD:..."; empty when it is no SHA-256.
+    static QString shownFingerprint(const QString& pin);
+
+signals:
+    // The box showed a certificate other than the pinned one, both as "AB:CD:..." (`pinned`
+    // empty: none was pinned). Nothing is sent until acceptCertificate(); told once per
+    // certificate.
+    void certificateToDecide(const QString& sha256, const QString& pinned);
+
 private:
     struct Request {
         QByteArray target;
         Done done;
         Limits limits;
+        bool withoutSession = false; // the box forgot its session: the password goes again
     };
     void startNext();
+    void failSoon(const Done& done, Answer::Outcome outcome, const QString& failure);
     void readSome(QNetworkReply* reply);
     void finish(QNetworkReply* reply);
+    // Whether the reply's peer shows the pinned certificate; remembers one that does not.
+    bool showsPinned(QNetworkReply* reply, const QList<QSslError>& errors = {});
+    QString sessionKey() const;
+    QByteArray heldSession() const;
+    void keepSession(QNetworkReply* reply);
 
     WebAccess access_;
     QNetworkAccessManager manager_;
     std::deque<Request> waiting_;
     QPointer<QNetworkReply> current_;
+    Request currentRequest_; // its target and limits, to ask again once the session is gone
+    bool sentSession_ = false;
+    bool sentPassword_ = false;
     Done currentDone_;
+    QString seenCertificate_; // the current reply's peer's, where it was not the pinned one
+    QString undecided_;       // the certificate that waits for a decision
+    struct Session {
+        QByteArray authorization; // what opened it
+        QByteArray cookie;        // "name=value; ..."
+    };
+    QHash<QString, Session> sessions_; // by scheme, host and port, as long as the program runs
     QByteArray body_;
     qint64 longest_ = kLongestAnswer; // the request under way's
     bool tooLong_ = false;

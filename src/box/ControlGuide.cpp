@@ -105,7 +105,7 @@ QString ControlGuide::streamAddress(const QString& channelId) const {
         return {};
     QUrl url;
     url.setScheme(QStringLiteral("http"));
-    url.setHost(session_.box.address);
+    url.setHost(session_.box.host());
     url.setPort(session_.ports.stream != 0 ? session_.ports.stream : kStreamPort);
     url.setPath(QStringLiteral("/id=") + channelId);
     return url.toString(QUrl::FullyEncoded);

@@ -13,6 +13,10 @@ struct BoxIdentity {
     QString name{};    // what the box calls itself; empty or its address while it told nothing
     QString user{};    // HTTP Basic authentication's user name; none when empty
     QString mac{};     // "00:11:22:33:44:55"; empty until the box tells it
+    QString scheme{};  // "https": its web server speaks TLS; empty (or "http"): plain HTTP
+    // The SHA-256 fingerprint of the TLS certificate accepted for it, in Base64 as the settings
+    // keep it (hex with colons reads too); empty while none was accepted.
+    QString certSha256{};
 
     // Whether the box has told what it calls itself.
     bool nameKnown() const { return !name.isEmpty() && name != address; }
@@ -20,6 +24,14 @@ struct BoxIdentity {
     QString shownName() const { return name.isEmpty() ? address : name; }
     // Host names match without regard to letter case, as the settings file matches them.
     bool isAt(const QString& other) const;
+
+    // The address may be written as a web address with TLS, "https://192.168.1.30" or
+    // "https://[fe80::1]:8443": the host alone, for every service of the box.
+    QString host() const;
+    // The web server's port that address gives; 0 when it gives none.
+    quint16 givenWebPort() const;
+    // TLS for the web server: the address says https:// or the box's scheme is https.
+    bool usesTls() const;
 
     friend bool operator==(const BoxIdentity&, const BoxIdentity&) = default;
 };

@@ -10,7 +10,8 @@
 namespace kanalino {
 
 // A box that has answered once, as the settings file keeps it in a section of its own: Address=,
-// Kind= (as BoxKind), Name= (its address when it says nothing), User= (as BoxUser), Mac= (as
+// Kind= (as BoxKind), Scheme= (as BoxScheme), CertSha256= (its pinned certificate), Name= (its
+// address when it says nothing), User= (as BoxUser), Mac= (as
 // BoxMac), and Password= (as DBOXpassword, kept in [INI] for the current box).
 struct KnownBox {
     BoxIdentity box;

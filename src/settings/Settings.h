@@ -32,6 +32,9 @@ struct Settings {
     // empty). Only those the file has, or the program learned, are written back, so a file
     // without them is written as it always was.
     std::optional<QString> boxKind;   // BoxKind: the kind's name; absent or unknown: the old box
+    std::optional<QString> boxScheme; // BoxScheme: "https" speaks TLS to the box's web server
+    // CertSha256: the SHA-256 fingerprint of the box's TLS certificate accepted, in Base64
+    std::optional<QString> certSha256;
     std::optional<QString> boxUser;   // BoxUser: the user name of HTTP Basic authentication
     std::optional<QString> reconnect; // Reconnect: "1" tries a lost telnet connection again
     std::optional<QString> boxMac;    // BoxMac: the box's MAC for Wake-on-LAN, learned when empty

@@ -45,6 +45,8 @@ const IniKey kIniKeys[] = {
     {"PowerDVDPath", &Settings::powerDvdPath, 0, Written::Always},
     {"CodeKey", &Settings::codeKey, kDefaultCodeKey, Written::Always},
     {"BoxKind", &Settings::boxKind, 0, Written::WhereKept},
+    {"BoxScheme", &Settings::boxScheme, 0, Written::WhereKept},
+    {"CertSha256", &Settings::certSha256, 0, Written::WhereKept},
     {"BoxUser", &Settings::boxUser, 0, Written::WhereKept},
     {"Reconnect", &Settings::reconnect, 0, Written::WhereKept},
     {"BoxMac", &Settings::boxMac, 0, Written::WhereKept},
@@ -62,6 +64,8 @@ struct BoxKey {
 constexpr BoxKey kBoxKeys[] = {
     {"Address", [](KnownBox& b) -> QString& { return b.box.address; }},
     {"Kind", [](KnownBox& b) -> QString& { return b.box.kind; }},
+    {"Scheme", [](KnownBox& b) -> QString& { return b.box.scheme; }},
+    {"CertSha256", [](KnownBox& b) -> QString& { return b.box.certSha256; }},
     {"Name", [](KnownBox& b) -> QString& { return b.box.name; }},
     {"User", [](KnownBox& b) -> QString& { return b.box.user; }},
     {"Mac", [](KnownBox& b) -> QString& { return b.box.mac; }},
@@ -122,11 +126,17 @@ QString boxSection(qsizetype index) {
     return QStringLiteral("Box %1").arg(index + 1);
 }
 
-// An address the box link can reach: a host name or an IPv4 or IPv6 address, nothing else.
+// An address the box link can reach: a host name or an IPv4 or IPv6 address, nothing else, or
+// one of them after "https://" (with a port, an IPv6 address in brackets, a '/' at the end).
 bool isHost(const QString& address) {
-    return !address.isEmpty() && std::all_of(address.begin(), address.end(), [](QChar c) {
+    const QLatin1String https("https://");
+    const bool web = address.startsWith(https, Qt::CaseInsensitive);
+    QStringView host = web ? QStringView(address).mid(https.size()) : QStringView(address);
+    if (web && host.endsWith(u'/'))
+        host.chop(1);
+    return !host.isEmpty() && std::all_of(host.begin(), host.end(), [web](QChar c) {
         return (c.unicode() < 0x80 && c.isLetterOrNumber()) || c == u'.' || c == u'-' ||
-               c == u'_' || c == u':' || c == u'%';
+               c == u'_' || c == u':' || c == u'%' || (web && (c == u'[' || c == u']'));
     });
 }
 

@@ -4,6 +4,7 @@
 // tick, and the parts of the composition root. Every class that has any names TestAccess a
 // friend; only the tests define it, so production code cannot reach in by accident.
 
+#include "app/CertificateDialog.h"
 #include "app/ChannelChooser.h"
 #include "app/ChannelWindow.h"
 #include "app/PictureWindow.h"
@@ -63,6 +64,10 @@ public:
     static QTimer& keyringWait(BoxSwitcher& switcher) { return switcher.keyringWait_; }
     static BoxScan& scan(Remote& remote) { return remote.scan_; }
     static LoginDialog& loginDialog(Remote& remote) { return remote.loginDialog(); }
+    // Null until a certificate was to be decided on.
+    static CertificateDialog* certificateDialog(Remote& remote) {
+        return remote.certificate_.data();
+    }
     static FinderDialog& finderDialog(Remote& remote) { return remote.finderDialog(); }
     static ChannelWindow& channelWindow(Remote& remote) { return remote.channels_.window(); }
     static PictureWindow& pictureWindow(Remote& remote) { return remote.pictureWindow(); }

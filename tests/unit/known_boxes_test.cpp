@@ -196,6 +196,35 @@ TEST_F(KnownBoxesFileTest, KnownBoxesRoundTripByteForByte) {
     EXPECT_EQ(bytes(), kThreeBoxes);
 }
 
+// A box behind https:// and one whose scheme its section says, each with the certificate
+// accepted for it, as Base64 of its SHA-256 (44 characters: within the 49 a value reads as).
+TEST_F(KnownBoxesFileTest, TheSchemeAndThePinnedCertificateOfEachBoxRoundTrip) {
+    const std::string file =
+        "[INI]\r\nDBOXip=192.168.1.20\r\nTimeouT=300\r\nProgramFilesPath=\r\n"
+        "DVDdecrypterPath=\r\nCloneDVDPath=\r\nPowerDVDPath=\r\nCodeKey=27\r\n"
+        "[Box 1]\r\nAddress=https://[fd00::30]:8443/\r\nKind=enigma2\r\n"
+        "CertSha256=q83vEjRWeJq83vEjRWeJq83vEjRWeJq83vEjRWeJq80=\r\nName=Vu+\r\n"
+        "[Box 2]\r\nAddress=box.lan\r\nKind=neutrino\r\nScheme=https\r\n"
+        "CertSha256=ASNFZ4mrze8BI0VniavN7wEjRWeJq83vASNFZ4mrze8=\r\nName=box.lan\r\n"
+        "[Box 3]\r\nAddress=192.168.1.20\r\nKind=telnet\r\nName=192.168.1.20\r\n";
+    put(file);
+    const Settings s = loadSettings(path());
+    ASSERT_EQ(s.knownBoxes.size(), 3);
+    const BoxIdentity& first = s.knownBoxes[0].box;
+    EXPECT_EQ(first.address, QStringLiteral("https://[fd00::30]:8443/"));
+    EXPECT_EQ(first.host(), QStringLiteral("fd00::30"));
+    EXPECT_EQ(first.givenWebPort(), 8443);
+    EXPECT_TRUE(first.usesTls());
+    EXPECT_EQ(first.certSha256, QStringLiteral("q83vEjRWeJq83vEjRWeJq83vEjRWeJq83vEjRWeJq80="));
+    const BoxIdentity& second = s.knownBoxes[1].box;
+    EXPECT_EQ(second.host(), QStringLiteral("box.lan"));
+    EXPECT_EQ(second.givenWebPort(), 0);
+    EXPECT_TRUE(second.usesTls());
+    EXPECT_FALSE(s.knownBoxes[2].box.usesTls());
+    saveSettings(path(), s);
+    EXPECT_EQ(bytes(), file);
+}
+
 TEST_F(KnownBoxesFileTest, SwitchingMovesThePasswordsBetweenIniAndTheSections) {
     put(kThreeBoxes);
     Settings s = loadSettings(path());

@@ -204,6 +204,13 @@ INSTANTIATE_TEST_SUITE_P(
                       "[INI]\nBoxKind=Neutrino\nBoxUser=root\nReconnect=yes\nBoxMac=x\n"
                       "TimeouT=300\nDBOXip=\nProgramFilesPath=\nDVDdecrypterPath=\n"
                       "CloneDVDPath=\nPowerDVDPath=\nCodeKey=27\n"},
+        RoundTripCase{"an https address, its scheme and its pinned certificate kept",
+                      "[INI]\nDBOXip=https://192.168.1.30:8443\nBoxScheme=https\n"
+                      "CertSha256=q83vEjRWeJq83vEjRWeJq83vEjRWeJq83vEjRWeJq80=\n",
+                      "[INI]\nDBOXip=https://192.168.1.30:8443\nBoxScheme=https\n"
+                      "CertSha256=q83vEjRWeJq83vEjRWeJq83vEjRWeJq83vEjRWeJq80=\nTimeouT=300\n"
+                      "ProgramFilesPath=\nDVDdecrypterPath=\nCloneDVDPath=\nPowerDVDPath=\n"
+                      "CodeKey=27\n"},
         RoundTripCase{"unusable TimeouT becomes 300", "[INI]\nTimeouT=abc\n",
                       "[INI]\nTimeouT=300\nDBOXip=\nProgramFilesPath=\nDVDdecrypterPath=\n"
                       "CloneDVDPath=\nPowerDVDPath=\nCodeKey=27\n"},

@@ -459,6 +459,35 @@ BOXSIM_ARGS=(--kind enigma2 --user root --password "$WEB_PASSWORD" --wol-port 0)
 scenario "under Wine: an Enigma2 box over HTTP with a user and password" enigma2_box \
     "$(web_ini enigma2)"
 
+# An Enigma2 box whose web server speaks TLS with a certificate made now: the dialog shows its
+# fingerprint before anything reaches the box, Alt+A accepts it, the status and a key go over
+# TLS, and the close pins it (CertSha256).
+certificate_window() {
+    xdotool search --onlyvisible --name "^The box's certificate\$" 2>/dev/null | head -n1
+}
+certificate_shown() { [ -n "$(certificate_window)" ]; }
+https_box() {
+    wait_for 30 certificate_shown || fail "no dialog for the box's certificate"
+    ! records | grep -q '^http ' || fail "a request reached the box before the certificate was accepted"
+    xdotool windowactivate --sync "$(certificate_window)" || fail "the dialog could not take the focus"
+    xdotool key alt+a
+    expect_event "http GET /api/statusinfo" 30
+    expect_event "popup kanalino bereit."
+    click_zone 27 212 23 23 # OK
+    expect_event "key 352 KEY_OK"
+    wmctrl -i -c "$(app_window)"
+    expect_ended
+    grep -q '^CertSha256=' "$STAGE_INI" || fail "the accepted certificate was not pinned"
+}
+HTTPS_CERTS=$(mktemp -d)
+openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1 -subj /CN=box \
+    -keyout "$HTTPS_CERTS/key.pem" -out "$HTTPS_CERTS/cert.pem" 2>/dev/null
+BOXSIM_ARGS=(--kind enigma2 --wol-port 0 --tls-cert "$HTTPS_CERTS/cert.pem"
+    --tls-key "$HTTPS_CERTS/key.pem")
+scenario "under Wine: an Enigma2 box over HTTPS, its certificate accepted" https_box \
+    '[INI]\r\nDBOXip=https://127.0.0.1:80\r\nBoxKind=enigma2\r\n'
+rm -rf "$HTTPS_CERTS"
+
 BOXSIM_ARGS=("${FLOOD_BOX_ARGS[@]}")
 scenario "under Wine: keys clicked while the box floods the connection" keys_during_a_flood
 BOXSIM_ARGS=()

@@ -235,7 +235,7 @@ QString Enigma2Protocol::streamAddress(const BoxStatus& status, QString* why) co
     }
     QUrl url;
     url.setScheme(QStringLiteral("http"));
-    url.setHost(session().box.address);
+    url.setHost(session().box.host());
     // enigma2's stream server, beside OpenWebif.
     constexpr quint16 kStreamPort = 8001;
     url.setPort(session().ports.stream != 0 ? session().ports.stream : kStreamPort);
