@@ -26,7 +26,7 @@ constexpr const char* kAskedWhenAnnounced[] = {"_http._tcp"};
 
 const BoxKind kEnigma2{
     .name = "enigma2",
-    .shownName = "Enigma2",
+    .shownName = QT_TRANSLATE_NOOP("BoxKinds", "Enigma2"),
     .rank = 2,
     .probe =
         {

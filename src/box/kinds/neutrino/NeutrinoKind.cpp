@@ -17,7 +17,7 @@ bool saysNeutrino(const QByteArray& body) {
 
 const BoxKind kNeutrino{
     .name = "neutrino",
-    .shownName = "Neutrino",
+    .shownName = QT_TRANSLATE_NOOP("BoxKinds", "Neutrino"),
     .rank = 1,
     .probe =
         {

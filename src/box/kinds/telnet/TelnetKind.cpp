@@ -17,7 +17,7 @@ std::unique_ptr<BoxProtocol> openProtocol(BoxSession& session) {
 
 const BoxKind kTelnet{
     .name = "telnet",
-    .shownName = "old box (telnet)",
+    .shownName = QT_TRANSLATE_NOOP("BoxKinds", "old box (telnet)"),
     .rank = 0,
     .probe = {.telnetLogin = true},
     // rcsim takes Neutrino's names. The old box's remote has channel keys (the page keys) but
