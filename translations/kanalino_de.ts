@@ -123,7 +123,7 @@ Lautstärke %1 %</translation>
     </message>
     <message>
         <source>Makes a known box current (by its name or address), or the box at ADDRESS; the other options then go to it.</source>
-        <translation>Macht eine bekannte Box (nach Name oder Adresse) oder die Box unter ADRESSE zur aktuellen; die anderen Optionen gehen dann an sie.</translation>
+        <translation>Macht eine bekannte Box (nach Name oder Adresse) oder die Box unter ADRESSE zur aktuellen Box; die anderen Optionen gehen dann an sie.</translation>
     </message>
     <message>
         <source>Wakes the box (Wake-on-LAN, as &quot;Wake the box&quot;).</source>
@@ -145,7 +145,7 @@ Lautstärke %1 %</translation>
         <source>kanalino: %1
 Try &apos;kanalino --help&apos; for more information.</source>
         <translation>kanalino: %1
-»kanalino --help« gibt weitere Informationen.</translation>
+„kanalino --help“ gibt weitere Informationen.</translation>
     </message>
     <message>
         <source>A remote control for a set-top box. Without options it shows the remote; with one, the running copy carries it out (or this one, once started) and this process ends.</source>
@@ -161,7 +161,7 @@ Try &apos;kanalino --help&apos; for more information.</source>
     </message>
     <message>
         <source>unexpected argument &apos;%1&apos;</source>
-        <translation>unerwartetes Argument »%1«</translation>
+        <translation>unerwartetes Argument „%1“</translation>
     </message>
     <message>
         <source>Usage: kanalino [option]</source>
@@ -181,7 +181,7 @@ Try &apos;kanalino --help&apos; for more information.</source>
     </message>
     <message>
         <source>there is no key &apos;%1&apos;; the keys are: %2</source>
-        <translation>es gibt keine Taste »%1«; die Tasten sind: %2</translation>
+        <translation>es gibt keine Taste „%1“; die Tasten sind: %2</translation>
     </message>
     <message>
         <source>a message has at most %1 characters; this one has %2</source>
@@ -625,15 +625,15 @@ Try &apos;kanalino --help&apos; for more information.</source>
     </message>
     <message>
         <source>no known box is called &apos;%1&apos;</source>
-        <translation>keine bekannte Box heißt »%1«</translation>
+        <translation>keine bekannte Box heißt „%1“</translation>
     </message>
     <message>
         <source>no known box is called &apos;%1&apos;; the known boxes: %2</source>
-        <translation>keine bekannte Box heißt »%1«; die bekannten Boxen: %2</translation>
+        <translation>keine bekannte Box heißt „%1“; die bekannten Boxen: %2</translation>
     </message>
     <message>
         <source>Box: another box was made current before this one answered</source>
-        <translation>Box: Eine andere Box wurde zur aktuellen, bevor diese antwortete</translation>
+        <translation>Box: Eine andere Box wurde zur aktuellen Box, bevor diese antwortete</translation>
     </message>
     <message>
         <source>%1 is the current box</source>
@@ -645,7 +645,7 @@ Try &apos;kanalino --help&apos; for more information.</source>
     </message>
     <message>
         <source>no channel of the box is called &apos;%1&apos;</source>
-        <translation>kein Sender der Box heißt »%1«</translation>
+        <translation>kein Sender der Box heißt „%1“</translation>
     </message>
     <message>
         <source>Zapped to %1</source>
@@ -968,7 +968,7 @@ Try &apos;kanalino --help&apos; for more information.</source>
     <message>
         <source>kanalino: %1 on the single-instance channel was dropped
 </source>
-        <translation>kanalino: %1 auf dem Kanal der einzigen Instanz wurde verworfen
+        <translation>kanalino: %1 auf dem Einzelinstanz-Kanal wurde verworfen
 </translation>
     </message>
     <message>
