@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# shellcheck disable=SC2317 # the scenario functions are called by name
+# shellcheck disable=SC2317,SC2034 # the scenario functions and word tables are used by name
 # The desktop's language: with LANG=de_DE.UTF-8 the menu's entries, a dialog's title and
 # buttons and a painted key's tooltip read German over AT-SPI (as a screen reader reads them),
 # with LANG=C English; in both the box receives the same bytes and the settings file at the
