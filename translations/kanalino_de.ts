@@ -51,6 +51,25 @@
     </message>
 </context>
 <context>
+    <name>BoxProtocol</name>
+    <message>
+        <source>the box does not offer a channel list</source>
+        <translation>die Box bietet keine Senderliste</translation>
+    </message>
+    <message>
+        <source>the box does not offer zapping by channel</source>
+        <translation>die Box bietet kein Umschalten nach Sender</translation>
+    </message>
+    <message>
+        <source>the box does not stream its channels</source>
+        <translation>die Box streamt ihre Sender nicht</translation>
+    </message>
+    <message>
+        <source>the box does not offer a picture of the television</source>
+        <translation>die Box bietet kein Bild des Fernsehers</translation>
+    </message>
+</context>
+<context>
     <name>BoxStatus</name>
     <message>
         <source>not known yet</source>
@@ -93,6 +112,21 @@ Lautstärke %1 %</translation>
     <message>
         <source>; next: </source>
         <translation>; danach: </translation>
+    </message>
+</context>
+<context>
+    <name>BoxWebClient</name>
+    <message>
+        <source>no box address to send to</source>
+        <translation>keine Box-Adresse, an die gesendet werden kann</translation>
+    </message>
+    <message>
+        <source>%1 is not an address to send to</source>
+        <translation>%1 ist keine Adresse, an die sich senden lässt</translation>
+    </message>
+    <message>
+        <source>%1 sent too long an answer</source>
+        <translation>%1 hat eine zu lange Antwort gesendet</translation>
     </message>
 </context>
 <context>
@@ -189,6 +223,20 @@ Try &apos;kanalino --help&apos; for more information.</source>
     </message>
 </context>
 <context>
+    <name>Enigma2Answers</name>
+    <message>
+        <source>the box did not zap</source>
+        <translation>die Box hat nicht umgeschaltet</translation>
+    </message>
+</context>
+<context>
+    <name>Enigma2Kind</name>
+    <message>
+        <source>the channel shown is not known yet</source>
+        <translation>der angezeigte Sender ist noch nicht bekannt</translation>
+    </message>
+</context>
+<context>
     <name>FailureText</name>
     <message>
         <source>connection refused by %1</source>
@@ -225,6 +273,48 @@ Try &apos;kanalino --help&apos; for more information.</source>
     <message>
         <source>connection to %1 failed: %2</source>
         <translation>Verbindung zu %1 fehlgeschlagen: %2</translation>
+    </message>
+    <message>
+        <source>%1 asks for a user name and password</source>
+        <translation>%1 verlangt Benutzername und Passwort</translation>
+    </message>
+</context>
+<context>
+    <name>GuideRequest</name>
+    <message>
+        <source>a channel list</source>
+        <translation>Senderliste</translation>
+    </message>
+    <message>
+        <source>zapping</source>
+        <translation>Umschalten</translation>
+    </message>
+    <message>
+        <source>a picture of the television</source>
+        <translation>Fernsehbild</translation>
+    </message>
+    <message>
+        <source>the box does not offer %1</source>
+        <translation>die Box bietet Folgendes nicht: %1</translation>
+    </message>
+    <message>
+        <source>%1 gave an answer that does not read as %2</source>
+        <translation>%1 hat eine Antwort gegeben, die sich nicht als %2 lesen lässt</translation>
+    </message>
+</context>
+<context>
+    <name>HttpFetch</name>
+    <message>
+        <source>no box address to send to</source>
+        <translation>keine Box-Adresse, an die gesendet werden kann</translation>
+    </message>
+    <message>
+        <source>%1 is not an address to send to</source>
+        <translation>%1 ist keine Adresse, an die sich senden lässt</translation>
+    </message>
+    <message>
+        <source>no answer from %1 in time</source>
+        <translation>keine rechtzeitige Antwort von %1</translation>
     </message>
 </context>
 <context>
@@ -446,6 +536,13 @@ Try &apos;kanalino --help&apos; for more information.</source>
     </message>
 </context>
 <context>
+    <name>KeySender</name>
+    <message>
+        <source>%1 was not sent: the same key went less than %2 ms ago</source>
+        <translation>%1 wurde nicht gesendet: dieselbe Taste ging vor weniger als %2 ms hinaus</translation>
+    </message>
+</context>
+<context>
     <name>KeyboardKey</name>
     <message>
         <source>Up arrow</source>
@@ -473,6 +570,13 @@ Try &apos;kanalino --help&apos; for more information.</source>
     </message>
 </context>
 <context>
+    <name>NeutrinoKind</name>
+    <message>
+        <source>the channel shown is not known yet</source>
+        <translation>der angezeigte Sender ist noch nicht bekannt</translation>
+    </message>
+</context>
+<context>
     <name>Platform</name>
     <message>
         <source>Wayland hides keys typed into other windows</source>
@@ -481,6 +585,17 @@ Try &apos;kanalino --help&apos; for more information.</source>
     <message>
         <source>no X11 display to read keys from</source>
         <translation>keine X11-Anzeige, von der sich Tasten lesen lassen</translation>
+    </message>
+    <message>
+        <source>%1 hides keys typed into other windows</source>
+        <translation>%1 verbirgt Tasten, die in anderen Fenstern gedrückt werden</translation>
+    </message>
+</context>
+<context>
+    <name>PopupSender</name>
+    <message>
+        <source>the message did not reach %1</source>
+        <translation>die Nachricht hat %1 nicht erreicht</translation>
     </message>
 </context>
 <context>
@@ -520,6 +635,50 @@ Try &apos;kanalino --help&apos; for more information.</source>
     </message>
 </context>
 <context>
+    <name>StreamProbe</name>
+    <message>
+        <source>no answer from %1 in time</source>
+        <translation>keine rechtzeitige Antwort von %1</translation>
+    </message>
+    <message>
+        <source>%1 gave an answer that is no stream&apos;s</source>
+        <translation>%1 hat eine Antwort gegeben, die kein Stream ist</translation>
+    </message>
+</context>
+<context>
+    <name>TelnetKind</name>
+    <message>
+        <source>the old box streams a channel by its programme&apos;s PIDs, which Kanalino does not ask for</source>
+        <translation>die alte Box streamt einen Sender über die PIDs seines Programms, nach denen Kanalino nicht fragt</translation>
+    </message>
+    <message>
+        <source>Box: %1 is lost, the box is not logged in</source>
+        <translation>Box: %1 ist verloren, die Box ist nicht angemeldet</translation>
+    </message>
+</context>
+<context>
+    <name>TemporaryDownload</name>
+    <message>
+        <source>%1 cannot be written: %2</source>
+        <translation>%1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>%1 could not be read back or removed</source>
+        <translation>%1 konnte nicht zurückgelesen oder entfernt werden</translation>
+    </message>
+</context>
+<context>
+    <name>ToolLauncher</name>
+    <message>
+        <source>Operation failed</source>
+        <translation>Vorgang fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Could not start %1: %2</source>
+        <translation>%1 konnte nicht gestartet werden: %2</translation>
+    </message>
+</context>
+<context>
     <name>WebProtocol</name>
     <message>
         <source>Box: a %1 box has no key %2</source>
@@ -541,6 +700,17 @@ Try &apos;kanalino --help&apos; for more information.</source>
         <source>Popup: dropped, %1 key commands are waiting for %2</source>
         <translation>Popup: verworfen, %1 Tastenbefehle warten auf %2</translation>
     </message>
+    <message>
+        <source>%1 gave an answer that is no status</source>
+        <translation>%1 hat eine Antwort gegeben, die kein Status ist</translation>
+    </message>
+</context>
+<context>
+    <name>WindowFinder</name>
+    <message>
+        <source>The windows cannot be listed</source>
+        <translation>Die Fenster lassen sich nicht auflisten</translation>
+    </message>
 </context>
 <context>
     <name>X11KeyState</name>
@@ -551,6 +721,13 @@ Try &apos;kanalino --help&apos; for more information.</source>
     <message>
         <source>no event loop to report key presses</source>
         <translation>keine Ereignisschleife, die Tastendrücke meldet</translation>
+    </message>
+</context>
+<context>
+    <name>X11WindowSystem</name>
+    <message>
+        <source>The windows of the X display cannot be read</source>
+        <translation>Die Fenster der X-Anzeige lassen sich nicht lesen</translation>
     </message>
 </context>
 <context>

@@ -3,6 +3,7 @@
 #include "box/BoxRequests.h"
 #include "box/FailureText.h"
 
+#include <QCoreApplication>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QUrl>
@@ -93,8 +94,9 @@ void BoxWebClient::startNext() {
         Done done = std::exchange(currentDone_, nullptr);
         const QString failure =
             access_.host.isEmpty()
-                ? QStringLiteral("no box address to send to")
-                : QStringLiteral("%1 is not an address to send to").arg(target());
+                ? QCoreApplication::translate("BoxWebClient", "no box address to send to")
+                : QCoreApplication::translate("BoxWebClient", "%1 is not an address to send to")
+                      .arg(target());
         // Ends on the next turn of the loop, as a transfer would.
         QMetaObject::invokeMethod(
             this,
@@ -141,7 +143,8 @@ void BoxWebClient::finish(QNetworkReply* reply) {
     Answer answer;
     answer.status = status;
     if (tooLong_ || body_.size() > longest_) {
-        answer.failure = QStringLiteral("%1 sent too long an answer").arg(where);
+        answer.failure =
+            QCoreApplication::translate("BoxWebClient", "%1 sent too long an answer").arg(where);
     } else if (status == kHttpUnauthorized) {
         answer.outcome = Answer::Outcome::LoginAsked;
         answer.failure = loginAskedText(where);

@@ -90,7 +90,8 @@ QString answeredText(const QNetworkReply& reply, const QString& hostAndPort) {
 }
 
 QString loginAskedText(const QString& hostAndPort) {
-    return QStringLiteral("%1 asks for a user name and password").arg(hostAndPort);
+    return QCoreApplication::translate("FailureText", "%1 asks for a user name and password")
+        .arg(hostAndPort);
 }
 
 QByteArray warningLine(const QString& text) {

@@ -118,7 +118,8 @@ void WebProtocol::seen(const BoxStatus& status, const QString& failure) {
 
 void WebProtocol::seenNoStatus() {
     seen({BoxStatus::State::Unknown, {}},
-         QStringLiteral("%1 gave an answer that is no status").arg(session_.web.target()));
+         QCoreApplication::translate("WebProtocol", "%1 gave an answer that is no status")
+             .arg(session_.web.target()));
 }
 
 void WebProtocol::askDetails() {

@@ -2,6 +2,7 @@
 
 #include "box/FailureText.h"
 
+#include <QCoreApplication>
 #include <utility>
 
 namespace kanalino {
@@ -62,8 +63,9 @@ TelnetProtocol::~TelnetProtocol() {
 
 QString TelnetProtocol::streamAddress(const BoxStatus&, QString* why) const {
     if (why)
-        *why = QStringLiteral("the old box streams a channel by its programme's PIDs, which "
-                              "Kanalino does not ask for");
+        *why = QCoreApplication::translate(
+            "TelnetKind", "the old box streams a channel by its programme's PIDs, which "
+                          "Kanalino does not ask for");
     return {};
 }
 
@@ -78,7 +80,9 @@ void TelnetProtocol::sendKey(const QString& keyName, const Sent& sent) {
     const bool written = telnet_.writeLine(lines_.lineFor(keyName, session_.timeout));
     if (sent)
         sent(written ? QString()
-                     : QStringLiteral("Box: %1 is lost, the box is not logged in").arg(keyName));
+                     : QCoreApplication::translate("TelnetKind",
+                                                   "Box: %1 is lost, the box is not logged in")
+                           .arg(keyName));
 }
 
 void TelnetProtocol::sendMacroKey(const QString& keyName) {
