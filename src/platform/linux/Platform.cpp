@@ -29,7 +29,8 @@ QString notOnX11Reason() {
     if (platform.startsWith(QLatin1String("wayland")))
         return QCoreApplication::translate("Platform",
                                            "Wayland hides keys typed into other windows");
-    return QStringLiteral("%1 hides keys typed into other windows").arg(platform);
+    return QCoreApplication::translate("Platform", "%1 hides keys typed into other windows")
+        .arg(platform);
 }
 
 } // namespace
