@@ -41,13 +41,13 @@ void ChannelChooser::open() {
     if (const auto cached = bouquets_.constFind(key); cached != bouquets_.cend())
         return showBouquets(*cached);
     shown.showBouquets({}, -1);
-    shown.showNote(QStringLiteral("Asking the box for its bouquets…"));
+    shown.showNote(tr("Asking the box for its bouquets…"));
     const unsigned ask = ++asked_;
     link_.askBouquets([this, ask, key](const Outcome<QList<Bouquet>>& bouquets) {
         if (ask != asked_ || !window_)
             return;
         if (!bouquets.value)
-            return window_->showNote(QStringLiteral("No channel list: ") + bouquets.failure + u'.');
+            return window_->showNote(tr("No channel list: ") + bouquets.failure + u'.');
         bouquets_.insert(key, *bouquets.value);
         showBouquets(*bouquets.value);
     });
@@ -57,7 +57,7 @@ void ChannelChooser::showBouquets(const QList<Bouquet>& bouquets) {
     shown_ = bouquets;
     if (bouquets.isEmpty()) {
         window_->showBouquets({}, -1);
-        return window_->showNote(QStringLiteral("The box has no bouquet."));
+        return window_->showNote(tr("The box has no bouquet."));
     }
     // The bouquet of the channel shown, else the one chosen last, else the first.
     const QString current = link_.status().bouquet;
@@ -81,13 +81,13 @@ void ChannelChooser::chooseBouquet(int index) {
     const Bouquet bouquet = shown_[index];
     chosen_.insert(boxKey(), bouquet.id);
     window_->showChannels({}, {});
-    window_->showNote(QStringLiteral("Asking the box for the channels of %1…").arg(bouquet.name));
+    window_->showNote(tr("Asking the box for the channels of %1…").arg(bouquet.name));
     const unsigned ask = ++asked_;
     link_.askChannels(bouquet, [this, ask](const Outcome<QList<Channel>>& channels) {
         if (ask != asked_ || !window_)
             return;
         if (!channels.value)
-            return window_->showNote(QStringLiteral("No channels: ") + channels.failure + u'.');
+            return window_->showNote(tr("No channels: ") + channels.failure + u'.');
         window_->showChannels(*channels.value, link_.status().channelId);
     });
 }

@@ -82,19 +82,19 @@ public:
 
 ChannelWindow::ChannelWindow(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("channelWindow"));
-    setWindowTitle(QStringLiteral("Channels"));
+    setWindowTitle(tr("Channels"));
     bouquets_ = new QComboBox(this);
     bouquets_->setObjectName(QStringLiteral("bouquets"));
-    bouquets_->setAccessibleName(QStringLiteral("Bouquet"));
+    bouquets_->setAccessibleName(tr("Bouquet"));
     filter_ = new QLineEdit(this);
     filter_->setObjectName(QStringLiteral("channelFilter"));
-    filter_->setPlaceholderText(QStringLiteral("Type to filter by name"));
-    filter_->setAccessibleName(QStringLiteral("Filter"));
+    filter_->setPlaceholderText(tr("Type to filter by name"));
+    filter_->setAccessibleName(tr("Filter"));
     filter_->setClearButtonEnabled(true);
     model_ = new ChannelListModel(this);
     list_ = new QListView(this);
     list_->setObjectName(QStringLiteral("channels"));
-    list_->setAccessibleName(QStringLiteral("Channels"));
+    list_->setAccessibleName(tr("Channels"));
     list_->setModel(model_);
     list_->setItemDelegate(new ChannelDelegate(list_));
     list_->setUniformItemSizes(true);
@@ -161,11 +161,11 @@ void ChannelWindow::showCount() {
     const int all = model_->allChannels();
     const int shown = model_->rowCount();
     if (shown == all)
-        note_->setText(all == 0   ? QStringLiteral("The bouquet has no channel.")
-                       : all == 1 ? QStringLiteral("One channel.")
-                                  : QStringLiteral("%1 channels.").arg(all));
+        note_->setText(all == 0   ? tr("The bouquet has no channel.")
+                       : all == 1 ? tr("One channel.")
+                                  : tr("%n channels.", nullptr, all));
     else
-        note_->setText(QStringLiteral("%1 of %2 channels.").arg(shown).arg(all));
+        note_->setText(tr("%1 of %n channels.", nullptr, all).arg(shown));
 }
 
 void ChannelWindow::markCurrent(const QString& currentId) {

@@ -99,7 +99,7 @@ QString keyTable() {
     for (const RemoteKey& key : remoteKeys())
         text += QStringLiteral("%1%2\n")
                     .arg(shortKeyName(key.wireName), -14)
-                    .arg(QString::fromUtf8(key.shownName));
+                    .arg(QCoreApplication::translate("KeyHelp", key.shownName));
     return text;
 }
 

@@ -177,7 +177,7 @@ private:
             if (!run)
                 return;
             if (!got.value)
-                return run->fail(QStringLiteral("Box: ") + got.failure);
+                return run->fail(CommandRunner::tr("Box: ") + got.failure);
             run->bouquets_ = *got.value;
             run->searchBouquet(0);
         });
@@ -192,7 +192,7 @@ private:
             if (!run)
                 return;
             if (!got.value)
-                return run->fail(QStringLiteral("Box: ") + got.failure);
+                return run->fail(CommandRunner::tr("Box: ") + got.failure);
             const QString wanted = ChannelListModel::folded(run->command_.argument);
             const Channel* best = nullptr;
             for (const Channel& channel : *got.value) {

@@ -2,6 +2,7 @@
 
 #include "box/BoxKinds.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -21,18 +22,17 @@ constexpr int kAddressRole = Qt::UserRole;
 } // namespace
 
 QString foundKindText(const QString& kindName) {
-    return QString::fromUtf8(boxKindNamed(kindName).shownName);
+    return QCoreApplication::translate("BoxKinds", boxKindNamed(kindName).shownName);
 }
 
 FinderDialog::FinderDialog(BoxScan& scan, QWidget* parent) : QDialog(parent), scan_(scan) {
     setObjectName(QStringLiteral("finderDialog"));
-    setWindowTitle(QStringLiteral("Find boxes on the network"));
+    setWindowTitle(tr("Find boxes on the network"));
     note_ = new QLabel(this);
     note_->setWordWrap(true);
     rows_ = new QTreeWidget(this);
     rows_->setObjectName(QStringLiteral("foundBoxes"));
-    rows_->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Address"),
-                            QStringLiteral("Kind"), QStringLiteral("Model")});
+    rows_->setHeaderLabels({tr("Name"), tr("Address"), tr("Kind"), tr("Model")});
     rows_->setRootIsDecorated(false);
     rows_->setUniformRowHeights(true);
     rows_->setSortingEnabled(false);
@@ -44,7 +44,7 @@ FinderDialog::FinderDialog(BoxScan& scan, QWidget* parent) : QDialog(parent), sc
     announcements_->setWordWrap(true);
     announcements_->hide();
     auto* buttons = new QDialogButtonBox(this);
-    use_ = buttons->addButton(QStringLiteral("Use"), QDialogButtonBox::AcceptRole);
+    use_ = buttons->addButton(tr("Use"), QDialogButtonBox::AcceptRole);
     use_->setEnabled(false);
     cancel_ = buttons->addButton(QDialogButtonBox::Cancel);
 
@@ -67,8 +67,7 @@ FinderDialog::FinderDialog(BoxScan& scan, QWidget* parent) : QDialog(parent), sc
         progress_->setValue(done);
     });
     connect(&scan_, &BoxScan::announcementsUnavailable, this, [this](const QString& reason) {
-        announcements_->setText(
-            QStringLiteral("Announced boxes are not looked for: %1.").arg(reason));
+        announcements_->setText(tr("Announced boxes are not looked for: %1.").arg(reason));
         announcements_->show();
     });
     connect(&scan_, &BoxScan::finished, this, &FinderDialog::scanEnded);
@@ -78,8 +77,8 @@ void FinderDialog::findBoxes() {
     rows_->clear();
     use_->setEnabled(false);
     announcements_->hide();
-    cancel_->setText(QStringLiteral("Cancel"));
-    note_->setText(QStringLiteral("Looking for boxes on the local network…"));
+    cancel_->setText(tr("Cancel"));
+    note_->setText(tr("Looking for boxes on the local network…"));
     progress_->setRange(0, 1);
     progress_->setValue(0);
     open();
@@ -129,11 +128,11 @@ void FinderDialog::useSelected() {
 void FinderDialog::scanEnded() {
     progress_->setRange(0, 1);
     progress_->setValue(1);
-    cancel_->setText(QStringLiteral("Close"));
+    cancel_->setText(tr("Close"));
     const qsizetype count = scan_.found().size();
-    note_->setText(count == 0   ? QStringLiteral("No box answered.")
-                   : count == 1 ? QStringLiteral("One box found.")
-                                : QStringLiteral("%1 boxes found.").arg(count));
+    note_->setText(count == 0   ? tr("No box answered.")
+                   : count == 1 ? tr("One box found.")
+                                : tr("%n boxes found.", nullptr, static_cast<int>(count)));
 }
 
 void FinderDialog::done(int result) {

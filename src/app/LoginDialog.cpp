@@ -21,13 +21,13 @@ LoginDialog::LoginDialog(QWidget* parent) : QDialog(parent) {
     password_ = new QLineEdit(this);
     password_->setObjectName(QStringLiteral("password"));
     password_->setEchoMode(QLineEdit::Password);
-    remember_ = new QCheckBox(QStringLiteral("Remember"), this);
+    remember_ = new QCheckBox(tr("Remember"), this);
     remember_->setChecked(true);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("User name:"), user_);
-    form->addRow(QStringLiteral("Password:"), password_);
+    form->addRow(tr("User name:"), user_);
+    form->addRow(tr("Password:"), password_);
     form->addRow(QString(), remember_);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(question_);
@@ -45,8 +45,7 @@ LoginDialog::LoginDialog(QWidget* parent) : QDialog(parent) {
 }
 
 void LoginDialog::ask(const QString& address, const QString& user) {
-    question_->setText(
-        QStringLiteral("The box %1 asks for a user name and password.").arg(address));
+    question_->setText(tr("The box %1 asks for a user name and password.").arg(address));
     user_->setText(user);
     password_->clear();
     (user.isEmpty() ? user_ : password_)->setFocus();

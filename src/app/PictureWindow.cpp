@@ -16,19 +16,19 @@ namespace kanalino {
 
 PictureWindow::PictureWindow(QWidget* parent) : QDialog(parent), timer_(this) {
     setObjectName(QStringLiteral("pictureWindow"));
-    setWindowTitle(QStringLiteral("TV picture"));
+    setWindowTitle(tr("TV picture"));
     view_ = new QLabel(this);
     view_->setObjectName(QStringLiteral("picture"));
     view_->setAlignment(Qt::AlignCenter);
     view_->setMinimumSize(320, 180);
     view_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-    view_->setAccessibleName(QStringLiteral("What the television shows"));
+    view_->setAccessibleName(tr("What the television shows"));
     note_ = new QLabel(this);
     note_->setObjectName(QStringLiteral("pictureNote"));
     note_->setWordWrap(true);
     auto* buttons = new QDialogButtonBox(this);
-    refresh_ = buttons->addButton(QStringLiteral("Refresh"), QDialogButtonBox::ActionRole);
-    save_ = buttons->addButton(QStringLiteral("Save as PNG…"), QDialogButtonBox::ActionRole);
+    refresh_ = buttons->addButton(tr("Refresh"), QDialogButtonBox::ActionRole);
+    save_ = buttons->addButton(tr("Save as PNG…"), QDialogButtonBox::ActionRole);
     save_->setEnabled(false);
     buttons->addButton(QDialogButtonBox::Close);
     auto* layout = new QVBoxLayout(this);
@@ -70,8 +70,7 @@ void PictureWindow::ask() {
     if (asking_ || !isVisible())
         return;
     asking_ = true;
-    note_->setText(picture_.isNull() ? QStringLiteral("Asking the box for a picture…")
-                                     : note_->text());
+    note_->setText(picture_.isNull() ? tr("Asking the box for a picture…") : note_->text());
     emit pictureWanted();
 }
 
@@ -91,26 +90,24 @@ void PictureWindow::showPicture(const QByteArray& encoded) {
     QImageReader reader(&buffer);
     const QSize size = reader.size();
     if (size.isValid() && qint64(size.width()) * size.height() > kLargestPicture)
-        return showFailure(QStringLiteral("the box sent a picture of %1 × %2, larger than any "
-                                          "television's")
+        return showFailure(tr("the box sent a picture of %1 × %2, larger than any "
+                              "television's")
                                .arg(size.width())
                                .arg(size.height()));
     QImage image;
     if (!reader.read(&image))
-        return showFailure(QStringLiteral("the box sent something that is no picture"));
+        return showFailure(tr("the box sent something that is no picture"));
     picture_ = image;
     save_->setEnabled(true);
-    note_->setText(QStringLiteral("%1 × %2, every %3 s")
-                       .arg(image.width())
-                       .arg(image.height())
-                       .arg(kRefreshMs / 1000));
+    note_->setText(
+        tr("%1 × %2, every %3 s").arg(image.width()).arg(image.height()).arg(kRefreshMs / 1000));
     showScaled();
     emit pictureShown(encoded);
 }
 
 void PictureWindow::showFailure(const QString& why) {
     answered();
-    note_->setText(QStringLiteral("No picture: %1.").arg(why));
+    note_->setText(tr("No picture: %1.").arg(why));
 }
 
 void PictureWindow::resizeEvent(QResizeEvent* event) {
@@ -127,26 +124,25 @@ void PictureWindow::showScaled() {
 
 bool PictureWindow::save(const QString& path, QString* why) const {
     if (picture_.isNull()) {
-        *why = QStringLiteral("there is no picture yet");
+        *why = tr("there is no picture yet");
         return false;
     }
     if (!picture_.save(path, "PNG")) {
-        *why = QStringLiteral("%1 cannot be written").arg(QDir::toNativeSeparators(path));
+        *why = tr("%1 cannot be written").arg(QDir::toNativeSeparators(path));
         return false;
     }
     return true;
 }
 
 void PictureWindow::saveAs() {
-    const QString path =
-        QFileDialog::getSaveFileName(this, QStringLiteral("Save the TV picture"),
-                                     QDir::home().filePath(QStringLiteral("tv-picture.png")),
-                                     QStringLiteral("PNG pictures (*.png)"));
+    const QString path = QFileDialog::getSaveFileName(this, tr("Save the TV picture"),
+                                                      QDir::home().filePath(tr("tv-picture.png")),
+                                                      tr("PNG pictures (*.png)"));
     if (path.isEmpty())
         return;
     QString why;
     if (!save(path, &why))
-        QMessageBox::warning(this, QStringLiteral("Kanalino"), why);
+        QMessageBox::warning(this, QStringLiteral("Kanalino"), why); // untranslated: the name
 }
 
 } // namespace kanalino

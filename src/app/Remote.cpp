@@ -172,9 +172,9 @@ void Remote::start() {
     const QString noKeys = services_.keyState->unavailableReason();
     const KeyState& keys = *services_.keyState;
     if (!noKeys.isEmpty())
-        window_.log().note(QStringLiteral("Keyboard mode: off, ") + noKeys);
+        window_.log().note(tr("Keyboard mode: off, ") + noKeys);
     else if (!keys.reportsPresses() && !keys.pollingReason().isEmpty())
-        window_.log().note(QStringLiteral("Keyboard mode: polling, ") + keys.pollingReason());
+        window_.log().note(tr("Keyboard mode: polling, ") + keys.pollingReason());
     window_.hideAfterStart();
     window_.log().start();
     if (settings_.mpris.value_or(QString()).trimmed() != QLatin1String("0"))

@@ -47,20 +47,20 @@ QString itemText(const BoxIdentity& box) {
 } // namespace
 
 RemoteMenu::RemoteMenu(QObject* parent) : QObject(parent) {
-    boxes_ = menu_.addMenu(QStringLiteral("Boxes"));
+    boxes_ = menu_.addMenu(tr("Boxes"));
     boxes_->setObjectName(QStringLiteral("boxesMenu"));
-    find_ = menu_.addAction(QStringLiteral("Find boxes on the network…"));
+    find_ = menu_.addAction(tr("Find boxes on the network…"));
     menu_.addSeparator();
-    channels_ = menu_.addAction(QStringLiteral("Channels…"));
-    watch_ = menu_.addAction(QStringLiteral("Watch on this PC"));
-    picture_ = menu_.addAction(QStringLiteral("TV picture…"));
+    channels_ = menu_.addAction(tr("Channels…"));
+    watch_ = menu_.addAction(tr("Watch on this PC"));
+    picture_ = menu_.addAction(tr("TV picture…"));
     menu_.addSeparator();
     menu_.setToolTipsVisible(true);
-    wake_ = menu_.addAction(QStringLiteral("Wake the box"));
-    keyboardMode_ = menu_.addAction(QStringLiteral("Keyboard mode"));
+    wake_ = menu_.addAction(tr("Wake the box"));
+    keyboardMode_ = menu_.addAction(tr("Keyboard mode"));
     keyboardMode_->setCheckable(true);
     menu_.addSeparator();
-    quit_ = menu_.addAction(QStringLiteral("Quit"));
+    quit_ = menu_.addAction(tr("Quit"));
     connect(find_, &QAction::triggered, this, &RemoteMenu::findRequested);
     connect(channels_, &QAction::triggered, this, &RemoteMenu::channelsRequested);
     connect(watch_, &QAction::triggered, this, &RemoteMenu::watchRequested);
@@ -85,7 +85,7 @@ void RemoteMenu::showBoxes(const QList<MenuBox>& boxes) {
         delete std::exchange(group_, new QActionGroup(boxes_));
     }
     if (boxes.isEmpty()) {
-        boxes_->addAction(QStringLiteral("No box has answered yet"))->setEnabled(false);
+        boxes_->addAction(tr("No box has answered yet"))->setEnabled(false);
         return;
     }
     for (qsizetype i = 0; i < boxes.size(); ++i) {
@@ -110,8 +110,8 @@ void RemoteMenu::showKeyboardMode(bool on) {
 
 void RemoteMenu::showStreamOffer(const QString& whyNot) {
     watch_->setEnabled(whyNot.isEmpty());
-    watch_->setToolTip(whyNot.isEmpty() ? QStringLiteral("Opens the channel shown in your player")
-                                        : QStringLiteral("Not possible: %1").arg(whyNot));
+    watch_->setToolTip(whyNot.isEmpty() ? tr("Opens the channel shown in your player")
+                                        : tr("Not possible: %1").arg(whyNot));
 }
 
 } // namespace kanalino

@@ -45,7 +45,7 @@ void styleAsDisplay(QWidget* box, const QColor& text, double pointSize) {
     palette.setColor(QPalette::Base, kOlive);
     palette.setColor(QPalette::Text, text);
     box->setPalette(palette);
-    QFont font(QStringLiteral("DejaVu Sans"));
+    QFont font(QStringLiteral("DejaVu Sans")); // untranslated: a font
     font.setPointSizeF(pointSize);
     box->setFont(font);
 }
@@ -120,6 +120,7 @@ void RemoteWindow::createTextBoxes() {
     logView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     styleAsDisplay(logView_, QColor(224, 224, 224), 6);
 
+    // untranslated: the message box's first words, which Enter sends to the television
     messageBox_ = makeLineBox(this, QStringLiteral("messageBox"), QStringLiteral("your Message"),
                               layout::kMessageBox);
     messageBox_->installEventFilter(this);
@@ -167,6 +168,7 @@ void RemoteWindow::showAddress(const QString& address) {
 }
 
 void RemoteWindow::promptForMessage() {
+    // untranslated: the message box's own words, which Enter sends to the television
     messageBox_->setText(QStringLiteral("enter message here"));
 }
 

@@ -149,7 +149,8 @@ QString SetupDialog::faultText(AddressFault fault) {
     case AddressFault::Empty:
         return tr("Enter the address of the box, such as 192.168.1.20.");
     case AddressFault::WebAddress:
-        return tr("Enter the address alone, without http:// or a path: 192.168.1.20, say.");
+        return tr("Enter the address alone, without http:// or a path: 192.168.1.20, say, or "
+                  "https://192.168.1.20 for a box that speaks HTTPS.");
     case AddressFault::Blank:
         return tr("An address has no spaces in it.");
     case AddressFault::Port:

@@ -47,7 +47,7 @@ QByteArray holderToken(const InstanceLock& lock) {
 // What the channel turns away, said once each time on standard error.
 void dropped(const QString& what) {
     writeToConsole(
-        QStringLiteral("kanalino: %1 on the single-instance channel was dropped\n").arg(what),
+        SingleInstance::tr("kanalino: %1 on the single-instance channel was dropped\n").arg(what),
         true);
 }
 
@@ -96,8 +96,8 @@ SingleInstance::Role SingleInstance::claimFor(Listen when, Ask ask) {
     const QByteArray before = lock_->holderToken();
     InstanceLock::Outcome outcome = lock_->tryTake();
     if (outcome == InstanceLock::Outcome::Failed) {
-        listenError_ = QStringLiteral("cannot create the lock file %1: %2")
-                           .arg(lockPath_, lock_->errorString());
+        listenError_ =
+            tr("cannot create the lock file %1: %2").arg(lockPath_, lock_->errorString());
         lock_.reset();
         role_ = Role::Primary;
         return role_;
@@ -115,8 +115,8 @@ SingleInstance::Role SingleInstance::claimFor(Listen when, Ask ask) {
         }
         // A command is not left to a copy it would start itself beside one that hangs.
         if (ask_ == Ask::Command) {
-            error_ = QStringLiteral("the running copy of Kanalino does not answer within %1 s "
-                                    "(%2); nothing was done")
+            error_ = tr("the running copy of Kanalino does not answer within %1 s "
+                        "(%2); nothing was done")
                          .arg(answerBoundMs_ / 1000)
                          .arg(unanswered);
             lock_.reset();
@@ -136,8 +136,8 @@ SingleInstance::Role SingleInstance::claimFor(Listen when, Ask ask) {
     role_ = Role::Secondary;
     QString why = unanswered;
     if (outcome == InstanceLock::Outcome::Failed)
-        why += QStringLiteral("; its lock cannot be taken over: ") + lock_->errorString();
-    error_ = QStringLiteral("The running copy of the program cannot be reached (%1).").arg(why);
+        why += tr("; its lock cannot be taken over: ") + lock_->errorString();
+    error_ = tr("The running copy of the program cannot be reached (%1).").arg(why);
     lock_.reset();
     return role_;
 }
@@ -159,7 +159,7 @@ void SingleInstance::onNewConnection() {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         // The socket's own permissions keep other users out; this makes sure of it.
         if (!peerIsThisUser(socket->socketDescriptor())) {
-            dropped(QStringLiteral("a process of another user"));
+            dropped(SingleInstance::tr("a process of another user"));
             socket->abort();
             continue;
         }
@@ -176,7 +176,7 @@ void SingleInstance::answer(QLocalSocket* socket) {
         // Nothing but the one request is expected, a short one unless it is a command.
         const bool command = socket->peek(kCommandStart.size()) == kCommandStart;
         if (socket->bytesAvailable() > (command ? kLongestCommandRequest : kLongestShortRequest)) {
-            dropped(QStringLiteral("a request longer than any"));
+            dropped(SingleInstance::tr("a request longer than any"));
             socket->abort();
         }
         return;
@@ -191,8 +191,8 @@ void SingleInstance::answer(QLocalSocket* socket) {
     const std::optional<CommandRequest> command = requestOfLine(request);
     // A command read after its time (this copy hung meanwhile) has been given up by its asker.
     if (!command || QDateTime::currentMSecsSinceEpoch() > command->takeBy) {
-        dropped(command ? QStringLiteral("a command whose asker had given up on it")
-                        : QStringLiteral("a request that does not read"));
+        dropped(command ? SingleInstance::tr("a command whose asker had given up on it")
+                        : SingleInstance::tr("a request that does not read"));
         socket->abort();
         return;
     }
@@ -217,7 +217,7 @@ bool SingleInstance::askHolder(const QByteArray& token, QString* error) {
     QElapsedTimer clock;
     clock.start();
     auto remaining = [&] { return std::max<qint64>(0, answerBoundMs_ - clock.elapsed()); };
-    *error = QStringLiteral("no answer");
+    *error = tr("no answer");
     // The holder may not listen yet: try again until the time is up.
     do {
         QLocalSocket socket;
@@ -240,7 +240,7 @@ bool SingleInstance::askHolder(const QByteArray& token, QString* error) {
                 answer += socket.read(kDone.size() - answer.size());
             if (answer == kDone)
                 return ask_ == Ask::Activate || readReply(socket, error);
-            *error = answer.isEmpty() ? QStringLiteral("no answer") : socket.errorString();
+            *error = answer.isEmpty() ? tr("no answer") : socket.errorString();
             continue;
         }
         *error = socket.errorString();
@@ -273,10 +273,10 @@ bool SingleInstance::readReply(QLocalSocket& socket, QString* error) {
     *error = {};
     reply_ = {};
     reply_.fail(reader.state() == CommandReplyReader::State::Broken
-                    ? QStringLiteral("the running copy of Kanalino replied what does not read as "
-                                     "a reply")
-                    : QStringLiteral("the running copy of Kanalino took the command but did not "
-                                     "reply within %1 s")
+                    ? tr("the running copy of Kanalino replied what does not read as "
+                         "a reply")
+                    : tr("the running copy of Kanalino took the command but did not "
+                         "reply within %1 s")
                           .arg(kCommandReplyBoundMs / 1000));
     return true;
 }

@@ -11,11 +11,13 @@
 #include "app/SingleInstance.h"
 #include "app/StartupErrorText.h"
 #include "app/TerminationSignals.h"
+#include "app/Translations.h"
 #include "platform/Platform.h"
 #include "settings/SettingsPlace.h"
 #include "text/ApplicationTitle.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QSessionManager>
 
 #include <memory>
@@ -46,6 +48,7 @@ std::optional<int> handledArguments(int argc, char** argv, std::optional<RemoteC
                                     std::unique_ptr<SingleInstance>* instance) {
     QCoreApplication core(argc, argv);
     QCoreApplication::setApplicationName(kApplicationTitle);
+    const Translations translations;
     const CommandLine line = readCommandLine(QCoreApplication::arguments().mid(1));
     switch (line.kind) {
     case CommandLine::Kind::Start:
@@ -75,7 +78,8 @@ std::optional<int> handledArguments(int argc, char** argv, std::optional<RemoteC
         instance->reset();
         if (action == Action::Quit)
             return 0;
-        writeToConsole(QStringLiteral("kanalino: Kanalino is not running\n"), true);
+        writeToConsole(
+            QCoreApplication::translate("Startup", "kanalino: Kanalino is not running\n"), true);
         return 1;
     }
     *pending = line.command;
@@ -96,6 +100,7 @@ int main(int argc, char** argv) {
     platform.forget();
     QApplication::setApplicationName(kApplicationTitle);
     QApplication::setQuitOnLastWindowClosed(false);
+    const Translations translations;
 
     if (!instance) {
         instance = std::make_unique<SingleInstance>();

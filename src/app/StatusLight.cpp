@@ -10,8 +10,8 @@ StatusLight::StatusLight(QWidget* parent) : QWidget(parent), colour_(0x9A9A9A) {
     setObjectName(QStringLiteral("statusLight"));
     setGeometry(layout::kStatusLight);
     setAttribute(Qt::WA_NoSystemBackground);
-    setAccessibleName(QStringLiteral("Status light"));
-    showStatus(0x9A9A9A, QStringLiteral("Box: not known yet"));
+    setAccessibleName(tr("Status light"));
+    showStatus(0x9A9A9A, tr("Box: not known yet"));
 }
 
 void StatusLight::showStatus(quint32 rgb, const QString& description) {

@@ -21,7 +21,7 @@ QString StreamOpener::playlistPath() const {
 void StreamOpener::watch() {
     link_.resolveStream([this](const QUrl& address, const QString& failure) {
         if (address.isEmpty())
-            return emit failed(QStringLiteral("Watch on this PC: ") + failure);
+            return emit failed(tr("Watch on this PC: ") + failure);
         open(address);
     });
 }
@@ -37,7 +37,7 @@ bool StreamOpener::writePlaylist(const QUrl& address, QString* why) const {
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate,
                    QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
         file.write(text) != text.size()) {
-        *why = QStringLiteral("%1 cannot be written: %2")
+        *why = tr("%1 cannot be written: %2")
                    .arg(QDir::toNativeSeparators(file.fileName()), file.errorString());
         return false;
     }
@@ -47,11 +47,11 @@ bool StreamOpener::writePlaylist(const QUrl& address, QString* why) const {
 void StreamOpener::open(const QUrl& address) {
     QString why;
     if (!writePlaylist(address, &why))
-        return emit failed(QStringLiteral("Watch on this PC: ") + why);
+        return emit failed(tr("Watch on this PC: ") + why);
     const QUrl playlist = QUrl::fromLocalFile(playlistPath());
     if (player_.trimmed().isEmpty()) {
         if (!openWithDesktop(playlist))
-            emit failed(QStringLiteral("Watch on this PC: the desktop has no player for %1")
+            emit failed(tr("Watch on this PC: the desktop has no player for %1")
                             .arg(QDir::toNativeSeparators(playlistPath())));
         return;
     }
@@ -70,8 +70,7 @@ void StreamOpener::open(const QUrl& address) {
     if (!placed)
         arguments.append(given);
     if (program.isEmpty() || !QProcess::startDetached(program, arguments))
-        emit failed(QStringLiteral("Watch on this PC: the player \"%1\" could not be started")
-                        .arg(program));
+        emit failed(tr("Watch on this PC: the player \"%1\" could not be started").arg(program));
 }
 
 } // namespace kanalino

@@ -4,6 +4,7 @@
 #include "box/FailureText.h"
 #include "box/WakeOnLan.h"
 
+#include <QCoreApplication>
 #include <utility>
 
 namespace kanalino {
@@ -148,15 +149,17 @@ void BoxLink::sendKey(const QString& keyName, const KeySent& sent) {
 
 BoxLink::Woken BoxLink::wake() {
     const QByteArray packet = magicPacket(box_.mac);
-    Woken woken{false, QStringLiteral("Wake-on-LAN: no MAC of the box known")};
+    Woken woken{false,
+                QCoreApplication::translate("BoxLink", "Wake-on-LAN: no MAC of the box known")};
     if (!packet.isEmpty()) {
         const QList<QHostAddress> targets =
             wakeTargets_.isEmpty() ? wakeTargets(box_.host()) : wakeTargets_;
         woken.sent = sendMagicPacket(packet, targets, wakePort_);
-        woken.line =
-            woken.sent
-                ? QStringLiteral("Wake-on-LAN sent to ") + box_.mac
-                : QStringLiteral("Wake-on-LAN: the packet to %1 could not be sent").arg(box_.mac);
+        woken.line = woken.sent
+                         ? QCoreApplication::translate("BoxLink", "Wake-on-LAN sent to ") + box_.mac
+                         : QCoreApplication::translate(
+                               "BoxLink", "Wake-on-LAN: the packet to %1 could not be sent")
+                               .arg(box_.mac);
     }
     log(woken.line);
     return woken;
@@ -208,7 +211,8 @@ void BoxLink::resolveStream(const StreamDone& done) {
             return done(address, {});
         case StreamProbe::Result::AsksLogin: {
             if (box_.user.isEmpty())
-                return done({}, QStringLiteral("the box asks for a login to stream; give its user "
+                return done({}, QCoreApplication::translate(
+                                    "BoxLink", "the box asks for a login to stream; give its user "
                                                "name in the login dialog or as BoxUser"));
             // The player would send the password in the clear, as a request would.
             if (!BoxWebClient::mayAuthenticateInClear(box_.host()))

@@ -1,5 +1,7 @@
 #include "box/BoxProtocol.h"
 
+#include <QCoreApplication>
+
 namespace kanalino {
 
 // What a kind offers none of: `done` at once. The callbacks are taken by value for the kinds
@@ -7,29 +9,31 @@ namespace kanalino {
 
 // NOLINTNEXTLINE(performance-unnecessary-value-param)
 void BoxProtocol::askBouquets(BouquetsDone done) {
-    done(Outcome<QList<Bouquet>>::failed(QStringLiteral("the box does not offer a channel list")));
+    done(Outcome<QList<Bouquet>>::failed(
+        QCoreApplication::translate("BoxProtocol", "the box does not offer a channel list")));
 }
 
 // NOLINTNEXTLINE(performance-unnecessary-value-param)
 void BoxProtocol::askChannels(const Bouquet&, ChannelsDone done) {
-    done(Outcome<QList<Channel>>::failed(QStringLiteral("the box does not offer a channel list")));
+    done(Outcome<QList<Channel>>::failed(
+        QCoreApplication::translate("BoxProtocol", "the box does not offer a channel list")));
 }
 
 // NOLINTNEXTLINE(performance-unnecessary-value-param)
 void BoxProtocol::zap(const Channel&, ZapDone done) {
-    done(QStringLiteral("the box does not offer zapping by channel"));
+    done(QCoreApplication::translate("BoxProtocol", "the box does not offer zapping by channel"));
 }
 
 QString BoxProtocol::streamAddress(const BoxStatus&, QString* why) const {
     if (why)
-        *why = QStringLiteral("the box does not stream its channels");
+        *why = QCoreApplication::translate("BoxProtocol", "the box does not stream its channels");
     return {};
 }
 
 // NOLINTNEXTLINE(performance-unnecessary-value-param)
 void BoxProtocol::askPicture(PictureDone done) {
-    done(Outcome<QByteArray>::failed(
-        QStringLiteral("the box does not offer a picture of the television")));
+    done(Outcome<QByteArray>::failed(QCoreApplication::translate(
+        "BoxProtocol", "the box does not offer a picture of the television")));
 }
 
 } // namespace kanalino

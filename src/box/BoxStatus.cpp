@@ -1,5 +1,6 @@
 #include "box/BoxStatus.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 
 namespace kanalino {
@@ -13,11 +14,12 @@ struct StateLook {
 };
 
 constexpr StateLook kLooks[] = {
-    {BoxStatus::State::Unknown, 0x9A9A9A, "not known yet"},
-    {BoxStatus::State::Running, 0x2FD24A, "running"},
-    {BoxStatus::State::Standby, 0xFFB000, "in standby"},
-    {BoxStatus::State::Unreachable, 0xE8261C, "unreachable"},
-    {BoxStatus::State::LoginAsked, 0xE8261C, "asks for a user name and password"},
+    {BoxStatus::State::Unknown, 0x9A9A9A, QT_TRANSLATE_NOOP("BoxStatus", "not known yet")},
+    {BoxStatus::State::Running, 0x2FD24A, QT_TRANSLATE_NOOP("BoxStatus", "running")},
+    {BoxStatus::State::Standby, 0xFFB000, QT_TRANSLATE_NOOP("BoxStatus", "in standby")},
+    {BoxStatus::State::Unreachable, 0xE8261C, QT_TRANSLATE_NOOP("BoxStatus", "unreachable")},
+    {BoxStatus::State::LoginAsked, 0xE8261C,
+     QT_TRANSLATE_NOOP("BoxStatus", "asks for a user name and password")},
 };
 
 const StateLook& lookOf(BoxStatus::State state) {
@@ -34,11 +36,11 @@ quint32 BoxStatus::rgb() const {
 }
 
 QString BoxStatus::words() const {
-    return QString::fromLatin1(lookOf(state).words);
+    return QCoreApplication::translate("BoxStatus", lookOf(state).words);
 }
 
 QString BoxStatus::describe(const QString& address) const {
-    QString text = QStringLiteral("Box %1: %2").arg(address, words());
+    QString text = QCoreApplication::translate("BoxStatus", "Box %1: %2").arg(address, words());
     if (state == State::Running && !channel.isEmpty())
         text += QStringLiteral(", ") + channel;
     if (state == State::Running) {
@@ -47,8 +49,8 @@ QString BoxStatus::describe(const QString& address) const {
             text += QStringLiteral(" \u2014 ") + on;
     }
     if (volume.known() && !isRed())
-        text += QStringLiteral("\nVolume %1 %").arg(volume.percent) +
-                (volume.muted ? QStringLiteral(", muted") : QString());
+        text += QCoreApplication::translate("BoxStatus", "\nVolume %1 %").arg(volume.percent) +
+                (volume.muted ? QCoreApplication::translate("BoxStatus", ", muted") : QString());
     return text;
 }
 
@@ -60,11 +62,11 @@ QString BoxStatus::programmes() const {
     };
     QString text = now.title;
     if (now.seconds > 0)
-        text += QStringLiteral(", %1\u2013%2 (%3 min left)")
+        text += QCoreApplication::translate("BoxStatus", ", %1\u2013%2 (%3 min left)")
                     .arg(clock(now.begin), clock(now.end()))
                     .arg(minutesLeft);
     if (!next.title.isEmpty())
-        text += QStringLiteral("; next: ") + next.title +
+        text += QCoreApplication::translate("BoxStatus", "; next: ") + next.title +
                 (next.begin > 0 ? QStringLiteral(", ") + clock(next.begin) : QString());
     return text;
 }

@@ -3,6 +3,7 @@
 #include "box/BoxRequests.h"
 #include "box/FailureText.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QHostAddress>
 #include <QNetworkCookie>
@@ -130,11 +131,14 @@ QString BoxWebClient::shownFingerprint(const QString& pin) {
 QString BoxWebClient::certificateText(const QString& where, const QString& seen,
                                       const QString& pinned) {
     if (pinned.isEmpty())
-        return QStringLiteral("%1 shows a certificate not accepted yet (SHA-256 %2); nothing is "
-                              "sent until it is")
+        return QCoreApplication::translate(
+                   "BoxWebClient",
+                   "%1 shows a certificate not accepted yet (SHA-256 %2); nothing is "
+                   "sent until it is")
             .arg(where, seen);
-    return QStringLiteral("%1 shows another certificate (SHA-256 %2) than the one accepted "
-                          "(SHA-256 %3); nothing is sent until it is accepted")
+    return QCoreApplication::translate(
+               "BoxWebClient", "%1 shows another certificate (SHA-256 %2) than the one accepted "
+                               "(SHA-256 %3); nothing is sent until it is accepted")
         .arg(where, seen, pinned);
 }
 
@@ -225,24 +229,28 @@ void BoxWebClient::startNext() {
     const QUrl url = QUrl::fromEncoded(origin() + request.target, QUrl::TolerantMode);
 
     if (!url.isValid() || access_.host.isEmpty()) {
-        failSoon(std::exchange(currentDone_, nullptr), Answer::Outcome::Failed,
-                 access_.host.isEmpty()
-                     ? QStringLiteral("no box address to send to")
-                     : QStringLiteral("%1 is not an address to send to").arg(target()));
+        failSoon(
+            std::exchange(currentDone_, nullptr), Answer::Outcome::Failed,
+            access_.host.isEmpty()
+                ? QCoreApplication::translate("BoxWebClient", "no box address to send to")
+                : QCoreApplication::translate("BoxWebClient", "%1 is not an address to send to")
+                      .arg(target()));
         return;
     }
     if (!undecided_.isEmpty()) {
-        failSoon(
-            std::exchange(currentDone_, nullptr), Answer::Outcome::CertificateAsked,
-            QStringLiteral("nothing goes to %1 until its certificate is accepted").arg(target()));
+        failSoon(std::exchange(currentDone_, nullptr), Answer::Outcome::CertificateAsked,
+                 QCoreApplication::translate("BoxWebClient",
+                                             "nothing goes to %1 until its certificate is accepted")
+                     .arg(target()));
         return;
     }
     const QByteArray session = request.withoutSession ? QByteArray() : heldSession();
     const QByteArray password = session.isEmpty() ? authorization() : QByteArray();
     if (!password.isEmpty() && !access_.tls && !mayAuthenticateInClear(access_.host)) {
         failSoon(std::exchange(currentDone_, nullptr), Answer::Outcome::Failed,
-                 QStringLiteral("%1 is outside the local network: its password does not go "
-                                "there over plain HTTP; use https://%2")
+                 QCoreApplication::translate(
+                     "BoxWebClient", "%1 is outside the local network: its password does not go "
+                                     "there over plain HTTP; use https://%2")
                      .arg(target(),
                           access_.host.contains(u':') ? u'[' + access_.host + u']' : access_.host));
         return;
@@ -348,7 +356,8 @@ void BoxWebClient::finish(QNetworkReply* reply) {
         undecided_ = seenCertificate_;
         emit certificateToDecide(undecided_, pinned);
     } else if (tooLong_ || body_.size() > longest_) {
-        answer.failure = QStringLiteral("%1 sent too long an answer").arg(where);
+        answer.failure =
+            QCoreApplication::translate("BoxWebClient", "%1 sent too long an answer").arg(where);
     } else if (status == kHttpUnauthorized) {
         answer.outcome = Answer::Outcome::LoginAsked;
         answer.failure = loginAskedText(where);
@@ -359,7 +368,9 @@ void BoxWebClient::finish(QNetworkReply* reply) {
         answer.body = std::move(body_);
     } else if (status == kHttpForbidden && body_.contains("IP address rejected")) {
         // OpenWebif without authentication answers a client outside its networks so.
-        answer.failure = QStringLiteral("%1 accepts only its own network").arg(where);
+        answer.failure =
+            QCoreApplication::translate("BoxWebClient", "%1 accepts only its own network")
+                .arg(where);
     } else if (status == 0) {
         answer.failure = transferFailureText(reply->error(), where, reply->errorString());
     } else {

@@ -3,6 +3,7 @@
 #include "box/ControlApi.h"
 #include "box/GuideRequest.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QUrl>
 
@@ -13,7 +14,8 @@ namespace kanalino {
 namespace {
 
 constexpr quint16 kStreamPort = 31339;
-const QString kChannelList = QStringLiteral("a channel list");
+const QString kChannelList =
+    QString::fromLatin1(QT_TRANSLATE_NOOP("GuideRequest", "a channel list"));
 
 qint64 nowSecs() {
     return QDateTime::currentSecsSinceEpoch();
@@ -65,7 +67,8 @@ void ControlGuide::zap(const Channel& channel, const BoxProtocol::ZapDone& done)
     if (!isControlId(channel.id))
         return done(QStringLiteral("\"%1\" is no channel of the box").arg(channel.name));
     askGuide<bool>(
-        session_.web, zapTarget(channel.id), {}, QStringLiteral("zapping"),
+        session_.web, zapTarget(channel.id), {},
+        QString::fromLatin1(QT_TRANSLATE_NOOP("GuideRequest", "zapping")),
         [](const QByteArray& body) -> std::optional<bool> {
             return isOk(body) ? std::optional<bool>(true) : std::nullopt;
         },
@@ -82,7 +85,8 @@ void ControlGuide::setMuted(bool muted) {
 
 void ControlGuide::askPicture(const BoxProtocol::PictureDone& done) {
     BoxWebClient& web = session_.web;
-    const QString picture = QStringLiteral("a picture of the television");
+    const QString picture =
+        QString::fromLatin1(QT_TRANSLATE_NOOP("GuideRequest", "a picture of the television"));
     askGuide<bool>(
         web, screenshotTarget(), BoxWebClient::kPopupLimits, picture,
         [](const QByteArray& body) -> std::optional<bool> {

@@ -2,6 +2,8 @@
 
 #include "text/Windows1252.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <iterator>
 
@@ -18,14 +20,19 @@ struct SocketFailure {
 };
 
 constexpr SocketFailure kSocketFailures[] = {
-    {QAbstractSocket::ConnectionRefusedError, "connection refused by %1"},
-    {QAbstractSocket::RemoteHostClosedError, "connection closed by %1"},
-    {QAbstractSocket::HostNotFoundError, "host not found: %1"},
+    {QAbstractSocket::ConnectionRefusedError,
+     QT_TRANSLATE_NOOP("FailureText", "connection refused by %1")},
+    {QAbstractSocket::RemoteHostClosedError,
+     QT_TRANSLATE_NOOP("FailureText", "connection closed by %1")},
+    {QAbstractSocket::HostNotFoundError, QT_TRANSLATE_NOOP("FailureText", "host not found: %1")},
     // The system reports "no route to host" and "network unreachable" as this one.
-    {QAbstractSocket::NetworkError, "no route to %1"},
-    {QAbstractSocket::SocketTimeoutError, "connection to %1 timed out"},
-    {QAbstractSocket::SocketAccessError, "not allowed to connect to %1"},
-    {QAbstractSocket::SocketResourceError, "out of resources connecting to %1"},
+    {QAbstractSocket::NetworkError, QT_TRANSLATE_NOOP("FailureText", "no route to %1")},
+    {QAbstractSocket::SocketTimeoutError,
+     QT_TRANSLATE_NOOP("FailureText", "connection to %1 timed out")},
+    {QAbstractSocket::SocketAccessError,
+     QT_TRANSLATE_NOOP("FailureText", "not allowed to connect to %1")},
+    {QAbstractSocket::SocketResourceError,
+     QT_TRANSLATE_NOOP("FailureText", "out of resources connecting to %1")},
 };
 
 struct ReplyFailure {
@@ -34,12 +41,15 @@ struct ReplyFailure {
 };
 
 constexpr ReplyFailure kReplyFailures[] = {
-    {QNetworkReply::ConnectionRefusedError, "connection refused by %1"},
-    {QNetworkReply::RemoteHostClosedError, "connection closed by %1"},
-    {QNetworkReply::HostNotFoundError, "host not found: %1"},
-    {QNetworkReply::TimeoutError, "no answer from %1 in time"},
+    {QNetworkReply::ConnectionRefusedError,
+     QT_TRANSLATE_NOOP("FailureText", "connection refused by %1")},
+    {QNetworkReply::RemoteHostClosedError,
+     QT_TRANSLATE_NOOP("FailureText", "connection closed by %1")},
+    {QNetworkReply::HostNotFoundError, QT_TRANSLATE_NOOP("FailureText", "host not found: %1")},
+    {QNetworkReply::TimeoutError, QT_TRANSLATE_NOOP("FailureText", "no answer from %1 in time")},
     // The transfer's own bounds end it by cancelling it.
-    {QNetworkReply::OperationCanceledError, "no answer from %1 in time"},
+    {QNetworkReply::OperationCanceledError,
+     QT_TRANSLATE_NOOP("FailureText", "no answer from %1 in time")},
 };
 
 template <typename Table, typename Error>
@@ -47,8 +57,9 @@ QString lookup(const Table& table, Error error, const QString& hostAndPort, cons
     const auto found = std::find_if(std::begin(table), std::end(table),
                                     [error](const auto& row) { return row.error == error; });
     if (found != std::end(table))
-        return QString::fromLatin1(found->text).arg(hostAndPort);
-    return QStringLiteral("connection to %1 failed: %2").arg(hostAndPort, detail);
+        return QCoreApplication::translate("FailureText", found->text).arg(hostAndPort);
+    return QCoreApplication::translate("FailureText", "connection to %1 failed: %2")
+        .arg(hostAndPort, detail);
 }
 
 } // namespace
@@ -79,7 +90,8 @@ QString answeredText(const QNetworkReply& reply, const QString& hostAndPort) {
 }
 
 QString loginAskedText(const QString& hostAndPort) {
-    return QStringLiteral("%1 asks for a user name and password").arg(hostAndPort);
+    return QCoreApplication::translate("FailureText", "%1 asks for a user name and password")
+        .arg(hostAndPort);
 }
 
 QByteArray warningLine(const QString& text) {

@@ -1,19 +1,28 @@
 #include "box/GuideRequest.h"
 
+#include <QCoreApplication>
+
 namespace kanalino {
 
 namespace {
 constexpr int kNotFound = 404;
+
+// What was asked for, marked in the kinds' tables by QT_TRANSLATE_NOOP("GuideRequest", ...).
+QString guideWords(const QString& what) {
+    return QCoreApplication::translate("GuideRequest", what.toUtf8().constData());
+}
 } // namespace
 
 QString guideFailure(const BoxWebClient::Answer& failed, const QString& what) {
     if (failed.status == kNotFound)
-        return QStringLiteral("the box does not offer %1").arg(what);
+        return QCoreApplication::translate("GuideRequest", "the box does not offer %1")
+            .arg(guideWords(what));
     return failed.failure;
 }
 
 QString unreadableFailure(const BoxWebClient& web, const QString& what) {
-    return QStringLiteral("%1 gave an answer that does not read as %2").arg(web.target(), what);
+    return QCoreApplication::translate("GuideRequest", "%1 gave an answer that does not read as %2")
+        .arg(web.target(), guideWords(what));
 }
 
 void withProgrammesOnNow(BoxWebClient& web, const Outcome<QList<Channel>>& listed,

@@ -1,5 +1,7 @@
 #include "box/KeySender.h"
 
+#include <QCoreApplication>
+
 namespace kanalino {
 
 namespace {
@@ -21,7 +23,8 @@ void KeySender::setTimeout(qint16 timeout) {
 void KeySender::sendKey(const QString& keyName, const KeySent& sent) {
     if (keyName == lastKeySent_) {
         if (sent)
-            sent(QStringLiteral("%1 was not sent: the same key went less than %2 ms ago")
+            sent(QCoreApplication::translate(
+                     "KeySender", "%1 was not sent: the same key went less than %2 ms ago")
                      .arg(keyName)
                      .arg(guardMs_));
         return;

@@ -2,6 +2,7 @@
 
 #include "box/FailureText.h"
 
+#include <QCoreApplication>
 #include <QNetworkProxy>
 
 #include <utility>
@@ -22,8 +23,9 @@ StreamProbe::StreamProbe(QObject* parent) : QObject(parent), socket_(this), boun
     bound_.setSingleShot(true);
     bound_.setInterval(kBoundMs);
     connect(&bound_, &QTimer::timeout, this, [this] {
-        finish(Result::Refused, QStringLiteral("no answer from %1 in time")
-                                    .arg(hostAndPort(url_.host(), quint16(url_.port(80)))));
+        finish(Result::Refused,
+               QCoreApplication::translate("StreamProbe", "no answer from %1 in time")
+                   .arg(hostAndPort(url_.host(), quint16(url_.port(80)))));
     });
     connect(&socket_, &QTcpSocket::connected, this, [this] {
         const QByteArray path = url_.path(QUrl::FullyEncoded).toLatin1();
@@ -44,7 +46,9 @@ StreamProbe::StreamProbe(QObject* parent) : QObject(parent), socket_(this), boun
         else
             finish(Result::Refused,
                    status ? QStringLiteral("%1 answered %2").arg(where).arg(status)
-                          : QStringLiteral("%1 gave an answer that is no stream's").arg(where));
+                          : QCoreApplication::translate("StreamProbe",
+                                                        "%1 gave an answer that is no stream's")
+                                .arg(where));
     });
     connect(&socket_, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError e) {
         finish(Result::Refused,

@@ -3,6 +3,7 @@
 #include "box/BoxKind.h"
 #include "box/FailureText.h"
 
+#include <QCoreApplication>
 #include <utility>
 
 namespace kanalino {
@@ -27,27 +28,30 @@ void WebProtocol::sendKey(const QString& keyName, const Sent& sent) {
     BoxWebClient& web = session_.web;
     if (target.isEmpty())
         return reportFailure(
-            QStringLiteral("Box: a %1 box has no key %2").arg(QLatin1String(kind_.name), keyName));
-    const bool queued = web.get(target, [this, keyName, sent,
-                                         reportFailure](const BoxWebClient::Answer& answer) {
-        if (answer.outcome == AnswerOutcome::Answered) {
-            // The status light follows the box into standby and out of it, the status to the
-            // channel a channel key zapped to.
-            if (keyName == kPowerKey || keyName == QLatin1String(kind_.mediaKeys.channelUp) ||
-                keyName == QLatin1String(kind_.mediaKeys.channelDown))
-                poller_.pollNow();
-            if (!tookIt(answer.body))
-                return reportFailure(
-                    QStringLiteral("Box: %1 did not take %2").arg(session_.web.target(), keyName));
-            if (sent)
-                sent({});
-            return;
-        }
-        reportFailure(QStringLiteral("Box: ") + answer.failure);
-        emit statusSeen(BoxWebClient::statusOf(answer), {});
-    });
+            QCoreApplication::translate("WebProtocol", "Box: a %1 box has no key %2")
+                .arg(QLatin1String(kind_.name), keyName));
+    const bool queued =
+        web.get(target, [this, keyName, sent, reportFailure](const BoxWebClient::Answer& answer) {
+            if (answer.outcome == AnswerOutcome::Answered) {
+                // The status light follows the box into standby and out of it, the status to the
+                // channel a channel key zapped to.
+                if (keyName == kPowerKey || keyName == QLatin1String(kind_.mediaKeys.channelUp) ||
+                    keyName == QLatin1String(kind_.mediaKeys.channelDown))
+                    poller_.pollNow();
+                if (!tookIt(answer.body))
+                    return reportFailure(
+                        QCoreApplication::translate("WebProtocol", "Box: %1 did not take %2")
+                            .arg(session_.web.target(), keyName));
+                if (sent)
+                    sent({});
+                return;
+            }
+            reportFailure(QStringLiteral("Box: ") + answer.failure);
+            emit statusSeen(BoxWebClient::statusOf(answer), {});
+        });
     if (!queued)
-        reportFailure(QStringLiteral("Box: %1 dropped, %2 key commands are waiting for %3")
+        reportFailure(QCoreApplication::translate(
+                          "WebProtocol", "Box: %1 dropped, %2 key commands are waiting for %3")
                           .arg(keyName)
                           .arg(BoxWebClient::kMostWaiting)
                           .arg(web.target()));
@@ -70,15 +74,17 @@ void WebProtocol::sendPopup(const QString& text, const Sent& sent) {
             } else if (answer.outcome == AnswerOutcome::Failed) {
                 finished(QStringLiteral("Popup: ") + answer.failure);
             } else if (!tookIt(answer.body)) {
-                finished(QStringLiteral("Popup: %1 did not take the message")
-                             .arg(session_.web.target()));
+                finished(
+                    QCoreApplication::translate("WebProtocol", "Popup: %1 did not take the message")
+                        .arg(session_.web.target()));
             } else {
                 finished({});
             }
         },
         BoxWebClient::kPopupLimits);
     if (!queued)
-        finished(QStringLiteral("Popup: dropped, %1 key commands are waiting for %2")
+        finished(QCoreApplication::translate("WebProtocol",
+                                             "Popup: dropped, %1 key commands are waiting for %2")
                      .arg(BoxWebClient::kMostWaiting)
                      .arg(session_.web.target()));
 }
@@ -112,7 +118,8 @@ void WebProtocol::seen(const BoxStatus& status, const QString& failure) {
 
 void WebProtocol::seenNoStatus() {
     seen({BoxStatus::State::Unknown, {}},
-         QStringLiteral("%1 gave an answer that is no status").arg(session_.web.target()));
+         QCoreApplication::translate("WebProtocol", "%1 gave an answer that is no status")
+             .arg(session_.web.target()));
 }
 
 void WebProtocol::askDetails() {

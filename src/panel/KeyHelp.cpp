@@ -3,6 +3,8 @@
 #include "panel/KeyboardMode.h"
 #include "platform/VirtualKeys.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <array>
 
@@ -10,20 +12,30 @@ namespace kanalino {
 
 namespace {
 
-// Keys that are no letter or digit; the order is the table's order.
+// The tables hold English; a person reads them in the desktop's language.
+QString translated(const char* text) {
+    return *text ? QCoreApplication::translate("KeyHelp", text) : QString();
+}
+
+// Keys that are no letter or digit, as the keyboard's own labels call them; the order is the
+// table's order.
 struct NamedKey {
     int virtualKey;
     const char* name;
 };
 constexpr NamedKey kNamedKeys[] = {
-    {vk::Up, "Up arrow"},       {vk::Down, "Down arrow"}, {vk::Left, "Left arrow"},
-    {vk::Right, "Right arrow"}, {vk::Home, "Home"},       {vk::End, "End"},
+    {vk::Up, QT_TRANSLATE_NOOP("KeyboardKey", "Up arrow")},
+    {vk::Down, QT_TRANSLATE_NOOP("KeyboardKey", "Down arrow")},
+    {vk::Left, QT_TRANSLATE_NOOP("KeyboardKey", "Left arrow")},
+    {vk::Right, QT_TRANSLATE_NOOP("KeyboardKey", "Right arrow")},
+    {vk::Home, QT_TRANSLATE_NOOP("KeyboardKey", "Home")},
+    {vk::End, QT_TRANSLATE_NOOP("KeyboardKey", "End")},
 };
 
 QString keyName(int virtualKey) {
     for (const NamedKey& key : kNamedKeys) {
         if (key.virtualKey == virtualKey)
-            return QString::fromLatin1(key.name);
+            return QCoreApplication::translate("KeyboardKey", key.name);
     }
     return QString(QChar(virtualKey)); // letters and digits are their own codes
 }
@@ -52,20 +64,20 @@ const Operation* operationOf(PanelAction action) {
 
 QString nameOf(PanelAction action) {
     if (const RemoteKey* key = remoteKeyOf(action))
-        return QString::fromUtf8(key->shownName);
+        return translated(key->shownName);
     if (const std::optional<ToolId> tool = launchedTool(action))
-        return QString::fromUtf8(toolOf(*tool).helpName);
+        return translated(toolOf(*tool).helpName);
     const Operation* operation = operationOf(action);
-    return operation ? QString::fromUtf8(operation->shownName) : QString();
+    return operation ? translated(operation->shownName) : QString();
 }
 
 QString effectOf(PanelAction action) {
     if (const char* key = keyNameOf(action))
-        return QStringLiteral("sends %1").arg(QLatin1String(key));
+        return QCoreApplication::translate("KeyHelp", "sends %1").arg(QLatin1String(key));
     if (const std::optional<ToolId> tool = launchedTool(action))
-        return QString::fromUtf8(toolOf(*tool).helpEffect);
+        return translated(toolOf(*tool).helpEffect);
     const Operation* operation = operationOf(action);
-    return operation ? QString::fromUtf8(operation->effect) : QString();
+    return operation ? translated(operation->effect) : QString();
 }
 
 QString keyboardKeyNameOf(PanelAction action) {
@@ -81,7 +93,7 @@ QString toolTipOf(const HotZone& zone) {
     const QString key = keyboardKeyNameOf(zone.action);
     if (name.isEmpty() || key.isEmpty())
         return name;
-    return QStringLiteral("%1 \u2014 %2 in keyboard mode").arg(name, key);
+    return QCoreApplication::translate("KeyHelp", "%1 \u2014 %2 in keyboard mode").arg(name, key);
 }
 
 std::vector<KeyboardModeRow> keyboardModeTable() {

@@ -1,5 +1,6 @@
 #include "platform/StartFailure.h"
 
+#include <QCoreApplication>
 #include <QStringView>
 
 namespace kanalino {
@@ -8,16 +9,19 @@ namespace {
 
 struct Words {
     StartFailure failure;
-    const char16_t* text; // %1: the command
+    const char* text; // %1: the command
 };
 
 constexpr Words kWords[] = {
-    {StartFailure::NoProgram, u"No program given"},
-    {StartFailure::Folder, u"No program file in the path %1"},
-    {StartFailure::FileNotFound, u"File not found: %1"},
-    {StartFailure::NotExecutable, u"Not an executable program: %1"},
-    {StartFailure::NoWine, u"Wine is not installed; cannot start %1"},
-    {StartFailure::NotStarted, u"The program could not be started: %1"},
+    {StartFailure::NoProgram, QT_TRANSLATE_NOOP("StartFailure", "No program given")},
+    {StartFailure::Folder, QT_TRANSLATE_NOOP("StartFailure", "No program file in the path %1")},
+    {StartFailure::FileNotFound, QT_TRANSLATE_NOOP("StartFailure", "File not found: %1")},
+    {StartFailure::NotExecutable,
+     QT_TRANSLATE_NOOP("StartFailure", "Not an executable program: %1")},
+    {StartFailure::NoWine,
+     QT_TRANSLATE_NOOP("StartFailure", "Wine is not installed; cannot start %1")},
+    {StartFailure::NotStarted,
+     QT_TRANSLATE_NOOP("StartFailure", "The program could not be started: %1")},
 };
 
 } // namespace
@@ -25,7 +29,7 @@ constexpr Words kWords[] = {
 QString startFailureText(StartFailure failure, const QString& command) {
     for (const Words& words : kWords) {
         if (words.failure == failure) {
-            const QString text = QString::fromUtf16(words.text);
+            const QString text = QCoreApplication::translate("StartFailure", words.text);
             return text.contains(u"%1") ? text.arg(command) : text;
         }
     }

@@ -4,13 +4,16 @@
 #include "tools/HandlerErrorText.h"
 #include "tools/WindowFinder.h"
 
+#include <QCoreApplication>
+
 namespace kanalino {
 
 namespace {
 
 // A failure must say what went wrong even when the platform gave no words for it.
 QString nonEmptyDescription(const QString& description) {
-    return description.isEmpty() ? QStringLiteral("Operation failed") : description;
+    return description.isEmpty() ? QCoreApplication::translate("ToolLauncher", "Operation failed")
+                                 : description;
 }
 
 } // namespace
@@ -44,7 +47,8 @@ void ToolLauncher::launch(ToolId id) {
         log(QStringLiteral("Starting ") + name);
     } else {
         // The line first: it is in the log while the modal box waits for its OK.
-        log(QStringLiteral("Could not start %1: %2").arg(name, nonEmptyDescription(error)));
+        log(QCoreApplication::translate("ToolLauncher", "Could not start %1: %2")
+                .arg(name, nonEmptyDescription(error)));
         report(procedure, error);
     }
 }

@@ -3,6 +3,8 @@
 #include "platform/VirtualKeys.h"
 #include "settings/Settings.h"
 
+#include <QtGlobal>
+
 #include <array>
 
 namespace kanalino {
@@ -17,27 +19,32 @@ QString underProgramFiles(const Settings& s, const QString& path) {
 constexpr std::array kTools{
     Tool{ToolId::CloneDvd, "CloneDVD", "BUT_clonedvd_Click", "CloneDVD",
          [](const Settings& s) { return underProgramFiles(s, s.cloneDvdPath); },
-         StartWindow::Maximised, "CloneDVD", "starts CloneDVD or brings it to the front",
+         StartWindow::Maximised, QT_TRANSLATE_NOOP("KeyHelp", "CloneDVD"),
+         QT_TRANSLATE_NOOP("KeyHelp", "starts CloneDVD or brings it to the front"),
          vk::letter('C')},
     Tool{ToolId::DvdDecrypter, "DVD Decrypter", "BUT_DVDdecrypter_Click", "DVD Decrypter",
          [](const Settings& s) { return underProgramFiles(s, s.dvdDecrypterPath); },
-         StartWindow::Normal, "DVD Decrypter", "starts DVD Decrypter or brings it to the front",
+         StartWindow::Normal, QT_TRANSLATE_NOOP("KeyHelp", "DVD Decrypter"),
+         QT_TRANSLATE_NOOP("KeyHelp", "starts DVD Decrypter or brings it to the front"),
          vk::letter('D')},
     Tool{ToolId::TmpgEnc, "TMPGEnc DVD Author", "BUT_tmpgnc_Click", "TMPGEnc DVD Author",
          [](const Settings& s) {
              return underProgramFiles(
                  s, QStringLiteral("Pegasys Inc\\TMPGEnc DVD Author\\TMPGEncDVDAuthor.exe"));
          },
-         StartWindow::Normal, "TMPGEnc DVD Author",
-         "starts TMPGEnc DVD Author or brings it to the front", vk::letter('T')},
+         StartWindow::Normal, QT_TRANSLATE_NOOP("KeyHelp", "TMPGEnc DVD Author"),
+         QT_TRANSLATE_NOOP("KeyHelp", "starts TMPGEnc DVD Author or brings it to the front"),
+         vk::letter('T')},
     Tool{ToolId::PowerDvd, "PowerDVD", "BUT_Powerdvd_Click", nullptr,
          [](const Settings& s) { return underProgramFiles(s, s.powerDvdPath); },
-         StartWindow::Maximised, "PowerDVD", "starts PowerDVD", vk::letter('P')},
+         StartWindow::Maximised, QT_TRANSLATE_NOOP("KeyHelp", "PowerDVD"),
+         QT_TRANSLATE_NOOP("KeyHelp", "starts PowerDVD"), vk::letter('P')},
     Tool{ToolId::MpegBrowser, "MpegBrowser", "BUT_MpgBrowser_Click", nullptr,
          [](const Settings&) {
              return QStringLiteral("D:\\_Proggys\\mpegbrowser\\MpegBrowser.exe");
          },
-         StartWindow::Normal, "MPEG browser", "starts the MPEG browser", vk::letter('U')},
+         StartWindow::Normal, QT_TRANSLATE_NOOP("KeyHelp", "MPEG browser"),
+         QT_TRANSLATE_NOOP("KeyHelp", "starts the MPEG browser"), vk::letter('U')},
 };
 
 constexpr bool rowsInToolIdOrder() {

@@ -1,5 +1,6 @@
 #include "tools/WindowFinder.h"
 
+#include <QCoreApplication>
 #include <vector>
 
 namespace kanalino {
@@ -12,7 +13,8 @@ bool findWindowByTitlePrefix(WindowSystem& windows, const QString& prefix, Windo
     std::vector<WindowId> order;
     if (!windows.listTopLevelWindows(order, errorDescription)) {
         if (errorDescription != nullptr && errorDescription->isEmpty()) {
-            *errorDescription = QStringLiteral("The windows cannot be listed");
+            *errorDescription =
+                QCoreApplication::translate("WindowFinder", "The windows cannot be listed");
         }
         return false;
     }

@@ -113,7 +113,8 @@ Attempt take(const QByteArray& path, const QByteArray& contents) {
             ::unlink(path.constData());
         ::close(other);
     }
-    return {InstanceLock::Outcome::Failed, -1, QStringLiteral("the lock file keeps changing")};
+    return {InstanceLock::Outcome::Failed, -1,
+            QCoreApplication::translate("InstanceLock", "the lock file keeps changing")};
 }
 
 } // namespace

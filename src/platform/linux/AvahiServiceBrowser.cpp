@@ -1,5 +1,6 @@
 #include "platform/linux/AvahiServiceBrowser.h"
 
+#include <QCoreApplication>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
@@ -23,8 +24,9 @@ constexpr int kEarlyLimit = 256;
 QString reasonOf(const QDBusError& error) {
     if (error.type() == QDBusError::ServiceUnknown || error.type() == QDBusError::NoReply ||
         error.type() == QDBusError::Timeout || error.type() == QDBusError::TimedOut)
-        return QStringLiteral("Avahi is not running");
-    return QStringLiteral("Avahi: %1").arg(error.message().left(120));
+        return QCoreApplication::translate("AvahiServiceBrowser", "Avahi is not running");
+    return QCoreApplication::translate("AvahiServiceBrowser", "Avahi: %1")
+        .arg(error.message().left(120));
 }
 
 } // namespace
@@ -61,7 +63,7 @@ void AvahiServiceBrowser::browse(const QStringList& types) {
     browsing_ = true;
     gaveUp_ = false;
     if (!bus().isConnected()) {
-        give(QStringLiteral("no system bus, so no Avahi"));
+        give(QCoreApplication::translate("AvahiServiceBrowser", "no system bus, so no Avahi"));
         return;
     }
     subscribe(true);
@@ -179,7 +181,8 @@ void AvahiServiceBrowser::browserAllForNow(const QDBusMessage& message) {
 void AvahiServiceBrowser::browserFailure(const QDBusMessage& message) {
     if (!ours(message))
         return;
-    give(QStringLiteral("Avahi: %1").arg(message.arguments().value(0).toString().left(120)));
+    give(QCoreApplication::translate("AvahiServiceBrowser", "Avahi: %1")
+             .arg(message.arguments().value(0).toString().left(120)));
 }
 
 void AvahiServiceBrowser::stop() {

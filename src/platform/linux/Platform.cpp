@@ -1,5 +1,4 @@
 #include "platform/Platform.h"
-
 #include "platform/LazyKeyState.h"
 #include "platform/LazyWindowSystem.h"
 #include "platform/linux/LinuxProgramStarter.h"
@@ -8,6 +7,7 @@
 #include "platform/x11/X11KeyState.h"
 #include "platform/x11/X11WindowSystem.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 
 namespace kanalino {
@@ -27,8 +27,10 @@ bool qtDrawsOnX11() {
 QString notOnX11Reason() {
     const QString platform = QGuiApplication::platformName();
     if (platform.startsWith(QLatin1String("wayland")))
-        return QStringLiteral("Wayland hides keys typed into other windows");
-    return QStringLiteral("%1 hides keys typed into other windows").arg(platform);
+        return QCoreApplication::translate("Platform",
+                                           "Wayland hides keys typed into other windows");
+    return QCoreApplication::translate("Platform", "%1 hides keys typed into other windows")
+        .arg(platform);
 }
 
 } // namespace
@@ -53,7 +55,8 @@ std::unique_ptr<KeyState> createKeyState() {
             return std::make_unique<NoKeyState>(notOnX11Reason());
         if (auto x11 = X11KeyState::open())
             return x11;
-        return std::make_unique<NoKeyState>(QStringLiteral("no X11 display to read keys from"));
+        return std::make_unique<NoKeyState>(
+            QCoreApplication::translate("Platform", "no X11 display to read keys from"));
     });
 }
 

@@ -268,8 +268,9 @@ bool X11KeyState::reportsPresses() const {
 QString X11KeyState::pollingReason() const {
     if (impl_->notifier)
         return {};
-    return impl_->xinputOpcode < 0 ? QStringLiteral("the X server has no XInput 2.1")
-                                   : QStringLiteral("no event loop to report key presses");
+    return impl_->xinputOpcode < 0
+               ? QCoreApplication::translate("X11KeyState", "the X server has no XInput 2.1")
+               : QCoreApplication::translate("X11KeyState", "no event loop to report key presses");
 }
 
 bool X11KeyState::isDown(int virtualKey) const {

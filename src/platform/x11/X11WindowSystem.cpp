@@ -1,4 +1,5 @@
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QString>
 
 #include "platform/x11/X11WindowSystem.h"
@@ -210,7 +211,8 @@ bool X11WindowSystem::listTopLevelWindows(std::vector<WindowId>& windows,
         return true;
     }
     if (errorDescription != nullptr) {
-        *errorDescription = QStringLiteral("The windows of the X display cannot be read");
+        *errorDescription = QCoreApplication::translate(
+            "X11WindowSystem", "The windows of the X display cannot be read");
     }
     return false;
 }

@@ -31,6 +31,12 @@ for tool in busybox python3 nsenter unshare ss xdotool xwininfo xclip wmctrl imp
 done
 # The distribution's python3, not a per-user one that a PATH shim might pick.
 E2E_PYTHON=$(command -v /usr/bin/python3 || command -v python3)
+# The program speaks English unless a scenario gives it another language (E2E_APP_ENV), whatever
+# the desktop the tests are run from speaks.
+export LANG=C.UTF-8
+unset LANGUAGE LC_ALL LC_MESSAGES
+# Variables the program is started with (NAME=VALUE ...), for the scenario that sets them.
+E2E_APP_ENV=()
 
 E2E_PASSED=0
 E2E_FAILED=0
@@ -188,8 +194,9 @@ stage_start_telnetd() {
 
 # Starts Kanalino from the stage's program folder; APP is its process id.
 app_start() {
-    (cd "$STAGE/app" && XDG_RUNTIME_DIR=$STAGE/runtime exec nsenter --target "$STAGE_NS" \
-        --user --net --preserve-credentials -- ./Kanalino >>"$STAGE/kanalino.out" 2>&1) &
+    (cd "$STAGE/app" && XDG_RUNTIME_DIR=$STAGE/runtime exec env "${E2E_APP_ENV[@]}" \
+        nsenter --target "$STAGE_NS" --user --net --preserve-credentials -- ./Kanalino \
+        >>"$STAGE/kanalino.out" 2>&1) &
     APP=$!
     disown "$APP"
 }

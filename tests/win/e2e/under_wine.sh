@@ -404,7 +404,9 @@ scenario "under Wine: the command line" command_line
 # the notification area, nothing reaches the box meanwhile, the address typed with the keys
 # (Tab to "Enter the address…", Space, the address, Enter) starts the login, the ready popup
 # reaches the box, and the close writes the address into the new settings file.
-setup_window() { xdotool search --onlyvisible --name '^Set up your box$' 2>/dev/null | head -n1; }
+# The dialog's title in the language the program speaks.
+SETUP_TITLE='Set up your box'
+setup_window() { xdotool search --onlyvisible --name "^$SETUP_TITLE\$" 2>/dev/null | head -n1; }
 setup_shown() { [ -n "$(setup_window)" ]; }
 setup_gone() { ! setup_shown; }
 box_heard_nothing() { ! records | grep -vq '^ready '; }
@@ -434,11 +436,35 @@ first_start_in_an_empty_folder() {
     grep -q '^DBOXip=127.0.0.1' "$STAGE_INI" || fail "the address was not written as DBOXip"
 }
 
+# The same first start with a German user locale: the dialog is "Box einrichten", the remote's
+# title stays, and the box gets the same bytes and the file the same lines as in English.
+first_start_in_german() {
+    first_start_in_an_empty_folder
+    records | grep -v '^ready ' >"$E2E_ROOT/first-start-records.de"
+    cp "$STAGE_INI" "$E2E_ROOT/first-start-ini.de"
+    [ -s "$E2E_ROOT/first-start-ini.en" ] || return 0 # the English scenario was left out
+    cmp "$E2E_ROOT/first-start-ini.en" "$E2E_ROOT/first-start-ini.de" ||
+        fail "the settings file differs between English and German"
+    diff "$E2E_ROOT/first-start-records.en" "$E2E_ROOT/first-start-records.de" >&2 ||
+        fail "the box heard other bytes in German"
+}
+first_start_in_english() {
+    first_start_in_an_empty_folder
+    records | grep -v '^ready ' >"$E2E_ROOT/first-start-records.en"
+    cp "$STAGE_INI" "$E2E_ROOT/first-start-ini.en"
+}
+
 scenario "under Wine: login, second start, a key, a message, closed by the window manager" \
     login_keys_message_and_close
 scenario "under Wine: the power symbol writes nothing" power_symbol
 scenario "under Wine: the first start in an empty folder, the address typed into Set up your box" \
-    first_start_in_an_empty_folder none
+    first_start_in_english none
+SETUP_TITLE='Box einrichten'
+E2E_APP_ENV=(LANG=de_DE.UTF-8)
+scenario "under Wine: the first start with a German user locale, Box einrichten, the same bytes" \
+    first_start_in_german none
+SETUP_TITLE='Set up your box'
+E2E_APP_ENV=()
 scenario "under Wine: the second box chosen from the menu" switching_boxes "$TWO_BOXES"
 scenario "under Wine: a known box's password moved into the Credential Manager" \
     known_box_password_moves "$KNOWN_BOX_PASSWORD"

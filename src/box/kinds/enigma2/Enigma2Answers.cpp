@@ -2,6 +2,7 @@
 
 #include "box/AnswerReading.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 
 #include <algorithm>
@@ -226,7 +227,8 @@ std::optional<QString> enigma2ZapRefusal(const QByteArray& body) {
     if (*result)
         return QString();
     const QString message = guideText(object->value(QLatin1String("message")));
-    return message.isEmpty() ? QStringLiteral("the box did not zap") : message;
+    return message.isEmpty() ? QCoreApplication::translate("Enigma2Answers", "the box did not zap")
+                             : message;
 }
 
 std::optional<Volume> enigma2Volume(const QByteArray& body) {

@@ -5,6 +5,7 @@
 #include "box/PopupText.h"
 #include "box/kinds/enigma2/Enigma2Answers.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QUrl>
 
@@ -26,7 +27,7 @@ constexpr const char* kAskedWhenAnnounced[] = {"_http._tcp"};
 
 const BoxKind kEnigma2{
     .name = "enigma2",
-    .shownName = "Enigma2",
+    .shownName = QT_TRANSLATE_NOOP("BoxKinds", "Enigma2"),
     .rank = 2,
     .probe =
         {
@@ -174,7 +175,8 @@ void Enigma2Protocol::askCurrent(BoxStatus status) {
 
 namespace {
 
-const QString kChannelList = QStringLiteral("a channel list");
+const QString kChannelList =
+    QString::fromLatin1(QT_TRANSLATE_NOOP("GuideRequest", "a channel list"));
 
 QByteArray referenced(const char* target, const char* name, const QString& ref) {
     return QByteArray(target) + '?' + name + '=' + percentEncoded(ref);
@@ -203,8 +205,8 @@ void Enigma2Protocol::askChannels(const Bouquet& bouquet, ChannelsDone done) {
 
 void Enigma2Protocol::zap(const Channel& channel, ZapDone done) {
     askGuide<QString>(session().web, referenced("/api/zap", "sRef", channel.id), {},
-                      QStringLiteral("zapping"), &enigma2ZapRefusal,
-                      [this, done](const Outcome<QString>& refused) {
+                      QString::fromLatin1(QT_TRANSLATE_NOOP("GuideRequest", "zapping")),
+                      &enigma2ZapRefusal, [this, done](const Outcome<QString>& refused) {
                           if (!refused.value)
                               return done(refused.failure);
                           // The status follows the box to its new channel.
@@ -230,7 +232,7 @@ void Enigma2Protocol::setMuted(bool muted) {
 QString Enigma2Protocol::streamAddress(const BoxStatus& status, QString* why) const {
     if (status.channelId.isEmpty()) {
         if (why)
-            *why = QStringLiteral("the channel shown is not known yet");
+            *why = QCoreApplication::translate("Enigma2Kind", "the channel shown is not known yet");
         return {};
     }
     QUrl url;
@@ -246,7 +248,7 @@ QString Enigma2Protocol::streamAddress(const BoxStatus& status, QString* why) co
 void Enigma2Protocol::askPicture(PictureDone done) {
     askGuide<QByteArray>(
         session().web, "/grab?format=jpg&r=640&mode=all", BoxWebClient::kPictureLimits,
-        QStringLiteral("a picture of the television"),
+        QString::fromLatin1(QT_TRANSLATE_NOOP("GuideRequest", "a picture of the television")),
         [](const QByteArray& body) {
             // A box without its grabber answers 200 with nothing.
             return body.isEmpty() ? std::nullopt : std::optional<QByteArray>(body);

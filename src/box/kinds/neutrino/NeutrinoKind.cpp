@@ -3,6 +3,8 @@
 #include "box/PopupText.h"
 #include "box/kinds/neutrino/NeutrinoAnswers.h"
 
+#include <QCoreApplication>
+
 namespace kanalino {
 
 namespace {
@@ -17,7 +19,7 @@ bool saysNeutrino(const QByteArray& body) {
 
 const BoxKind kNeutrino{
     .name = "neutrino",
-    .shownName = "Neutrino",
+    .shownName = QT_TRANSLATE_NOOP("BoxKinds", "Neutrino"),
     .rank = 1,
     .probe =
         {
@@ -132,7 +134,7 @@ void NeutrinoProtocol::zap(const Channel& channel, ZapDone done) {
 QString NeutrinoProtocol::streamAddress(const BoxStatus& status, QString* why) const {
     const QString address = guide_.streamAddress(status.channelId);
     if (address.isEmpty() && why)
-        *why = QStringLiteral("the channel shown is not known yet");
+        *why = QCoreApplication::translate("NeutrinoKind", "the channel shown is not known yet");
     return address;
 }
 

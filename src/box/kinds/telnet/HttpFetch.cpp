@@ -104,10 +104,11 @@ void HttpWorker::begin(const std::shared_ptr<Transfer>& transfer) {
     const QString scheme = url.scheme();
     if (!url.isValid() || url.host().isEmpty() ||
         (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
-        transfer->failure = url.host().isEmpty()
-                                ? QStringLiteral("no box address to send to")
-                                : QStringLiteral("%1 is not an address to send to")
-                                      .arg(QString::fromLatin1(transfer->url.left(64)));
+        transfer->failure =
+            url.host().isEmpty()
+                ? QCoreApplication::translate("HttpFetch", "no box address to send to")
+                : QCoreApplication::translate("HttpFetch", "%1 is not an address to send to")
+                      .arg(QString::fromLatin1(transfer->url.left(64)));
         transfer->ended.release();
         return;
     }
@@ -233,7 +234,7 @@ Fetched<QByteArray> httpGet(const HttpGet& request, const QByteArray& authorizat
                 transfer->reply->abort();
         });
         return {std::nullopt,
-                QStringLiteral("no answer from %1 in time")
+                QCoreApplication::translate("HttpFetch", "no answer from %1 in time")
                     .arg(targetOf(QUrl::fromEncoded(request.url, QUrl::TolerantMode)))};
     }
     if (!transfer->delivered)

@@ -5,6 +5,8 @@
 #include "box/kinds/telnet/TemporaryDownload.h"
 #include "text/Windows1252.h"
 
+#include <QCoreApplication>
+
 namespace kanalino {
 
 QByteArray popupUrl(const QString& host, const QString& message, quint16 port) {
@@ -26,7 +28,8 @@ QString PopupSender::send(const QString& host, const QString& message) {
         return {};
     if (!answer.failure.isEmpty())
         return answer.failure;
-    return QStringLiteral("the message did not reach %1").arg(hostAndPort(host, port_));
+    return QCoreApplication::translate("PopupSender", "the message did not reach %1")
+        .arg(hostAndPort(host, port_));
 }
 
 } // namespace kanalino

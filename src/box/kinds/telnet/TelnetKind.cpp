@@ -2,6 +2,7 @@
 
 #include "box/FailureText.h"
 
+#include <QCoreApplication>
 #include <utility>
 
 namespace kanalino {
@@ -17,7 +18,7 @@ std::unique_ptr<BoxProtocol> openProtocol(BoxSession& session) {
 
 const BoxKind kTelnet{
     .name = "telnet",
-    .shownName = "old box (telnet)",
+    .shownName = QT_TRANSLATE_NOOP("BoxKinds", "old box (telnet)"),
     .rank = 0,
     .probe = {.telnetLogin = true},
     // rcsim takes Neutrino's names. The old box's remote has channel keys (the page keys) but
@@ -62,8 +63,9 @@ TelnetProtocol::~TelnetProtocol() {
 
 QString TelnetProtocol::streamAddress(const BoxStatus&, QString* why) const {
     if (why)
-        *why = QStringLiteral("the old box streams a channel by its programme's PIDs, which "
-                              "Kanalino does not ask for");
+        *why = QCoreApplication::translate(
+            "TelnetKind", "the old box streams a channel by its programme's PIDs, which "
+                          "Kanalino does not ask for");
     return {};
 }
 
@@ -78,7 +80,9 @@ void TelnetProtocol::sendKey(const QString& keyName, const Sent& sent) {
     const bool written = telnet_.writeLine(lines_.lineFor(keyName, session_.timeout));
     if (sent)
         sent(written ? QString()
-                     : QStringLiteral("Box: %1 is lost, the box is not logged in").arg(keyName));
+                     : QCoreApplication::translate("TelnetKind",
+                                                   "Box: %1 is lost, the box is not logged in")
+                           .arg(keyName));
 }
 
 void TelnetProtocol::sendMacroKey(const QString& keyName) {

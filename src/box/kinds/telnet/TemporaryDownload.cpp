@@ -2,6 +2,7 @@
 
 #include "text/Windows1252.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,7 +12,8 @@ namespace kanalino {
 namespace {
 
 QString cannotWrite(const QString& file, const QString& why) {
-    return QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(file), why);
+    return QCoreApplication::translate("TemporaryDownload", "%1 cannot be written: %2")
+        .arg(QDir::toNativeSeparators(file), why);
 }
 
 } // namespace
@@ -63,7 +65,8 @@ Fetched<QString> httpGetText(const HttpGet& request, const QString& folder) {
         failed = true;
     // The box has the message; only the temporary file misbehaved.
     if (failed)
-        return {std::nullopt, QStringLiteral("%1 could not be read back or removed")
+        return {std::nullopt, QCoreApplication::translate("TemporaryDownload",
+                                                          "%1 could not be read back or removed")
                                   .arg(QDir::toNativeSeparators(path))};
     return {text, {}};
 }

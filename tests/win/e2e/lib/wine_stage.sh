@@ -75,11 +75,13 @@ stage_start() {
     app_start
 }
 
-# Starts Kanalino.exe under Wine in the stage's network namespace; APP is the process id of
-# wine-run, which ends with the program and hands back its exit code.
+# Starts Kanalino.exe under Wine in the stage's network namespace (with E2E_APP_ENV: a German
+# user locale is LANG=de_DE.UTF-8 for Wine); APP is the process id of wine-run, which ends with
+# the program and hands back its exit code.
 app_start() {
-    (cd "$STAGE/app" && exec nsenter --target "$STAGE_NS" --user --net --preserve-credentials -- \
-        "$WINE_RUN" "${WINE_RUN_ARGS[@]}" "$STAGE/app/Kanalino.exe" >>"$STAGE/kanalino.out" 2>&1) &
+    (cd "$STAGE/app" && exec env "${E2E_APP_ENV[@]}" nsenter --target "$STAGE_NS" --user --net \
+        --preserve-credentials -- "$WINE_RUN" "${WINE_RUN_ARGS[@]}" "$STAGE/app/Kanalino.exe" \
+        >>"$STAGE/kanalino.out" 2>&1) &
     APP=$!
     disown "$APP"
 }
