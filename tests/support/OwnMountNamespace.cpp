@@ -46,6 +46,16 @@ bool inOwnNetworkNamespace() {
     return qEnvironmentVariableIsSet(kNetworkMarker);
 }
 
+bool loopbackWithAddress(const QString& address) {
+    return QProcess::execute(QStringLiteral("ip"), {QStringLiteral("link"), QStringLiteral("set"),
+                                                    QStringLiteral("lo"), QStringLiteral("up")}) ==
+               0 &&
+           QProcess::execute(QStringLiteral("ip"), {QStringLiteral("addr"), QStringLiteral("add"),
+                                                    address + QStringLiteral("/32"),
+                                                    QStringLiteral("dev"), QStringLiteral("lo")}) ==
+               0;
+}
+
 bool inOwnMountNamespace() {
     return qEnvironmentVariableIsSet(kMarker);
 }

@@ -23,4 +23,8 @@ bool inOwnMountNamespace();
 int runInOwnNetworkNamespace(const QString& filter);
 bool inOwnNetworkNamespace();
 
+// There: the loopback up, with `address` on it as well (an address outside the local networks,
+// say, that then answers on this machine alone). Whether both took.
+bool loopbackWithAddress(const QString& address);
+
 } // namespace kanalino::test

@@ -23,7 +23,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -254,15 +253,7 @@ TEST(StreamOutside, APasswordForAPlainStreamOutsideTheLocalNetworkIsNotGivenToTh
     if (!certificate.made())
         GTEST_SKIP() << "openssl made no certificate";
     const QString outside = QStringLiteral("203.0.113.5");
-    ASSERT_EQ(
-        QProcess::execute(QStringLiteral("ip"), {QStringLiteral("link"), QStringLiteral("set"),
-                                                 QStringLiteral("lo"), QStringLiteral("up")}),
-        0);
-    ASSERT_EQ(
-        QProcess::execute(QStringLiteral("ip"), {QStringLiteral("addr"), QStringLiteral("add"),
-                                                 outside + QStringLiteral("/32"),
-                                                 QStringLiteral("dev"), QStringLiteral("lo")}),
-        0);
+    ASSERT_TRUE(loopbackWithAddress(outside));
     BoxSimProcess sim(QStringLiteral("enigma2"),
                       QStringList{QStringLiteral("--listen"), outside, QStringLiteral("--user"),
                                   QStringLiteral("root"), QStringLiteral("--password"),

@@ -13,7 +13,6 @@
 #include "support/TlsTestPeer.h"
 #include "support/WebBoxPeer.h"
 
-#include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <gtest/gtest.h>
@@ -234,15 +233,7 @@ TEST(ClearAuthenticationOutside, NotEvenAConnectionGoesToTheBoxOutside) {
         return;
     }
     const QString outside = QStringLiteral("203.0.113.5");
-    ASSERT_EQ(
-        QProcess::execute(QStringLiteral("ip"), {QStringLiteral("link"), QStringLiteral("set"),
-                                                 QStringLiteral("lo"), QStringLiteral("up")}),
-        0);
-    ASSERT_EQ(
-        QProcess::execute(QStringLiteral("ip"), {QStringLiteral("addr"), QStringLiteral("add"),
-                                                 outside + QStringLiteral("/32"),
-                                                 QStringLiteral("dev"), QStringLiteral("lo")}),
-        0);
+    ASSERT_TRUE(loopbackWithAddress(outside));
     QTcpServer box;
     ASSERT_TRUE(box.listen(QHostAddress(outside), 0));
     int connections = 0;
