@@ -7,12 +7,17 @@
 #include "platform/fake/FakeKeyState.h"
 #include "platform/fake/FakeProgramStarter.h"
 #include "platform/fake/FakeWindowSystem.h"
+#include "support/LoopbackPeer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QRegularExpression>
+#include <QUrl>
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cmath>
@@ -180,6 +185,24 @@ double percentile(std::vector<double> samples, double p) {
     std::sort(samples.begin(), samples.end());
     const auto rank = static_cast<std::size_t>(std::ceil(p / 100.0 * double(samples.size())));
     return samples[std::clamp<std::size_t>(rank, 1, samples.size()) - 1];
+}
+
+std::vector<double> bareGets(quint16 port, const QByteArray& target, int warmUp, int samples) {
+    QNetworkAccessManager manager;
+    const QUrl url = QUrl::fromEncoded("http://127.0.0.1:" + QByteArray::number(port) + target);
+    std::vector<double> us;
+    for (int i = 0; i < warmUp + samples; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        QNetworkReply* reply = manager.get(QNetworkRequest(url));
+        test::waitUntil([&] { return reply->isFinished(); });
+        const double took = double(clock.nsecsElapsed()) / 1000.0;
+        reply->readAll();
+        reply->deleteLater();
+        if (i >= warmUp)
+            us.push_back(took);
+    }
+    return us;
 }
 
 } // namespace kanalino::bench

@@ -75,6 +75,11 @@ struct KeyZone {
 // One zone per distinct key command line, each reachable by a click at its centre.
 std::vector<KeyZone> keyCommandZones(qint16 timeout);
 
+// The floor of the web figures: `warmUp + samples` GETs of `target` at 127.0.0.1:port by a bare,
+// kept-alive access manager, one after the other; the microseconds each of the last `samples`
+// took.
+std::vector<double> bareGets(quint16 port, const QByteArray& target, int warmUp, int samples);
+
 // Resident set size of this process in kB, from /proc/self/status.
 long vmRssKb();
 

@@ -3,6 +3,7 @@
 // view; a keystroke in the filter re-shown; the memory the loaded list costs; a channel chosen
 // in the window until the box has taken the zap, beside a bare kept-alive GET of the same
 // target; and what the status polling with now and next costs the program's thread at rest.
+#include "BenchSupport.h"
 #include "Record.h"
 
 #include "app/ChannelListModel.h"
@@ -20,8 +21,6 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -100,24 +99,6 @@ double bareFilled(QListWidget& view, const QStringList& names) {
     view.addItems(names);
     view.viewport()->grab();
     return elapsedUs(clock);
-}
-
-std::vector<double> bareGets(quint16 port, const QByteArray& target) {
-    QNetworkAccessManager manager;
-    const QUrl url = QUrl::fromEncoded("http://127.0.0.1:" + QByteArray::number(port) + target);
-    std::vector<double> us;
-    for (int i = 0; i < kZaps + 10; ++i) {
-        QElapsedTimer clock;
-        clock.start();
-        QNetworkReply* reply = manager.get(QNetworkRequest(url));
-        waitUntil([&] { return reply->isFinished(); });
-        const double took = elapsedUs(clock);
-        reply->readAll();
-        reply->deleteLater();
-        if (i >= 10)
-            us.push_back(took);
-    }
-    return us;
 }
 
 } // namespace
@@ -221,8 +202,9 @@ int main(int argc, char** argv) {
         if (i >= 10)
             zaps.push_back(took);
     }
-    const std::vector<double> gets = bareGets(
-        box.httpPort(), "/api/zap?sRef=1%3A0%3A19%3A283E%3A3FB%3A1%3AC00000%3A0%3A0%3A0%3A");
+    const std::vector<double> gets =
+        bareGets(box.httpPort(),
+                 "/api/zap?sRef=1%3A0%3A19%3A283E%3A3FB%3A1%3AC00000%3A0%3A0%3A0%3A", 10, kZaps);
     record("zap_p50_us", median(zaps));
     record("zap_bare_get_p50_us", median(gets));
     std::fprintf(stderr,

@@ -16,8 +16,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <cstdio>
 #include <fcntl.h>
 #include <spawn.h>
@@ -124,24 +122,6 @@ std::vector<double> runs(const Command& command) {
     return us;
 }
 
-std::vector<double> bareGets(quint16 port) {
-    QNetworkAccessManager manager;
-    const QUrl url(QStringLiteral("http://127.0.0.1:%1/control/rcem?KEY_PAGEUP").arg(port));
-    std::vector<double> us;
-    for (int i = 0; i < kWarmUp + kSamples; ++i) {
-        QElapsedTimer clock;
-        clock.start();
-        QNetworkReply* reply = manager.get(QNetworkRequest(url));
-        waitUntil([&] { return reply->isFinished(); });
-        const double took = double(clock.nsecsElapsed()) / 1000.0;
-        reply->readAll();
-        reply->deleteLater();
-        if (i >= kWarmUp)
-            us.push_back(took);
-    }
-    return us;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -162,7 +142,8 @@ int main(int argc, char** argv) {
     const std::vector<double> sent = keysAtTheBox(box, link, kDbusSendNext, kDbusSendPrevious);
     const std::vector<double> calls = runs(kBarePing);
     const std::vector<double> listed = runs(kPlayerctlList);
-    const std::vector<double> gets = bareGets(box.port());
+    const std::vector<double> gets =
+        bareGets(box.port(), "/control/rcem?KEY_PAGEUP", kWarmUp, kSamples);
     if (keys.empty() || sent.empty() || calls.empty() || listed.empty()) {
         std::fprintf(stderr, "playerctl or dbus-send failed\n");
         return 1;

@@ -13,8 +13,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <chrono>
@@ -38,24 +36,6 @@ double threadCpuMs() {
     getrusage(RUSAGE_THREAD, &usage);
     return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
-}
-
-std::vector<double> bareGets(quint16 port) {
-    QNetworkAccessManager manager;
-    const QUrl url(QStringLiteral("http://127.0.0.1:%1/control/rcem?KEY_1").arg(port));
-    std::vector<double> us;
-    for (int i = 0; i < kWarmUp + kSamples; ++i) {
-        QElapsedTimer clock;
-        clock.start();
-        QNetworkReply* reply = manager.get(QNetworkRequest(url));
-        waitUntil([&] { return reply->isFinished(); });
-        const double took = double(clock.nsecsElapsed()) / 1000.0;
-        reply->readAll();
-        reply->deleteLater();
-        if (i >= kWarmUp)
-            us.push_back(took);
-    }
-    return us;
 }
 
 std::vector<double> keys(BoxLink& link) {
@@ -83,7 +63,7 @@ int main(int argc, char** argv) {
     box.answer("/control/standby", "off\r\n");
     box.answer("/control/info", "MAC:00:11:22:33:44:55\n");
 
-    const std::vector<double> bare = bareGets(box.port());
+    const std::vector<double> bare = bareGets(box.port(), "/control/rcem?KEY_1", kWarmUp, kSamples);
     QTemporaryDir folder;
     BoxLink link(folder.path(), {unusedTcpPort(), box.port()});
     link.setBox({.address = QStringLiteral("127.0.0.1"), .kind = QStringLiteral("neutrino")}, {});
